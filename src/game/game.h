@@ -1,0 +1,52 @@
+// The main program: start-up, the question loop and the four event handlers, over the game state that
+// the procedures of the other subsystems read and update in place.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "questions/question_bank.h"
+#include "runtime/runtime.h"
+#include "screen/score_panel.h"
+#include "title/title_sequence.h"
+
+namespace quelb::game {
+
+// The background tune: octave 2, tempo 60, sixteenth notes; one pass queues 36 entries.
+inline constexpr const char* kTuneScript =
+    "o2 t60 mb l16 cccc p4 <cd#c#e p4 >cccc p4 cd#c#e p4 cc<cc>d#d#<d#d#>c#c#<c#c#>ee<ee";
+
+// Every variable of the main program.
+struct GameState {
+  std::string tuneScript;
+  int soundOn = 0;
+  int questionCount = 0;
+  int questionNumber = 0;
+  int recordNumber = 0;
+  std::string questionText, answer1, answer2, answer3;
+  int kind = 0;
+  int optionColumn1 = 0, optionColumn2 = 0, optionColumn3 = 0;
+  std::string typedAnswer;
+  int answerCorrect = 0;
+  int tryNextAnswer = 0;
+  int chosenOption = 0;
+  float correctCount = 0, answeredCount = 0, rightCount = 0, wrongCount = 0;
+  float percentReady = 0;
+  screen::ScorePanelMemory panel;
+  std::vector<int> AskedList{0};  // slot 0 unused; one slot per question number
+  int searchTries = 0, candidateFound = 0, mismatchCount = 0;
+  title::TitlePictures pictures;
+  int round = 1;                  // grows each time every record has been answered correctly
+  int roundStartQuestion = 0;     // slots up to this question number belong to earlier rounds
+};
+
+// Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
+// the headless backend, runtime::ScriptEnded).
+void RunGame(runtime::Runtime& rt, GameState& state,
+             std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
+
+// The whole program over a backend; returns the exit status.
+int PlayProgram(runtime::Platform& platform);
+
+}  // namespace quelb::game

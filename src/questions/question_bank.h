@@ -1,0 +1,36 @@
+// Question records and the bank that holds them: five text items a record, read from the first record
+// onward, ended by the sentinel record "STOP".
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quelb::questions {
+
+struct QuestionRecord {
+  std::string questionText;
+  std::string answer1;  // first accepted answer, or the text of option A
+  std::string answer2;  // second accepted answer or "0", or option B
+  std::string answer3;  // third accepted answer or "0", or option C
+  std::string kind;     // "0" typed answer; "1", "2", "3" the right option of a multiple-choice record
+};
+
+// The 84 built-in records followed by the sentinel.
+std::span<const QuestionRecord> BuiltInRecords();
+
+// A bank with one read position, as the record operations use it.
+class QuestionBank {
+ public:
+  explicit QuestionBank(std::span<const QuestionRecord> records) : records_(records) {}
+  void Restart() { position_ = 0; }
+  // Reads the next whole record and advances. Past the end it reads the sentinel again.
+  void ReadNext(std::string& questionText, std::string& answer1, std::string& answer2,
+                std::string& answer3, int& kind);
+
+ private:
+  std::span<const QuestionRecord> records_;
+  size_t position_ = 0;
+};
+
+}  // namespace quelb::questions

@@ -1,0 +1,88 @@
+// The headless backend: virtual time advances only when the game waits, scripted presses arrive when
+// their moment comes, and what the speaker plays can be kept for measurement.
+#include "runtime/headless/headless_platform.h"
+
+#include <algorithm>
+
+#include "runtime/keys.h"
+
+namespace quelb::runtime {
+
+HeadlessPlatform::HeadlessPlatform(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+
+void HeadlessPlatform::Type(const KeyPress& key, Micros idle) {
+  typed_.push_back(Typed{key, std::max<Micros>(idle, 0)});
+}
+
+void HeadlessPlatform::Type(std::string_view text, Micros idle_per_key) {
+  for (const char c : text) Type(keys::Char(c), idle_per_key);
+}
+
+void HeadlessPlatform::PressAt(Micros time, const KeyPress& key) {
+  const auto later = std::upper_bound(timed_.begin(), timed_.end(), time,
+                                      [](Micros t, const Timed& timed) { return t < timed.time; });
+  timed_.insert(later, Timed{time, key});
+}
+
+void HeadlessPlatform::DeliverDue(InputSink& sink) {
+  while (!timed_.empty() && timed_.front().time <= now_) {
+    const KeyPress key = timed_.front().key;
+    timed_.pop_front();
+    sink.KeyDown(key);
+  }
+  if (close_at_ >= 0 && close_at_ <= now_) {
+    close_at_ = -1;
+    sink.CloseRequested();
+  }
+}
+
+void HeadlessPlatform::PumpEvents(InputSink& sink) { DeliverDue(sink); }
+
+void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+  deadline = std::max(deadline, now_);
+  Micros next = deadline;
+  if (!timed_.empty()) next = std::min(next, std::max(timed_.front().time, now_));
+  if (close_at_ >= 0) next = std::min(next, std::max(close_at_, now_));
+
+  if (for_input) {
+    if (typed_.empty() && next == deadline && player_) {
+      // Nothing scripted: the player may look at the game and script more.
+      if (!player_(*this)) throw ScriptEnded{};
+    }
+    if (!typed_.empty()) {
+      const Micros due = now_ + (typed_.front().idle - typed_waited_);
+      if (due <= next) {
+        idle_time_ += due - now_;
+        now_ = due;
+        typed_waited_ = 0;
+        const KeyPress key = typed_.front().key;
+        typed_.pop_front();
+        sink.KeyDown(key);
+        DeliverDue(sink);
+        return;
+      }
+      typed_waited_ += next - now_;
+    } else if (timed_.empty() && close_at_ < 0 && !player_) {
+      throw ScriptEnded{};
+    }
+    idle_time_ += next - now_;
+  }
+  now_ = next;
+  DeliverDue(sink);
+}
+
+void HeadlessPlatform::Present(const Screen& screen) {
+  (void)screen;
+  ++presents_;
+}
+
+bool HeadlessPlatform::StartAudio(MusicPlayer& player) {
+  (void)player;
+  return false;  // the runtime advances the player by the virtual clock
+}
+
+void HeadlessPlatform::ConsumeAudio(std::span<const int16_t> samples) {
+  if (capture_audio_) audio_.insert(audio_.end(), samples.begin(), samples.end());
+}
+
+}  // namespace quelb::runtime

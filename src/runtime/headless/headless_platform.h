@@ -1,0 +1,82 @@
+// The headless backend: a virtual clock that jumps instead of sleeping, key presses scripted by a test
+// or tool, and capture of what the speaker played. Nothing here touches a display or a sound card.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "runtime/platform.h"
+
+namespace quelb::runtime {
+
+// Thrown when the game waits for the player and the script has nothing more to give.
+struct ScriptEnded {};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  static constexpr int kDefaultSampleRate = 48000;
+  explicit HeadlessPlatform(int sample_rate_hz = kDefaultSampleRate);
+
+  // A press delivered the next time the game waits for the player, after `idle` more microseconds of
+  // virtual waiting. Presses queued this way come one per wait, in order.
+  void Type(const KeyPress& key, Micros idle = 0);
+  void Type(std::string_view text, Micros idle_per_key = 0);  // characters on their keys, then nothing
+  // A press delivered as soon as the virtual clock reaches `time`, whatever the game is doing.
+  void PressAt(Micros time, const KeyPress& key);
+  // Called when the game waits for the player and nothing is scripted: it may script more presses.
+  // Returning false ends the run (ScriptEnded is thrown).
+  void SetPlayer(std::function<bool(HeadlessPlatform&)> player) { player_ = std::move(player); }
+  // The close button, pressed at `time`.
+  void CloseAt(Micros time) { close_at_ = time; }
+
+  void SetSecondsSinceMidnight(double seconds) { seconds_since_midnight_ = seconds; }
+  // Keep the synthesised samples (off by default: the player then only advances).
+  void CaptureAudio(bool on) { capture_audio_ = on; }
+  const std::vector<int16_t>& Audio() const { return audio_; }
+  int PresentCount() const { return presents_; }
+  size_t ScriptedKeysLeft() const { return typed_.size() + timed_.size(); }
+  // Microseconds of virtual time the game has spent waiting for the player.
+  Micros IdleTime() const { return idle_time_; }
+
+  Micros Now() override { return now_; }
+  double SecondsSinceMidnight() override { return seconds_since_midnight_ + now_ / 1e6; }
+  void PumpEvents(InputSink& sink) override;
+  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
+  void Present(const Screen& screen) override;
+  bool StartAudio(MusicPlayer& player) override;
+  void ConsumeAudio(std::span<const int16_t> samples) override;
+  bool WantsAudioSamples() const override { return capture_audio_; }
+  int AudioSampleRate() const override { return sample_rate_hz_; }
+
+ private:
+  struct Typed {
+    KeyPress key;
+    Micros idle;
+  };
+  struct Timed {
+    Micros time;
+    KeyPress key;
+  };
+  void DeliverDue(InputSink& sink);
+
+  int sample_rate_hz_;
+  Micros now_ = 0;
+  double seconds_since_midnight_ = 12 * 3600.0;
+  std::deque<Typed> typed_;
+  Micros typed_waited_ = 0;  // idle time spent on the front typed press
+  std::deque<Timed> timed_;  // kept in time order
+  Micros close_at_ = -1;
+  std::function<bool(HeadlessPlatform&)> player_;
+  bool capture_audio_ = false;
+  std::vector<int16_t> audio_;
+  int presents_ = 0;
+  Micros idle_time_ = 0;
+};
+
+// Writes the screen as seen through its palette to a PNG file. False (and nothing written) on error.
+bool WritePng(const Screen& screen, const char* path);
+
+}  // namespace quelb::runtime

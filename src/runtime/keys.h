@@ -1,0 +1,72 @@
+// A key press as the machine sees it: the PC scan code, the character code it types (0 for keys
+// without one) and the modifier and lock state, with the bit values of the hot-key rule.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quelb::runtime {
+
+namespace modifier {
+inline constexpr uint8_t kRightShift = 1;
+inline constexpr uint8_t kLeftShift = 2;
+inline constexpr uint8_t kShift = 3;  // either Shift key
+inline constexpr uint8_t kCtrl = 4;
+inline constexpr uint8_t kAlt = 8;
+inline constexpr uint8_t kNumLock = 32;
+inline constexpr uint8_t kCapsLock = 64;
+inline constexpr uint8_t kAll = kShift | kCtrl | kAlt | kNumLock | kCapsLock;
+}  // namespace modifier
+
+namespace scan {
+inline constexpr uint8_t kEsc = 1;
+inline constexpr uint8_t kBackspace = 14;
+inline constexpr uint8_t kTab = 15;
+inline constexpr uint8_t kEnter = 28;
+inline constexpr uint8_t kSpace = 57;
+inline constexpr uint8_t kF1 = 59;  // F2 60 ... F10 68
+inline constexpr uint8_t kHome = 71;
+inline constexpr uint8_t kUp = 72;
+inline constexpr uint8_t kPageUp = 73;
+inline constexpr uint8_t kLeft = 75;
+inline constexpr uint8_t kRight = 77;
+inline constexpr uint8_t kEnd = 79;
+inline constexpr uint8_t kDown = 80;
+inline constexpr uint8_t kPageDown = 81;
+inline constexpr uint8_t kInsert = 82;
+inline constexpr uint8_t kDelete = 83;
+inline constexpr uint8_t kF11 = 133;
+inline constexpr uint8_t kF12 = 134;
+}  // namespace scan
+
+struct KeyPress {
+  uint8_t scan_code = 0;
+  uint8_t character = 0;  // code page 437 code; 0 for a key without a character code
+  uint8_t modifiers = 0;  // modifier:: bits
+  bool operator==(const KeyPress&) const = default;
+};
+
+// The keystroke text ReadKey returns for a press: one character, or code 0 followed by the scan code.
+inline std::string KeystrokeText(const KeyPress& key) {
+  if (key.character != 0) return std::string(1, static_cast<char>(key.character));
+  return std::string{'\0', static_cast<char>(key.scan_code)};
+}
+
+// Scan codes of the printable keys of a US keyboard, for building presses in tools and tests.
+uint8_t ScanCodeForCharacter(uint8_t character);
+
+namespace keys {
+// A character typed on its key; upper-case letters and shifted symbols carry Shift.
+KeyPress Char(char character, uint8_t locks = 0);
+KeyPress Extended(uint8_t scan_code, uint8_t modifiers = 0);  // a key without a character code
+inline KeyPress F1(uint8_t modifiers = 0) { return Extended(scan::kF1, modifiers); }
+inline KeyPress Enter() { return KeyPress{scan::kEnter, 13, 0}; }
+inline KeyPress Backspace() { return KeyPress{scan::kBackspace, 8, 0}; }
+inline KeyPress Esc(uint8_t modifiers = 0) { return KeyPress{scan::kEsc, 27, modifiers}; }
+inline KeyPress ShiftEsc(uint8_t locks = 0) {
+  return Esc(static_cast<uint8_t>(modifier::kLeftShift | locks));
+}
+inline KeyPress CtrlEsc(uint8_t locks = 0) { return Esc(static_cast<uint8_t>(modifier::kCtrl | locks)); }
+}  // namespace keys
+
+}  // namespace quelb::runtime

@@ -1,0 +1,349 @@
+// The run-time services: every call polls the backend, drives the music when no device does, presents
+// the screen at display rate and runs pending event handlers in the game's thread.
+#include "runtime/runtime.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+namespace quelb::runtime {
+
+namespace {
+
+constexpr Micros kFrameInterval = 16'667;  // presentation at about 60 frames a second
+constexpr Micros kIdleSlice = 250'000;     // longest block while waiting for the player
+constexpr Micros kQueueFullRetry = 5'000;  // PlayMusic and Tone waiting for room
+
+// Marks a trap as running for the lifetime of the guard, also when its handler unwinds the game.
+class RunningGuard {
+ public:
+  RunningGuard(bool& running, int& depth) : running_(running), depth_(depth) {
+    running_ = true;
+    ++depth_;
+  }
+  ~RunningGuard() {
+    running_ = false;
+    --depth_;
+  }
+  RunningGuard(const RunningGuard&) = delete;
+  RunningGuard& operator=(const RunningGuard&) = delete;
+
+ private:
+  bool& running_;
+  int& depth_;
+};
+
+}  // namespace
+
+Runtime::Runtime(Platform& platform)
+    : platform_(platform), music_(platform.AudioSampleRate()) {
+  audio_on_device_ = platform_.StartAudio(music_);
+  last_present_ = platform_.Now();
+}
+
+Runtime::~Runtime() {
+  if (audio_on_device_) platform_.StopAudio();
+}
+
+// --- Screen ------------------------------------------------------------------------------------
+
+void Runtime::SetGraphicsMode() {
+  Poll();
+  screen_.SetGraphicsMode();
+}
+void Runtime::ClearScreen() {
+  Poll();
+  screen_.ClearScreen();
+}
+void Runtime::SetTextColour(int attribute) {
+  Poll();
+  screen_.SetTextColour(attribute);
+}
+void Runtime::MoveCursor(double row, double column) {
+  Poll();
+  screen_.MoveCursor(row, column);
+}
+int Runtime::CursorColumn() {
+  Poll();
+  return screen_.CursorColumn();
+}
+void Runtime::PrintText(std::string_view text) {
+  Poll();
+  screen_.PrintText(text);
+}
+void Runtime::PrintNumber(float value) {
+  Poll();
+  screen_.PrintNumber(value);
+}
+void Runtime::NewLine() {
+  Poll();
+  screen_.NewLine();
+}
+void Runtime::SetPalette(int attribute, int colour_number) {
+  Poll();
+  screen_.SetPalette(attribute, colour_number);
+}
+void Runtime::ResetPalette() {
+  Poll();
+  screen_.ResetPalette();
+}
+void Runtime::Draw(std::string_view script) {
+  Poll();
+  screen_.Draw(script);
+}
+void Runtime::Paint(int x, int y, int colour) {
+  Poll();
+  screen_.Paint(x, y, colour);
+}
+void Runtime::SetPixel(int x, int y, int colour) {
+  Poll();
+  screen_.SetPixel(x, y, colour);
+}
+Picture Runtime::Capture(int x1, int y1, int x2, int y2) {
+  Poll();
+  return screen_.Capture(x1, y1, x2, y2);
+}
+void Runtime::PutPicture(int x, int y, const Picture& picture, PutAction action) {
+  Poll();
+  screen_.PutPicture(x, y, picture, action);
+}
+
+// --- Keyboard ----------------------------------------------------------------------------------
+
+bool Runtime::KeyWaiting() {
+  Poll();
+  return keyboard_.KeyWaiting();
+}
+
+std::string Runtime::ReadKey() {
+  Poll();
+  return keyboard_.ReadKey();
+}
+
+void Runtime::WaitForKey() {
+  Poll();
+  while (!keyboard_.KeyWaiting()) SleepUntil(platform_.Now() + kIdleSlice, true, true);
+}
+
+void Runtime::DefineHotKey(int number, int flags, int scan_code) {
+  Poll();
+  keyboard_.DefineHotKey(number, flags, scan_code);
+}
+
+void Runtime::OnHotKey(int number, std::function<void()> handler, bool interrupts_handlers) {
+  Poll();
+  if (Trap* trap = HotKeyTrap(number)) {
+    trap->handler = std::move(handler);
+    trap->interrupts_handlers = interrupts_handlers;
+  }
+}
+
+void Runtime::EnableHotKey(int number) {
+  Poll();
+  keyboard_.EnableHotKey(number);
+}
+
+void Runtime::DisableHotKey(int number) {
+  Poll();
+  keyboard_.DisableHotKey(number);
+}
+
+Runtime::Trap* Runtime::HotKeyTrap(int number) {
+  if (number == Keyboard::kHelpKey) return &help_trap_;
+  if (number >= Keyboard::kFirstUserKey && number <= Keyboard::kLastUserKey) {
+    return &user_traps_[number - Keyboard::kFirstUserKey];
+  }
+  return nullptr;
+}
+
+// --- Sound -------------------------------------------------------------------------------------
+
+void Runtime::PlayMusic(std::string_view script) {
+  Poll();
+  for (const MusicEntry& entry : ParsePlay(script, play_state_)) {
+    while (!music_.TryEnqueue(entry)) SleepUntil(platform_.Now() + kQueueFullRetry, false, false);
+  }
+}
+
+void Runtime::OnMusicLow(int entries, std::function<void()> handler) {
+  Poll();
+  music_.SetLowThreshold(entries);
+  music_trap_.handler = std::move(handler);
+}
+
+void Runtime::EnableMusicTrap() {
+  Poll();
+  music_trap_enabled_ = true;
+  music_.SetTrapEnabled(true);
+}
+
+void Runtime::DisableMusicTrap() {
+  Poll();
+  music_trap_enabled_ = false;
+  music_.SetTrapEnabled(false);
+  music_.TakeMusicLowEvent();
+}
+
+void Runtime::Tone(double frequency_hz, double ticks) {
+  Poll();
+  const auto units = static_cast<int64_t>(std::llround(std::clamp(ticks, 0.0, 1e6) *
+                                                       static_cast<double>(kMusicUnitsPerTick)));
+  const MusicEntry entry{std::clamp(frequency_hz, 0.0, 1e5), units, 0};
+  while (!music_.TryEnqueue(entry)) SleepUntil(platform_.Now() + kQueueFullRetry, false, false);
+}
+
+// --- Time and chance ---------------------------------------------------------------------------
+
+void Runtime::Wait(double seconds) {
+  const double ticks = std::round(std::clamp(seconds, 0.0, 1e6) * kTicksPerSecond);
+  Pause(TicksToMicros(static_cast<int64_t>(ticks)));
+}
+
+void Runtime::Pause(Micros duration) {
+  Poll();
+  const Micros deadline = platform_.Now() + std::max<Micros>(duration, 0);
+  while (platform_.Now() < deadline) SleepUntil(deadline, false, true);
+}
+
+float Runtime::SecondsSinceMidnight() {
+  Poll();
+  const double ticks = std::floor(platform_.SecondsSinceMidnight() * 18.2065);
+  return static_cast<float>(ticks * 0.0549255);
+}
+
+void Runtime::Seed(double value) {
+  Poll();
+  random_.seed(std::bit_cast<uint32_t>(static_cast<float>(value)));
+}
+
+float Runtime::Random() {
+  Poll();
+  // 24 random bits: every float in [0, 1) on a 2^-24 grid, equally likely.
+  return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
+}
+
+void Runtime::Terminate() { throw ProgramExit{0}; }
+
+// --- Events ------------------------------------------------------------------------------------
+
+void Runtime::KeyDown(const KeyPress& key) { keyboard_.Press(key); }
+
+void Runtime::CloseRequested() { close_requested_ = true; }
+
+void Runtime::Poll() {
+  Service();
+  DispatchEvents();
+}
+
+void Runtime::Service() {
+  platform_.PumpEvents(*this);
+  if (close_requested_) {
+    close_requested_ = false;
+    Terminate();
+  }
+  DriveAudio();
+  MaybePresent(false);
+}
+
+void Runtime::DispatchEvents() {
+  static constexpr int kHotKeysInOrder[] = {15, 16, Keyboard::kHelpKey};
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (const int number : kHotKeysInOrder) {
+      if (!keyboard_.Pending(number) || !keyboard_.Enabled(number)) continue;
+      Trap& trap = *HotKeyTrap(number);
+      if (trap.running) continue;  // held until its own handler has returned
+      if (!trap.interrupts_handlers && handler_depth_ > 0) continue;
+      keyboard_.ClearPending(number);
+      if (RunTrap(trap)) {
+        ran = true;
+        break;
+      }
+    }
+    if (!ran && music_trap_enabled_ && !music_trap_.running && music_.TakeMusicLowEvent()) {
+      ran = RunTrap(music_trap_);
+    }
+  }
+}
+
+bool Runtime::RunTrap(Trap& trap) {
+  if (!trap.handler) return false;
+  RunningGuard guard(trap.running, handler_depth_);
+  trap.handler();
+  return true;
+}
+
+void Runtime::DriveAudio() {
+  if (audio_on_device_) return;
+  const int64_t target = MicrosToSamples(platform_.Now(), music_.SampleRate());
+  int64_t frames = target - music_.FramesPlayed();
+  if (frames <= 0) return;
+  if (!platform_.WantsAudioSamples()) {
+    music_.Skip(frames);
+    return;
+  }
+  std::vector<int16_t> buffer(static_cast<size_t>(std::min<int64_t>(frames, 4096)));
+  while (frames > 0) {
+    const auto chunk = static_cast<size_t>(std::min<int64_t>(frames, 4096));
+    music_.Render(std::span(buffer.data(), chunk));
+    platform_.ConsumeAudio(std::span<const int16_t>(buffer.data(), chunk));
+    frames -= static_cast<int64_t>(chunk);
+  }
+}
+
+void Runtime::MaybePresent(bool force) {
+  if (screen_.Generation() == presented_generation_) return;
+  const Micros now = platform_.Now();
+  if (!force && now - last_present_ < kFrameInterval) return;
+  platform_.Present(screen_);
+  presented_generation_ = screen_.Generation();
+  last_present_ = now;
+}
+
+Micros Runtime::NextWakeDeadline(Micros deadline) {
+  const Micros now = platform_.Now();
+  Micros wake = deadline;
+  if (!audio_on_device_) {
+    const int64_t frames = music_.FramesUntilNextTake();
+    if (frames >= 0) wake = std::min(wake, now + SamplesToMicros(frames + 1, music_.SampleRate()));
+  }
+  if (screen_.Generation() != presented_generation_) {
+    wake = std::min(wake, std::max(now + 1, last_present_ + kFrameInterval));
+  }
+  return std::max(wake, now + 1);
+}
+
+void Runtime::SleepUntil(Micros deadline, bool for_input, bool run_handlers) {
+  platform_.WaitUntil(NextWakeDeadline(deadline), *this, for_input);
+  if (run_handlers) {
+    Poll();
+  } else {
+    Service();
+  }
+}
+
+// --- Text helpers ------------------------------------------------------------------------------
+
+char UpperCaseChar(char c) {
+  const auto code = static_cast<uint8_t>(c);
+  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
+  switch (code) {
+    case 0x84: return static_cast<char>(0x8E);  // a-umlaut
+    case 0x94: return static_cast<char>(0x99);  // o-umlaut
+    case 0x81: return static_cast<char>(0x9A);  // u-umlaut
+    case 0x82: return static_cast<char>(0x90);  // e-acute
+    case 0xA4: return static_cast<char>(0xA5);  // n-tilde
+    case 0x86: return static_cast<char>(0x8F);  // a-ring
+    case 0x87: return static_cast<char>(0x80);  // c-cedilla
+    default: return c;
+  }
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperCaseChar(c);
+  return upper;
+}
+
+}  // namespace quelb::runtime

@@ -1,0 +1,114 @@
+// The 640x480 16-colour screen: attribute framebuffer, palette, the 80x30 text grid printed over it,
+// and the DRAW pen. Plain data plus the rules of the screen operations; nothing here waits or polls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelb::runtime {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 30;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+inline constexpr int kPaletteSize = 16;
+
+// Default palette: attribute -> 6-bit colour number.
+inline constexpr std::array<uint8_t, kPaletteSize> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                      56, 57, 58, 59, 60, 61, 62, 63};
+
+// 0xRRGGBB of a 6-bit colour number: bits 0, 1, 2 add 0xAA to blue, green, red; bits 3, 4, 5 add 0x55.
+constexpr uint32_t ColourRgb(int colour_number) {
+  const auto channel = [colour_number](int high_bit, int low_bit) -> uint32_t {
+    return ((colour_number >> high_bit) & 1) * 0xAAu + ((colour_number >> low_bit) & 1) * 0x55u;
+  };
+  return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+// A captured rectangle of pixel attributes, row by row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+enum class PutAction { kXor, kOr, kPset };
+
+// What the text grid holds in a cell: the last character printed there and its colour.
+struct TextCell {
+  uint8_t character = ' ';
+  uint8_t colour = 0;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // Mode and text.
+  void SetGraphicsMode();
+  void ClearScreen();
+  void SetTextColour(int attribute);
+  // Rows 1-30, columns 1-80; a computed position is rounded half to even and kept on the grid.
+  void MoveCursor(double row, double column);
+  int CursorRow() const { return cursor_row_; }
+  int CursorColumn() const { return cursor_column_; }
+  int TextColour() const { return text_colour_; }
+  // Draws each code page 437 character opaquely at the cursor and advances it one column.
+  void PrintText(std::string_view text);
+  // " 7 ", " 100 ", "-3 ", " 0.5 ": sign or blank, shortest digits of the single-precision value, blank.
+  void PrintNumber(float value);
+  void NewLine();
+  void SetPalette(int attribute, int colour_number);
+  void ResetPalette();
+
+  // Graphics (the DRAW macro language and friends). Off-screen pixels are clipped.
+  void Draw(std::string_view script);
+  // 4-connected fill from (x, y) up to pixels of `border`; returns the number of pixels it coloured.
+  int Paint(int x, int y, int colour, int border);
+  int Paint(int x, int y, int colour) { return Paint(x, y, colour, colour); }
+  void SetPixel(int x, int y, int colour);
+  Picture Capture(int x1, int y1, int x2, int y2) const;
+  void PutPicture(int x, int y, const Picture& picture, PutAction action);
+  int PenX() const { return pen_x_; }
+  int PenY() const { return pen_y_; }
+  int DrawColour() const { return draw_colour_; }
+
+  // Read access for backends and tests.
+  uint8_t Pixel(int x, int y) const;
+  std::span<const uint8_t> Pixels() const { return pixels_; }
+  const std::array<uint8_t, kPaletteSize>& Palette() const { return palette_; }
+  TextCell Cell(int row, int column) const;
+  // The text of `length` cells of row `row` from `column` (what PrintText last put there).
+  std::string CellText(int row, int column, int length) const;
+  // Converts the framebuffer through the palette into 0xFFRRGGBB pixels (640 x 480).
+  void ToArgb(std::span<uint32_t> out) const;
+  // Grows by one with every change of pixels or palette; a backend presents when it differs.
+  uint64_t Generation() const { return generation_; }
+
+  // Plots one pixel in the framebuffer without moving the pen (used by the drawing code).
+  void Plot(int x, int y, int attribute);
+
+ private:
+  void DrawGlyph(int row, int column, uint8_t character, int colour);
+  void Line(int x1, int y1, int x2, int y2, int colour);
+
+  std::vector<uint8_t> pixels_;
+  std::array<uint8_t, kPaletteSize> palette_ = kDefaultPalette;
+  std::array<TextCell, kTextRows * kTextColumns> cells_{};
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int text_colour_ = 7;
+  int pen_x_ = kScreenWidth / 2;
+  int pen_y_ = kScreenHeight / 2;
+  int draw_colour_ = 15;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace quelb::runtime

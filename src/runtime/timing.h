@@ -1,0 +1,41 @@
+// Time on the machine: the 18.2065 Hz clock tick, the speaker's timer units and the virtual microsecond
+// clock that every backend counts in.
+#pragma once
+
+#include <cstdint>
+
+namespace quelb::runtime {
+
+// The programmable interval timer runs at 1193182 Hz; the clock tick is 65536 of its cycles.
+inline constexpr int64_t kTimerHz = 1193182;
+inline constexpr int64_t kTimerCyclesPerTick = 65536;
+// Music lengths are counted in units of 2048 timer cycles (about 1/582.6 second); a tick is 32 units.
+inline constexpr int64_t kTimerCyclesPerMusicUnit = 2048;
+inline constexpr int64_t kMusicUnitsPerTick = kTimerCyclesPerTick / kTimerCyclesPerMusicUnit;
+inline constexpr double kTicksPerSecond = 18.20648;
+
+using Micros = int64_t;  // microseconds on the backend's monotonic (or virtual) clock
+
+// Start of tick `ticks`, in microseconds, rounded down.
+constexpr Micros TicksToMicros(int64_t ticks) {
+  return ticks * kTimerCyclesPerTick * 1'000'000 / kTimerHz;
+}
+// Number of whole ticks that have passed at `t`.
+constexpr int64_t MicrosToTicks(Micros t) { return t * kTimerHz / (kTimerCyclesPerTick * 1'000'000); }
+// Start of music unit `units`, in microseconds, rounded down.
+constexpr Micros MusicUnitsToMicros(int64_t units) {
+  return units * kTimerCyclesPerMusicUnit * 1'000'000 / kTimerHz;
+}
+// First sample at or after music unit `units`, at `sample_rate_hz`: exact, so lengths never drift.
+constexpr int64_t MusicUnitsToSamples(int64_t units, int64_t sample_rate_hz) {
+  return (units * kTimerCyclesPerMusicUnit * sample_rate_hz + kTimerHz - 1) / kTimerHz;
+}
+// Sample index in effect at time `t`.
+constexpr int64_t MicrosToSamples(Micros t, int64_t sample_rate_hz) {
+  return t * sample_rate_hz / 1'000'000;
+}
+constexpr Micros SamplesToMicros(int64_t samples, int64_t sample_rate_hz) {
+  return (samples * 1'000'000 + sample_rate_hz - 1) / sample_rate_hz;
+}
+
+}  // namespace quelb::runtime

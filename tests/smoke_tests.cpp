@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "runtime/runtime.h"
+
+TEST(Smoke, Builds) { SUCCEED(); }
