@@ -1,17 +1,112 @@
-// The main program (placeholder until the spine lands).
+// The main program: start-up in its fixed order, then the question loop, one pass per question, for
+// ever. Only Ctrl+Esc (or the window's close button) ends it.
 #include "game/game.h"
+
+#include <cmath>
+
+#include "answers/feedback.h"
+#include "answers/multiple_choice.h"
+#include "answers/typed_answer.h"
+#include "game/handlers.h"
+#include "questions/records.h"
+#include "screen/question_display.h"
 
 namespace quelb::game {
 
-void RunGame(runtime::Runtime& rt, GameState& state,
-             std::span<const questions::QuestionRecord> bank) {
-  (void)bank;
-  title::PlayTitleSequence(rt, state.pictures);
+namespace {
+
+int CentredColumn(const std::string& text) {
+  return static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2.0));
+}
+
+// Once every record has been answered correctly, a new round begins: the search looks only at the
+// slots of the new round, so every record is eligible again while the score goes on.
+void StartNewRoundIfBankDone(GameState& s) {
+  int answeredInRound = 0;
+  for (int slot = s.roundStartQuestion + 1; slot < s.questionNumber; ++slot) {
+    if (s.AskedList[slot] != 0) ++answeredInRound;
+  }
+  if (s.questionCount > 0 && answeredInRound >= s.questionCount) {
+    ++s.round;
+    s.roundStartQuestion = s.questionNumber - 1;
+  }
+}
+
+void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank& bank) {
+  rt.DisableHotKey(1);
+  ++s.questionNumber;
+  s.AskedList.push_back(0);  // slot questionNumber
+  screen::ShowScorePanel(rt, s.panel, s.rightCount, s.wrongCount, s.percentReady, s.correctCount,
+                         s.answeredCount);
+  rt.SetTextColour(1);
+  StartNewRoundIfBankDone(s);
+  questions::SearchState search;
+  questions::ChooseRecord(rt, s.questionCount, s.questionNumber, s.AskedList, s.recordNumber,
+                          search, s.roundStartQuestion + 1);
+  s.searchTries = search.searchTries;
+  s.candidateFound = search.candidateFound;
+  s.mismatchCount = search.mismatchCount;
+  questions::ReadRecord(bank, s.recordNumber, s.questionText, s.answer1, s.answer2, s.answer3,
+                        s.kind);
+  s.optionColumn1 = CentredColumn(s.answer1);
+  s.optionColumn2 = CentredColumn(s.answer2);
+  s.optionColumn3 = CentredColumn(s.answer3);
+  screen::ShowQuestion(rt, s.questionText);
+  s.answerCorrect = 0;
+  s.tryNextAnswer = 0;
+  if (s.kind == 0) {
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+  } else {
+    answers::AskMultipleChoice(rt, s.answer1, s.answer2, s.answer3, s.kind, s.optionColumn1,
+                               s.optionColumn2, s.optionColumn3, s.answerCorrect, s.chosenOption);
+  }
+  rt.DisableHotKey(1);
+  if (s.tryNextAnswer == 1) {
+    s.answer1 = s.answer2;
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+  }
+  if (s.tryNextAnswer == 1) {
+    s.answer1 = s.answer3;
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+  }
+  if (s.answerCorrect == 1) {
+    s.AskedList[s.questionNumber] = s.recordNumber;
+    answers::ReportCorrect(rt, s.kind, s.correctCount, s.answeredCount, s.rightCount);
+  } else {
+    // After a typed answer no option was chosen: the entry line stays up during the flash.
+    const int chosen = s.kind == 0 ? 0 : s.chosenOption;
+    answers::ReportWrong(rt, chosen, s.wrongCount, s.answeredCount);
+  }
+}
+
+}  // namespace
+
+void RunGame(runtime::Runtime& rt, GameState& s, std::span<const questions::QuestionRecord> records) {
+  questions::QuestionBank bank(records);
+  rt.OnMusicLow(1, [&rt, &s] { ReplayTune(rt, s); });
+  s.tuneScript = kTuneScript;
+  title::PlayTitleSequence(rt, s.pictures);
   rt.ClearScreen();
-  rt.DefineHotKey(15, 4, 1);
-  rt.OnHotKey(15, [&rt] { rt.Terminate(); });
+  // Help unwinds the game, so it waits for a running sound notice to finish.
+  rt.OnHotKey(1, [&rt, &s] { ShowHelp(rt, s); }, /*interrupts_handlers=*/false);
+  rt.DefineHotKey(15, runtime::modifier::kCtrl, runtime::scan::kEsc);
+  rt.OnHotKey(15, [&rt] { QuitProgram(rt); });
   rt.EnableHotKey(15);
-  for (;;) rt.WaitForKey(), rt.ReadKey();
+  rt.DefineHotKey(16, runtime::modifier::kShift, runtime::scan::kEsc);
+  rt.OnHotKey(16, [&rt, &s] { ToggleSound(rt, s); });
+  rt.EnableHotKey(16);
+  rt.Seed(rt.SecondsSinceMidnight());
+  questions::CountRecords(bank, s.questionCount);
+  s.questionNumber = 0;
+  rt.PutPicture(90, 175, s.pictures.leftPicture, runtime::PutAction::kXor);
+  rt.PutPicture(420, 180, s.pictures.rightPicture, runtime::PutAction::kXor);
+  for (;;) {
+    try {
+      AskOneQuestion(rt, s, bank);
+    } catch (const RestartQuestionLoop&) {
+      // F1: the abandoned question is neither scored nor stored; the next pass begins.
+    }
+  }
 }
 
 int PlayProgram(runtime::Platform& platform) {

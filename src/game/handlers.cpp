@@ -1,0 +1,78 @@
+// The event handlers. They run at the game's poll points, in its own thread.
+#include "game/handlers.h"
+
+namespace quelb::game {
+
+namespace {
+
+// Keeps the text colour and the cursor of the interrupted code, so that a notice shown in the middle
+// of another print does not redirect it.
+class TextStateKeeper {
+ public:
+  explicit TextStateKeeper(runtime::Runtime& rt)
+      : rt_(rt),
+        colour_(rt.screen().TextColour()),
+        row_(rt.screen().CursorRow()),
+        column_(rt.screen().CursorColumn()) {}
+  ~TextStateKeeper() {
+    rt_.screen().SetTextColour(colour_);
+    rt_.screen().MoveCursor(row_, column_);
+  }
+  TextStateKeeper(const TextStateKeeper&) = delete;
+  TextStateKeeper& operator=(const TextStateKeeper&) = delete;
+
+ private:
+  runtime::Runtime& rt_;
+  int colour_;
+  int row_;
+  int column_;
+};
+
+}  // namespace
+
+void ShowHelp(runtime::Runtime& rt, GameState& state) {
+  state.percentReady = 0;
+  screen::ShowScorePanel(rt, state.panel, state.rightCount, state.wrongCount, state.percentReady,
+                         state.correctCount, state.answeredCount);
+  // Before any answer has been judged the next panel must not compute a percentage.
+  if (state.rightCount == 0 && state.wrongCount == 0) state.percentReady = 0;
+  rt.SetTextColour(8);
+  rt.MoveCursor(13, 27);
+  rt.PrintText("Shift+Esc to toggle sound");
+  rt.MoveCursor(15, 27);
+  rt.PrintText("    Ctrl+Esc to exit     ");
+  rt.MoveCursor(17, 27);
+  rt.PrintText(" Hit a key to resume...  ");
+  rt.WaitForKey();  // the key stays waiting; the next answer throws it away
+  throw RestartQuestionLoop{};
+}
+
+void QuitProgram(runtime::Runtime& rt) { rt.Terminate(); }
+
+void ToggleSound(runtime::Runtime& rt, GameState& state) {
+  const TextStateKeeper keeper(rt);
+  if (state.soundOn == 1) {
+    state.soundOn = 0;
+    rt.DisableMusicTrap();  // the pass in progress plays to its end
+    rt.MoveCursor(22, 36);
+    rt.SetTextColour(8);
+    rt.PrintText("SOUND OFF");
+    rt.Wait(0.5);
+    rt.MoveCursor(22, 36);
+    rt.PrintText("            ");
+  } else {
+    state.soundOn = 1;
+    rt.EnableMusicTrap();
+    rt.PlayMusic(state.tuneScript);
+    rt.MoveCursor(22, 36);
+    rt.SetTextColour(8);
+    rt.PrintText("SOUND ON");
+    rt.Wait(0.5);
+    rt.MoveCursor(22, 36);
+    rt.PrintText("             ");
+  }
+}
+
+void ReplayTune(runtime::Runtime& rt, GameState& state) { rt.PlayMusic(state.tuneScript); }
+
+}  // namespace quelb::game

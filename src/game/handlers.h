@@ -1,0 +1,17 @@
+// The four event handlers: help (F1), quit (Ctrl+Esc), the sound switch (Shift+Esc) and the tune's
+// refill when the music queue has played down.
+#pragma once
+
+#include "game/game.h"
+
+namespace quelb::game {
+
+// Thrown by ShowHelp to leave the interrupted answer and continue at the top of the question loop.
+struct RestartQuestionLoop {};
+
+[[noreturn]] void ShowHelp(runtime::Runtime& rt, GameState& state);
+[[noreturn]] void QuitProgram(runtime::Runtime& rt);
+void ToggleSound(runtime::Runtime& rt, GameState& state);
+void ReplayTune(runtime::Runtime& rt, GameState& state);
+
+}  // namespace quelb::game

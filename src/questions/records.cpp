@@ -1,0 +1,54 @@
+// Counting, reading and the random choice of a record.
+#include "questions/records.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quelb::questions {
+
+void CountRecords(QuestionBank& bank, int& questionCount) {
+  std::string questionText, answer1, answer2, answer3;
+  int kind = 0;
+  questionCount = 0;
+  while (questionText != "STOP") {
+    bank.ReadNext(questionText, answer1, answer2, answer3, kind);
+    ++questionCount;
+  }
+  --questionCount;  // the sentinel was counted
+  bank.Restart();
+}
+
+void ReadRecord(QuestionBank& bank, int recordNumber, std::string& questionText,
+                std::string& answer1, std::string& answer2, std::string& answer3, int& kind) {
+  bank.Restart();
+  for (int i = 0; i < recordNumber; ++i) {
+    bank.ReadNext(questionText, answer1, answer2, answer3, kind);
+  }
+}
+
+void ChooseRecord(runtime::Runtime& rt, int questionCount, int questionNumber,
+                  const AskedList& askedList, int& recordNumber, SearchState& search,
+                  int firstSlot) {
+  search.candidateFound = 0;
+  search.searchTries = 0;
+  const int lastSlot = std::min<int>(questionNumber, static_cast<int>(askedList.size()) - 1);
+  const int slotsTested = lastSlot - firstSlot + 1;
+  while (search.candidateFound != 1) {
+    if (++search.searchTries > 15) {
+      search.searchTries = 0;
+      rt.MoveCursor(7, 34);
+      rt.PrintText("Searching...");
+    }
+    search.mismatchCount = 0;
+    const float draw = std::floor(rt.Random() * static_cast<float>(questionCount));
+    recordNumber = std::min(1 + static_cast<int>(draw), questionCount);
+    for (int slot = firstSlot; slot <= lastSlot; ++slot) {
+      if (askedList[slot] != recordNumber) ++search.mismatchCount;
+    }
+    if (search.mismatchCount == slotsTested) search.candidateFound = 1;
+  }
+  rt.MoveCursor(7, 34);
+  rt.PrintText("             ");
+}
+
+}  // namespace quelb::questions

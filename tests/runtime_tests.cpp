@@ -1,0 +1,316 @@
+// The machine model's services: text, palette, keyboard and hot keys, events, time and chance.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "runtime/font.h"
+#include "runtime/headless/headless_platform.h"
+#include "runtime/runtime.h"
+
+namespace quelb::runtime {
+namespace {
+
+struct RuntimeFixture : ::testing::Test {
+  HeadlessPlatform platform;
+  Runtime rt{platform};
+  int64_t Ticks() { return MicrosToTicks(rt.Now()); }
+};
+
+using Text = RuntimeFixture;
+
+TEST_F(Text, PrintNumberForms) {
+  const struct {
+    float value;
+    const char* shown;
+  } cases[] = {{0, " 0 "}, {7, " 7 "}, {100, " 100 "}, {-3, "-3 "}, {0.5f, " 0.5 "},
+               {53, " 53 "}, {100000, " 100000 "}};
+  for (const auto& c : cases) {
+    rt.ClearScreen();
+    rt.MoveCursor(5, 10);
+    rt.PrintNumber(c.value);
+    const int length = static_cast<int>(std::string(c.shown).size());
+    EXPECT_EQ(rt.screen().CellText(5, 10, length), c.shown) << c.value;
+    EXPECT_EQ(rt.CursorColumn(), 10 + length) << c.value;
+  }
+}
+
+TEST_F(Text, CellsAreOpaqueAndSpacesErase) {
+  rt.SetTextColour(3);
+  rt.MoveCursor(2, 1);
+  rt.PrintText("A");
+  int lit = 0;
+  for (int y = 16; y < 32; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int pixel = rt.screen().Pixel(x, y);
+      EXPECT_TRUE(pixel == 0 || pixel == 3);
+      lit += pixel == 3;
+    }
+  }
+  EXPECT_GT(lit, 10);
+  EXPECT_EQ(rt.screen().Cell(2, 1).colour, 3);
+  rt.SetTextColour(12);
+  rt.MoveCursor(2, 1);
+  rt.PrintText(" ");
+  for (int y = 16; y < 32; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(rt.screen().Pixel(x, y), 0);
+  }
+}
+
+TEST_F(Text, MoveCursorRoundsHalfToEvenAndStaysOnTheGrid) {
+  const struct {
+    double column;
+    int expected;
+  } cases[] = {{38.5, 38}, {39.5, 40}, {7.0, 7}, {36.5, 36}, {4.4, 4}, {4.6, 5}, {0, 1}, {99, 80}};
+  for (const auto& c : cases) {
+    rt.MoveCursor(1, c.column);
+    EXPECT_EQ(rt.CursorColumn(), c.expected) << c.column;
+  }
+  rt.MoveCursor(31, 1);
+  EXPECT_EQ(rt.screen().CursorRow(), 30);
+}
+
+TEST_F(Text, NewLineAndWrapAtTheLastColumn) {
+  rt.MoveCursor(4, 79);
+  rt.PrintText("ab");
+  EXPECT_EQ(rt.screen().CursorRow(), 5);
+  EXPECT_EQ(rt.CursorColumn(), 1);
+  rt.NewLine();
+  EXPECT_EQ(rt.screen().CursorRow(), 6);
+}
+
+TEST(Font, EveryVisibleGlyphHasPixels) {
+  for (const int code : {int{'A'}, int{'z'}, int{'0'}, int{'%'}, 174, 175, 0x80, 0xDB, 1, 3}) {
+    int bits = 0;
+    for (const uint8_t row : kFont[code]) bits += __builtin_popcount(row);
+    EXPECT_GT(bits, 4) << code;
+  }
+  for (const uint8_t row : kFont[' ']) EXPECT_EQ(row, 0);
+}
+
+TEST(Palette, ColourNumbersFollowTheSixtyFourColourScheme) {
+  EXPECT_EQ(ColourRgb(0), 0x000000u);
+  EXPECT_EQ(ColourRgb(1), 0x0000AAu);
+  EXPECT_EQ(ColourRgb(4), 0xAA0000u);
+  EXPECT_EQ(ColourRgb(7), 0xAAAAAAu);
+  EXPECT_EQ(ColourRgb(20), 0xAA5500u);  // brown: red plus low green
+  EXPECT_EQ(ColourRgb(56), 0x555555u);
+  EXPECT_EQ(ColourRgb(63), 0xFFFFFFu);
+  EXPECT_EQ(ColourRgb(15), 0xAAAAFFu);  // light blue-grey
+}
+
+TEST_F(RuntimeFixture, PaletteChangeShowsOnWhatIsAlreadyDrawn) {
+  rt.SetPixel(10, 10, 5);
+  std::vector<uint32_t> argb(kScreenWidth * kScreenHeight);
+  rt.screen().ToArgb(argb);
+  EXPECT_EQ(argb[10 * kScreenWidth + 10], 0xFF000000u | ColourRgb(5));
+  rt.SetPalette(5, 4);
+  rt.screen().ToArgb(argb);
+  EXPECT_EQ(argb[10 * kScreenWidth + 10], 0xFFAA0000u);
+  rt.ResetPalette();
+  EXPECT_EQ(rt.screen().Palette(), kDefaultPalette);
+}
+
+using Keys = RuntimeFixture;
+
+TEST_F(Keys, ExtendedKeysReadAsZeroAndScanCode) {
+  platform.PressAt(0, keys::F1());
+  platform.PressAt(0, keys::Char('q'));
+  EXPECT_TRUE(rt.KeyWaiting());
+  EXPECT_EQ(rt.ReadKey(), std::string("\0;", 2));
+  EXPECT_EQ(rt.ReadKey(), "q");
+  EXPECT_EQ(rt.ReadKey(), "");
+  EXPECT_FALSE(rt.KeyWaiting());
+}
+
+TEST_F(Keys, AFullBufferDropsTheKey) {
+  for (int i = 0; i < 20; ++i) platform.PressAt(0, keys::Char(static_cast<char>('a' + i)));
+  rt.Poll();
+  EXPECT_EQ(rt.keyboard().Buffered(), 15u);
+  std::string read;
+  for (std::string key = rt.ReadKey(); !key.empty(); key = rt.ReadKey()) read += key;
+  EXPECT_EQ(read, "abcdefghijklmno");
+}
+
+TEST_F(Keys, HotKeyRecognition) {
+  int quits = 0, toggles = 0, helps = 0;
+  rt.DefineHotKey(15, modifier::kCtrl, scan::kEsc);
+  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(15, [&] { ++quits; });
+  rt.OnHotKey(16, [&] { ++toggles; });
+  rt.OnHotKey(1, [&] { ++helps; });
+
+  // Disabled: ordinary keys.
+  platform.PressAt(0, keys::CtrlEsc());
+  platform.PressAt(0, keys::F1());
+  rt.Poll();
+  EXPECT_EQ(rt.ReadKey(), "\x1b");
+  EXPECT_EQ(rt.ReadKey(), std::string("\0;", 2));
+
+  rt.EnableHotKey(15);
+  rt.EnableHotKey(16);
+  rt.EnableHotKey(1);
+  const struct {
+    KeyPress key;
+    int quits, toggles, helps;
+    bool reaches_buffer;
+  } cases[] = {
+      {keys::CtrlEsc(), 1, 0, 0, false},
+      {keys::Esc(modifier::kRightShift), 0, 1, 0, false},
+      {keys::Esc(modifier::kLeftShift), 0, 1, 0, false},
+      {keys::Esc(modifier::kShift | modifier::kCtrl), 0, 0, 0, true},  // matches neither
+      {keys::CtrlEsc(modifier::kCapsLock), 0, 0, 0, true},
+      {keys::CtrlEsc(modifier::kNumLock), 0, 0, 0, true},
+      {keys::Esc(modifier::kCtrl | modifier::kAlt), 0, 0, 0, true},
+      {keys::Esc(), 0, 0, 0, true},
+      {keys::F1(), 0, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    quits = toggles = helps = 0;
+    platform.PressAt(rt.Now(), c.key);
+    rt.Poll();
+    EXPECT_EQ(quits, c.quits) << int(c.key.modifiers);
+    EXPECT_EQ(toggles, c.toggles) << int(c.key.modifiers);
+    EXPECT_EQ(helps, c.helps) << int(c.key.modifiers);
+    EXPECT_EQ(!rt.ReadKey().empty(), c.reaches_buffer) << int(c.key.modifiers);
+  }
+}
+
+TEST_F(RuntimeFixture, WaitHalfASecondIsNineTicksAndRunsPendingHandlers) {
+  int runs = 0;
+  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(16, [&] { ++runs; });
+  rt.EnableHotKey(16);
+  platform.PressAt(TicksToMicros(3), keys::ShiftEsc());
+  const Micros start = rt.Now();
+  rt.Wait(0.5);
+  EXPECT_EQ(rt.Now() - start, TicksToMicros(9));
+  EXPECT_EQ(runs, 1);
+  const struct {
+    double seconds;
+    int64_t ticks;
+  } waits[] = {{1, 18}, {0.75, 14}, {1.4, 25}, {0.05, 1}, {0, 0}};
+  for (const auto& w : waits) {
+    const Micros before = rt.Now();
+    rt.Wait(w.seconds);
+    EXPECT_EQ(rt.Now() - before, TicksToMicros(w.ticks)) << w.seconds;
+  }
+}
+
+TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
+  std::vector<int> depths;
+  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(16, [&] {
+    depths.push_back(rt.HandlerDepth());
+    rt.Wait(0.5);
+  });
+  rt.EnableHotKey(16);
+  platform.PressAt(0, keys::ShiftEsc());
+  platform.PressAt(TicksToMicros(2), keys::ShiftEsc());  // during the first run's wait
+  rt.Wait(2);
+  EXPECT_EQ(depths, (std::vector<int>{1, 1}));  // ran twice, one after the other
+}
+
+TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
+  struct Unwound {};
+  rt.OnHotKey(1, [] { throw Unwound{}; }, false);
+  int caught = 0;
+  for (int i = 0; i < 100000; ++i) {
+    rt.EnableHotKey(1);
+    platform.PressAt(rt.Now(), keys::F1());
+    try {
+      rt.Wait(0.05);
+    } catch (const Unwound&) {
+      ++caught;
+    }
+    EXPECT_EQ(rt.HandlerDepth(), 0);
+    if (rt.HandlerDepth() != 0) break;
+  }
+  EXPECT_EQ(caught, 100000);
+}
+
+TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
+  std::vector<std::string> order;
+  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(16, [&] {
+    order.push_back("notice");
+    rt.Wait(0.5);
+    order.push_back("notice done");
+  });
+  rt.OnHotKey(1, [&] { order.push_back("help"); }, false);
+  rt.EnableHotKey(16);
+  rt.EnableHotKey(1);
+  platform.PressAt(0, keys::ShiftEsc());
+  platform.PressAt(TicksToMicros(2), keys::F1());
+  rt.Wait(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"notice", "notice done", "help"}));
+}
+
+TEST_F(RuntimeFixture, DisablingAHotKeyForgetsItsPendingPress) {
+  int helps = 0;
+  rt.OnHotKey(1, [&] { ++helps; }, false);
+  rt.EnableHotKey(1);
+  rt.OnHotKey(16, [&] {
+    platform.PressAt(rt.Now(), keys::F1());
+    rt.Wait(0.05);  // F1 pressed while this handler runs: consumed, pending
+    rt.DisableHotKey(1);
+  });
+  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
+  rt.EnableHotKey(16);
+  platform.PressAt(0, keys::ShiftEsc());
+  rt.Wait(0.2);
+  rt.EnableHotKey(1);
+  rt.Wait(0.2);
+  EXPECT_EQ(helps, 0);
+}
+
+TEST_F(RuntimeFixture, TerminateAndTheCloseButtonLeaveThroughProgramExit) {
+  EXPECT_THROW(rt.Terminate(), ProgramExit);
+  platform.CloseAt(TicksToMicros(2));
+  try {
+    rt.Wait(1);
+    FAIL() << "the close button did not end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+}
+
+TEST_F(RuntimeFixture, WaitingForAKeyWithNothingScriptedEndsTheRun) {
+  EXPECT_THROW(rt.WaitForKey(), ScriptEnded);
+  platform.Type(keys::Char('k'), 2'000'000);
+  rt.WaitForKey();
+  EXPECT_EQ(rt.Now(), 2'000'000);
+  EXPECT_EQ(rt.ReadKey(), "k");
+}
+
+TEST_F(RuntimeFixture, RandomIsSeededAndUniform) {
+  rt.Seed(rt.SecondsSinceMidnight());
+  std::vector<float> first;
+  for (int i = 0; i < 5; ++i) first.push_back(rt.Random());
+  rt.Seed(rt.SecondsSinceMidnight());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(rt.Random(), first[i]);
+  std::vector<int> buckets(84, 0);
+  for (int i = 0; i < 84000; ++i) {
+    const float r = rt.Random();
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+    ++buckets[static_cast<int>(r * 84)];
+  }
+  for (const int count : buckets) EXPECT_NEAR(count, 1000, 150);
+}
+
+TEST_F(RuntimeFixture, SecondsSinceMidnightCountsWholeTicks) {
+  platform.SetSecondsSinceMidnight(3600);
+  const float seconds = rt.SecondsSinceMidnight();
+  EXPECT_NEAR(seconds, 3600, 0.06);
+  EXPECT_FLOAT_EQ(seconds, static_cast<float>(std::floor(3600 * 18.2065) * 0.0549255));
+}
+
+TEST(TextHelpers, UpperCaseCoversTheAccentedLetters) {
+  EXPECT_EQ(UpperCase("abc xyz 09,-."), "ABC XYZ 09,-.");
+  EXPECT_EQ(UpperCase("\x84\x94\x81\x82\xA4\x86\x87"), "\x8E\x99\x9A\x90\xA5\x8F\x80");
+  EXPECT_EQ(UpperCase("\x85\xE1"), "\x85\xE1");  // other characters stay
+}
+
+}  // namespace
+}  // namespace quelb::runtime
