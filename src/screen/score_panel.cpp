@@ -1,13 +1,68 @@
-// Placeholder until the panel lands.
+// The title and score panel: blanks the question and answer areas, then shows the title, the score
+// line and the shares of right and wrong answers under the two pictures.
 #include "screen/score_panel.h"
 
+#include <cmath>
+#include <string>
+
 namespace quelb::screen {
+namespace {
+
+void Blank(runtime::Runtime& rt, int row, int column, int width) {
+  rt.MoveCursor(row, column);
+  rt.PrintText(std::string(static_cast<size_t>(width), ' '));
+}
+
+// Prints " n% " from `column`: the "% " goes over the trailing blank of the number, and its own
+// blank erases the cell a longer earlier value may have left.
+void ShowPercent(runtime::Runtime& rt, int column, float percent) {
+  rt.MoveCursor(19, column);
+  rt.PrintNumber(percent);
+  rt.MoveCursor(19, rt.CursorColumn() - 1);
+  rt.PrintText("% ");
+}
+
+}  // namespace
 
 void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCount,
                     float& wrongCount, float& percentReady, float& correctCount,
                     float& answeredCount) {
-  (void)rt, (void)kept, (void)rightCount, (void)wrongCount, (void)correctCount, (void)answeredCount;
+  // Answer area; row 15 up to column 55 also clips the left edge of the right picture.
+  for (const int row : {13, 15, 17}) Blank(rt, row, 22, 34);
+  // Question area.
+  for (const int row : {7, 8, 9}) Blank(rt, row, 1, 78);
+  Blank(rt, 10, 1, 77);
+
+  rt.MoveCursor(2, 32);
+  rt.SetTextColour(6);
+  rt.PrintText("THE QUELB TRIVIA");
+
+  // The score line is never blanked: the counts only grow, so each print covers the last.
+  rt.MoveCursor(25, 26);
+  rt.SetTextColour(6);
+  rt.PrintText("Number correct:");
+  rt.SetTextColour(4);
+  rt.PrintNumber(correctCount);
+  rt.SetTextColour(6);
+  rt.PrintText("out of");
+  rt.SetTextColour(4);
+  rt.PrintNumber(answeredCount);
+
+  if (percentReady == 1) {
+    // In double, 100 x right / total is exact wherever it is a whole number (53 of 100 gives 53,
+    // not 52.999...), so rounding down never loses one. The callers never ask with no answers; if
+    // they did, the kept shares stay.
+    const double total = static_cast<double>(rightCount) + static_cast<double>(wrongCount);
+    if (total != 0) {
+      kept.leftPercent = static_cast<float>(std::floor(100.0 * rightCount / total));
+      kept.rightPercent = 100 - kept.leftPercent;
+    }
+  }
   percentReady = 1;
+
+  // Still in colour 4 from the score line.
+  ShowPercent(rt, 16, kept.leftPercent);
+  ShowPercent(rt, 57, kept.rightPercent);
 }
 
 }  // namespace quelb::screen
