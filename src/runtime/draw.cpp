@@ -1,21 +1,161 @@
-// The DRAW macro language, flood fill, pixels and pictures (placeholder until the drawing lands).
+// The DRAW macro language, flood fill, single pixels and pictures: the graphics half of the screen.
+// Everything clips to the 640x480 framebuffer; the pen itself may wander off the screen.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "runtime/macro_lexer.h"
 #include "runtime/screen.h"
 
 namespace quelb::runtime {
 
-void Screen::Line(int x1, int y1, int x2, int y2, int colour) {
-  (void)x1, (void)y1;
-  Plot(x2, y2, colour);
+namespace {
+
+// The pen is kept inside this range so that no run of long moves can overflow its coordinates.
+constexpr long long kPenLimit = 1 << 24;
+
+int ClampPen(long long value) {
+  return static_cast<int>(std::clamp(value, -kPenLimit, kPenLimit));
 }
 
-void Screen::Draw(std::string_view script) { (void)script; }
+// Rounded quotient of `numerator / denominator` for a positive denominator, halves away from zero.
+long long DivideRounded(long long numerator, long long denominator) {
+  const long long half = denominator / 2;
+  return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
+}
 
+bool OnScreen(int x, int y) {
+  return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
+}
+
+}  // namespace
+
+// A straight line, both ends included. Steps run along the longer axis, one pixel each; only the
+// steps whose position on that axis lies on the screen are walked, so far-off lines cost nothing.
+void Screen::Line(int x1, int y1, int x2, int y2, int colour) {
+  const long long dx = static_cast<long long>(x2) - x1;
+  const long long dy = static_cast<long long>(y2) - y1;
+  const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) {
+    Plot(x1, y1, colour);
+    return;
+  }
+  const bool along_x = std::llabs(dx) >= std::llabs(dy);
+  const long long start = along_x ? x1 : y1;
+  const long long direction = (along_x ? dx : dy) > 0 ? 1 : -1;
+  const long long extent = along_x ? kScreenWidth : kScreenHeight;
+  // Steps i with 0 <= start + direction * i < extent.
+  long long first = 0;
+  long long last = steps;
+  if (direction > 0) {
+    first = std::max(first, -start);
+    last = std::min(last, extent - 1 - start);
+  } else {
+    first = std::max(first, start - (extent - 1));
+    last = std::min(last, start);
+  }
+  for (long long i = first; i <= last; ++i) {
+    const long long x = x1 + DivideRounded(i * dx, steps);
+    const long long y = y1 + DivideRounded(i * dy, steps);
+    Plot(static_cast<int>(x), static_cast<int>(y), colour);
+  }
+}
+
+void Screen::Draw(std::string_view script) {
+  MacroLexer lexer(script);
+  while (!lexer.AtEnd()) {
+    const char command = lexer.NextCommand();
+    int dx = 0;
+    int dy = 0;
+    switch (command) {
+      case 'C':
+        draw_colour_ = lexer.Number().value_or(1) & 15;
+        continue;
+      case 'U':
+        dy = -1;
+        break;
+      case 'D':
+        dy = 1;
+        break;
+      case 'L':
+        dx = -1;
+        break;
+      case 'R':
+        dx = 1;
+        break;
+      case 'E':
+        dx = 1, dy = -1;
+        break;
+      case 'F':
+        dx = 1, dy = 1;
+        break;
+      case 'G':
+        dx = -1, dy = 1;
+        break;
+      case 'H':
+        dx = -1, dy = -1;
+        break;
+      default:
+        continue;  // a command this program never uses: skipped, its number read as more commands
+    }
+    const long long distance = lexer.Number().value_or(1);
+    const int to_x = ClampPen(pen_x_ + dx * distance);
+    const int to_y = ClampPen(pen_y_ + dy * distance);
+    Line(pen_x_, pen_y_, to_x, to_y, draw_colour_);
+    pen_x_ = to_x;
+    pen_y_ = to_y;
+  }
+}
+
+// Scanline fill with an explicit stack of seeds: each seed grows into the whole run of fillable
+// pixels on its row, and one seed is pushed for every fillable run touching that run on the rows
+// above and below.
 int Screen::Paint(int x, int y, int colour, int border) {
-  (void)colour, (void)border;
   pen_x_ = x;
   pen_y_ = y;
-  return 0;
+  const uint8_t fill = static_cast<uint8_t>(colour & 15);
+  const uint8_t edge = static_cast<uint8_t>(border & 15);
+  if (!OnScreen(x, y) || pixels_[static_cast<size_t>(y) * kScreenWidth + x] == edge) return 0;
+
+  // With a fill colour other than the border, filled pixels still look fillable: mark them.
+  std::vector<uint8_t> done(pixels_.size(), 0);
+  const auto index = [](int px, int py) { return static_cast<size_t>(py) * kScreenWidth + px; };
+  const auto fillable = [&](int px, int py) {
+    const size_t i = index(px, py);
+    return pixels_[i] != edge && done[i] == 0;
+  };
+
+  struct Seed {
+    int x;
+    int y;
+  };
+  std::vector<Seed> stack{{x, y}};
+  int coloured = 0;
+  while (!stack.empty()) {
+    const Seed seed = stack.back();
+    stack.pop_back();
+    if (!fillable(seed.x, seed.y)) continue;
+    int left = seed.x;
+    while (left > 0 && fillable(left - 1, seed.y)) --left;
+    int right = seed.x;
+    while (right < kScreenWidth - 1 && fillable(right + 1, seed.y)) ++right;
+    for (int px = left; px <= right; ++px) {
+      pixels_[index(px, seed.y)] = fill;
+      done[index(px, seed.y)] = 1;
+    }
+    coloured += right - left + 1;
+    for (const int row : {seed.y - 1, seed.y + 1}) {
+      if (row < 0 || row >= kScreenHeight) continue;
+      bool in_run = false;
+      for (int px = left; px <= right; ++px) {
+        const bool open = fillable(px, row);
+        if (open && !in_run) stack.push_back({px, row});
+        in_run = open;
+      }
+    }
+  }
+  ++generation_;
+  return coloured;
 }
 
 void Screen::SetPixel(int x, int y, int colour) {
@@ -24,18 +164,52 @@ void Screen::SetPixel(int x, int y, int colour) {
   pen_y_ = y;
 }
 
+// Both corners are included, in whichever order they come; pixels off the screen read as 0.
 Picture Screen::Capture(int x1, int y1, int x2, int y2) const {
+  const int left = std::min(x1, x2);
+  const int top = std::min(y1, y2);
   Picture picture;
-  picture.width = x2 - x1 + 1;
-  picture.height = y2 - y1 + 1;
-  picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+  picture.width = std::abs(x2 - x1) + 1;
+  picture.height = std::abs(y2 - y1) + 1;
+  picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      picture.pixels[static_cast<size_t>(row) * picture.width + column] =
+          Pixel(left + column, top + row);
+    }
+  }
   return picture;
 }
 
 void Screen::PutPicture(int x, int y, const Picture& picture, PutAction action) {
-  (void)picture, (void)action;
   pen_x_ = x;
   pen_y_ = y;
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() < static_cast<size_t>(picture.width) * picture.height) {
+    return;  // not a captured rectangle: nothing to put
+  }
+  for (int row = 0; row < picture.height; ++row) {
+    const int screen_y = y + row;
+    if (screen_y < 0 || screen_y >= kScreenHeight) continue;
+    for (int column = 0; column < picture.width; ++column) {
+      const int screen_x = x + column;
+      if (screen_x < 0 || screen_x >= kScreenWidth) continue;
+      uint8_t& pixel = pixels_[static_cast<size_t>(screen_y) * kScreenWidth + screen_x];
+      const uint8_t value = picture.At(column, row) & 15;
+      switch (action) {
+        case PutAction::kXor:
+          pixel ^= value;
+          break;
+        case PutAction::kOr:
+          pixel |= value;
+          break;
+        case PutAction::kPset:
+          pixel = value;
+          break;
+      }
+    }
+  }
+  ++generation_;
 }
 
 }  // namespace quelb::runtime
