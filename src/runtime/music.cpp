@@ -1,27 +1,184 @@
-// PLAY parsing, the music queue and the square-wave synthesiser (placeholder until the sound lands).
+// PLAY parsing, the music queue and the square-wave synthesiser that takes entries from it as each
+// begins to sound.
 #include "runtime/music.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "runtime/macro_lexer.h"
+#include "runtime/timing.h"
 
 namespace quelb::runtime {
 
+namespace {
+
+// Speaker timer divisors of the twelve notes of octave 0, C to B.
+constexpr int kNoteDivisors[12] = {18078, 17016, 16070, 15225, 14463, 13559,
+                                   12761, 12052, 11418, 10847, 10220, 9642};
+constexpr int kLowestOctave = 0;
+constexpr int kHighestOctave = 6;
+constexpr int kLastNote = (kHighestOctave + 1) * 12 - 1;
+constexpr int kMinTempo = 32;
+constexpr int kMaxTempo = 255;
+constexpr int kMinLength = 1;
+constexpr int kMaxLength = 64;
+constexpr int kMaxDots = 8;  // more dots are accepted and ignored
+// A whole note lasts INT(139825 / tempo) music units: 2330 at tempo 60, about 4 seconds.
+constexpr int64_t kWholeNoteUnitsAtTempo1 = 139825;
+
+// Semitone of a note letter within its octave (A to G), or -1.
+int LetterSemitone(char letter) {
+  switch (letter) {
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    case 'B':
+      return 11;
+    default:
+      return -1;
+  }
+}
+
+// Length in music units of a note or rest of 1/`length` of a whole note, lengthened by its dots.
+int64_t LengthUnits(const PlayState& state, int length, MacroLexer& lexer) {
+  int64_t units = (kWholeNoteUnitsAtTempo1 / state.tempo) / length;
+  for (int dots = 0; lexer.Accept('.'); ++dots) {
+    if (dots < kMaxDots) units = units * 3 / 2;
+  }
+  return units;
+}
+
+// The length given after a note or rest, if it is in range; otherwise `fallback`.
+int OptionalLength(MacroLexer& lexer, int fallback) {
+  const std::optional<int> n = lexer.Number();
+  return (n && *n >= kMinLength && *n <= kMaxLength) ? *n : fallback;
+}
+
+MusicEntry NoteEntry(int note, int64_t units, const PlayState& state) {
+  note = std::clamp(note, 0, kLastNote);
+  const int64_t silent_units = units * (8 - state.sounding_eighths) / 8;
+  return MusicEntry{NoteFrequency(note % 12, note / 12), units - silent_units, silent_units};
+}
+
+MusicEntry RestEntry(int64_t units) {
+  return MusicEntry{0, 0, units};
+}
+
+// Integral of the unit square wave (+1 for the first half cycle, -1 for the second) from the start
+// of a cycle to `phase` in [0, 1]: a triangle that is 0 again after a whole cycle.
+inline double SquareIntegral(double phase) {
+  return phase < 0.5 ? phase : 1.0 - phase;
+}
+
+constexpr double kAmplitude = 8192;           // a quarter of full scale
+constexpr double kHighestAudibleHz = 20'000;  // notes above this (or above Nyquist) are silence
+
+// Music units in a run after which the frame count is exact again: 596591 units are 1024 seconds.
+constexpr int64_t kRebaseUnits = kTimerHz / 2;
+constexpr int64_t kRebaseSeconds = 1024;
+static_assert(kRebaseUnits * kTimerCyclesPerMusicUnit == kRebaseSeconds * kTimerHz);
+// Longest part of an entry (about 85 days), so that counting its frames cannot overflow.
+constexpr int64_t kMaxPartUnits = int64_t{1} << 32;
+
+int64_t SoundUnits(const MusicEntry& e) {
+  return std::clamp<int64_t>(e.sound_units, 0, kMaxPartUnits);
+}
+int64_t SilentUnits(const MusicEntry& e) {
+  return std::clamp<int64_t>(e.silent_units, 0, kMaxPartUnits);
+}
+
+}  // namespace
+
 std::vector<MusicEntry> ParsePlay(std::string_view script, PlayState& state) {
-  (void)script, (void)state;
-  return {};
+  std::vector<MusicEntry> entries;
+  MacroLexer lexer(script);
+  for (char command = lexer.NextCommand(); command != '\0'; command = lexer.NextCommand()) {
+    const int semitone = LetterSemitone(command);
+    if (semitone >= 0) {
+      int note = state.octave * 12 + semitone;
+      if (lexer.Accept('#') || lexer.Accept('+')) {
+        ++note;
+      } else if (lexer.Accept('-')) {
+        --note;
+      }
+      const int length = OptionalLength(lexer, state.length);
+      entries.push_back(NoteEntry(note, LengthUnits(state, length, lexer), state));
+      continue;
+    }
+    switch (command) {
+      case 'O':
+        if (const auto n = lexer.Number())
+          state.octave = std::clamp(*n, kLowestOctave, kHighestOctave);
+        break;
+      case 'T':
+        if (const auto n = lexer.Number()) state.tempo = std::clamp(*n, kMinTempo, kMaxTempo);
+        break;
+      case 'L':
+        if (const auto n = lexer.Number()) state.length = std::clamp(*n, kMinLength, kMaxLength);
+        break;
+      case 'P': {
+        const int length = OptionalLength(lexer, state.length);
+        entries.push_back(RestEntry(LengthUnits(state, length, lexer)));
+        break;
+      }
+      case 'N': {  // note by number: 1 is C of octave 0, 84 B of octave 6, 0 a rest
+        const auto n = lexer.Number();
+        if (!n || *n > kLastNote + 1) break;
+        const int64_t units = LengthUnits(state, state.length, lexer);
+        entries.push_back(*n == 0 ? RestEntry(units) : NoteEntry(*n - 1, units, state));
+        break;
+      }
+      case '<':
+        state.octave = std::max(state.octave - 1, kLowestOctave);
+        break;
+      case '>':
+        state.octave = std::min(state.octave + 1, kHighestOctave);
+        break;
+      case 'M':
+        if (lexer.Accept('N')) {
+          state.sounding_eighths = 7;
+        } else if (lexer.Accept('L')) {
+          state.sounding_eighths = 8;
+        } else if (lexer.Accept('S')) {
+          state.sounding_eighths = 6;
+        } else if (!lexer.Accept('B')) {
+          lexer.Accept('F');  // foreground or background: the queue always plays in the background
+        }
+        break;
+      default:
+        break;  // anything else is skipped
+    }
+  }
+  return entries;
 }
 
 double NoteFrequency(int semitone, int octave) {
-  (void)semitone, (void)octave;
-  return 0;
+  const int note = std::clamp(octave * 12 + semitone, 0, kLastNote);
+  return static_cast<double>(kTimerHz) / (kNoteDivisors[note % 12] >> (note / 12));
 }
 
-MusicPlayer::MusicPlayer(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+MusicPlayer::MusicPlayer(int sample_rate_hz)
+    : sample_rate_hz_(std::max(sample_rate_hz, 1)),
+      max_frequency_hz_(std::min(kHighestAudibleHz, sample_rate_hz_ / 2.0)) {}
 
 bool MusicPlayer::TryEnqueue(const MusicEntry& entry) {
+  return TryEnqueueMany({&entry, 1}) == 1;
+}
+
+size_t MusicPlayer::TryEnqueueMany(std::span<const MusicEntry> entries) {
   std::lock_guard lock(mutex_);
-  if (queue_.size() >= kQueueCapacity) return false;
-  queue_.push_back(entry);
-  return true;
+  const size_t n = std::min(entries.size(), kQueueCapacity - queue_.size());
+  queue_.insert(queue_.end(), entries.begin(), entries.begin() + static_cast<ptrdiff_t>(n));
+  return n;
 }
 
 size_t MusicPlayer::Queued() const {
@@ -44,7 +201,9 @@ void MusicPlayer::SetTrapEnabled(bool enabled) {
   trap_enabled_ = enabled;
 }
 
-bool MusicPlayer::TakeMusicLowEvent() { return low_pending_.exchange(false); }
+bool MusicPlayer::TakeMusicLowEvent() {
+  return low_pending_.exchange(false);
+}
 
 void MusicPlayer::SetWakeCallback(std::function<void()> wake) {
   std::lock_guard lock(mutex_);
@@ -52,24 +211,122 @@ void MusicPlayer::SetWakeCallback(std::function<void()> wake) {
 }
 
 void MusicPlayer::Render(std::span<int16_t> out) {
-  std::fill(out.begin(), out.end(), int16_t{0});
   Advance(out, static_cast<int64_t>(out.size()));
 }
 
-void MusicPlayer::Skip(int64_t frames) { Advance({}, frames); }
+void MusicPlayer::Skip(int64_t frames) {
+  Advance({}, std::max<int64_t>(frames, 0));
+}
 
 int64_t MusicPlayer::FramesPlayed() const {
   std::lock_guard lock(mutex_);
   return frames_played_;
 }
 
-int64_t MusicPlayer::FramesUntilNextTake() const { return -1; }
+int64_t MusicPlayer::FramesUntilNextTake() const {
+  std::lock_guard lock(mutex_);
+  if (playing_) return entry_end_frame_ - frames_played_;
+  return queue_.empty() ? -1 : 0;
+}
+
+bool MusicPlayer::TakeNextLocked() {
+  current_ = queue_.front();
+  queue_.pop_front();
+  playing_ = true;
+  const int64_t sound_units = SoundUnits(current_);
+  const int64_t end_units = entry_start_units_ + sound_units + SilentUnits(current_);
+  sound_end_frame_ =
+      run_origin_frame_ + MusicUnitsToSamples(entry_start_units_ + sound_units, sample_rate_hz_);
+  entry_end_frame_ = run_origin_frame_ + MusicUnitsToSamples(end_units, sample_rate_hz_);
+
+  // The same pitch again carries on the phase; a new pitch starts a fresh cycle.
+  audible_ =
+      current_.frequency_hz > 0 && current_.frequency_hz < max_frequency_hz_ && sound_units > 0;
+  if (audible_ && current_.frequency_hz != phase_frequency_hz_) {
+    phase_frequency_hz_ = current_.frequency_hz;
+    phase_step_ = current_.frequency_hz / sample_rate_hz_;
+    phase_ = 0;
+  }
+
+  // The event is marked as the entry begins to sound, when the entries left reach threshold - 1.
+  if (!trap_enabled_ || static_cast<int64_t>(queue_.size()) != low_threshold_ - 1) return false;
+  low_pending_.store(true);
+  return true;
+}
+
+bool MusicPlayer::FinishEndedLocked() {
+  bool marked = false;
+  while (playing_ && frames_played_ >= entry_end_frame_) {
+    entry_start_units_ += SoundUnits(current_) + SilentUnits(current_);
+    while (entry_start_units_ >= kRebaseUnits) {  // keep the counts small; both moves are exact
+      entry_start_units_ -= kRebaseUnits;
+      run_origin_frame_ += kRebaseSeconds * sample_rate_hz_;
+    }
+    playing_ = false;
+    if (!queue_.empty()) marked |= TakeNextLocked();
+  }
+  return marked;
+}
+
+void MusicPlayer::Synthesise(std::span<int16_t> out) {
+  // Each sample is the square wave averaged over the sample's own span of time (the limit of
+  // oversampling and averaging), which softens the edges and keeps high notes from aliasing.
+  const double step = phase_step_;
+  const double scale = kAmplitude / step;
+  double phase = phase_;
+  double integral = SquareIntegral(phase);
+  for (int16_t& sample : out) {
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    const double next = SquareIntegral(phase);
+    sample = static_cast<int16_t>(std::lround((next - integral) * scale));
+    integral = next;
+  }
+  phase_ = phase;
+}
+
+void MusicPlayer::AdvancePhase(int64_t frames) {
+  phase_ += phase_step_ * static_cast<double>(frames);
+  phase_ -= std::floor(phase_);
+}
 
 void MusicPlayer::Advance(std::span<int16_t> out, int64_t frames) {
-  (void)out;
-  std::lock_guard lock(mutex_);
-  queue_.clear();
-  frames_played_ += frames;
+  bool marked = false;
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(mutex_);
+    int64_t done = 0;
+    while (done < frames) {
+      if (!playing_) {
+        if (queue_.empty()) {  // dry: silence until something is queued
+          if (!out.empty()) std::fill(out.begin() + done, out.end(), int16_t{0});
+          frames_played_ += frames - done;
+          break;
+        }
+        // After a dry spell the next entry starts at once, a new run counted from here.
+        run_origin_frame_ = frames_played_;
+        entry_start_units_ = 0;
+        marked |= TakeNextLocked();
+        marked |= FinishEndedLocked();  // entries of no length
+        continue;
+      }
+      const int64_t n = std::min(frames - done, entry_end_frame_ - frames_played_);
+      const int64_t sounding =
+          audible_ ? std::clamp<int64_t>(sound_end_frame_ - frames_played_, 0, n) : 0;
+      if (out.empty()) {
+        AdvancePhase(sounding);
+      } else {
+        const auto first = static_cast<size_t>(done);
+        Synthesise(out.subspan(first, static_cast<size_t>(sounding)));
+        std::fill(out.begin() + done + sounding, out.begin() + done + n, int16_t{0});
+      }
+      done += n;
+      frames_played_ += n;
+      marked |= FinishEndedLocked();
+    }
+    if (marked) wake = wake_;
+  }
+  if (wake) wake();
 }
 
 }  // namespace quelb::runtime

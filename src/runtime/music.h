@@ -1,6 +1,6 @@
 // Music is data: the PLAY parser turns a script into queue entries, the player takes them from the
-// 100-entry queue as each begins to sound and synthesises a square wave. The music-low event is marked
-// when an entry is taken, so it behaves the same with or without an audio device.
+// 100-entry queue as each begins to sound and synthesises a square wave. The music-low event is
+// marked when an entry is taken, so it behaves the same with or without an audio device.
 #pragma once
 
 #include <atomic>
@@ -14,11 +14,12 @@
 
 namespace quelb::runtime {
 
-// One note, rest or tone. Lengths are in music units of 2048 timer cycles (a clock tick is 32 units).
+// One note, rest or tone. Lengths are in music units of 2048 timer cycles (a clock tick is 32
+// units).
 struct MusicEntry {
-  double frequency_hz = 0;    // 0 for a rest
-  int64_t sound_units = 0;    // sounding part (0 for a rest)
-  int64_t silent_units = 0;   // silence after it (articulation gap, or the whole rest)
+  double frequency_hz = 0;   // 0 for a rest
+  int64_t sound_units = 0;   // sounding part (0 for a rest)
+  int64_t silent_units = 0;  // silence after it (articulation gap, or the whole rest)
   bool operator==(const MusicEntry&) const = default;
 };
 
@@ -27,6 +28,7 @@ struct PlayState {
   int octave = 4;
   int tempo = 120;
   int length = 4;
+  int sounding_eighths = 7;  // articulation: MN sounds 7/8 of a note, ML 8/8, MS 6/8
 };
 
 // Parses a PLAY script into entries, updating `state`. Unknown characters are skipped.
@@ -47,8 +49,11 @@ class MusicPlayer {
 
   // Queue side.
   bool TryEnqueue(const MusicEntry& entry);  // false while the queue is full
+  // Queues as many of `entries` as fit, under one lock, so the audio side never sees half of them.
+  // Returns how many were queued.
+  size_t TryEnqueueMany(std::span<const MusicEntry> entries);
   size_t Queued() const;
-  bool Silent() const;  // nothing queued and nothing sounding
+  bool Silent() const;                // nothing queued and nothing sounding
   void SetLowThreshold(int entries);  // OnMusicLow(n)
   void SetTrapEnabled(bool enabled);
   bool TakeMusicLowEvent();  // reads and clears the pending mark
@@ -64,23 +69,37 @@ class MusicPlayer {
   int64_t FramesUntilNextTake() const;
 
  private:
+  // Takes the front entry to be played from frame `frames_played_`; true when that marks the event.
+  bool TakeNextLocked();
+  // Finishes every entry that has ended by now and takes the next one; true when an event was
+  // marked.
+  bool FinishEndedLocked();
+  void Synthesise(std::span<int16_t> out);
+  void AdvancePhase(int64_t frames);
   void Advance(std::span<int16_t> out, int64_t frames);
 
   int sample_rate_hz_;
+  double max_frequency_hz_;  // at and above this a note is played as silence
   mutable std::mutex mutex_;
   std::deque<MusicEntry> queue_;
   std::function<void()> wake_;
   int low_threshold_ = 1;
   bool trap_enabled_ = false;
   std::atomic<bool> low_pending_{false};
-  // The entry sounding now and where it ends.
+  int64_t frames_played_ = 0;
+  // The entry sounding now. Its boundaries come from the music units counted since the run of
+  // back-to-back entries began at `run_origin_frame_`, so lengths never drift.
   bool playing_ = false;
   MusicEntry current_{};
-  int64_t frames_played_ = 0;
-  int64_t entry_start_units_ = 0;   // music units since the player started, where the entry began
+  int64_t run_origin_frame_ = 0;
+  int64_t entry_start_units_ = 0;  // music units from the run's origin to the entry's start
   int64_t sound_end_frame_ = 0;
   int64_t entry_end_frame_ = 0;
+  // The oscillator: phase in cycles [0, 1), its step per frame, and the pitch it was set for.
   double phase_ = 0;
+  double phase_step_ = 0;
+  double phase_frequency_hz_ = -1;
+  bool audible_ = false;  // the current entry's pitch can be heard (not a rest, not ultrasonic)
 };
 
 }  // namespace quelb::runtime
