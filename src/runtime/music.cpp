@@ -162,7 +162,8 @@ std::vector<MusicEntry> ParsePlay(std::string_view script, PlayState& state) {
 }
 
 double NoteFrequency(int semitone, int octave) {
-  const int note = std::clamp(octave * 12 + semitone, 0, kLastNote);
+  const int note =
+      std::clamp(std::clamp(octave, kLowestOctave, kHighestOctave) * 12 + semitone, 0, kLastNote);
   return static_cast<double>(kTimerHz) / (kNoteDivisors[note % 12] >> (note / 12));
 }
 
