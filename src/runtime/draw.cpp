@@ -117,12 +117,14 @@ int Screen::Paint(int x, int y, int colour, int border) {
   const uint8_t edge = static_cast<uint8_t>(border & 15);
   if (!OnScreen(x, y) || pixels_[static_cast<size_t>(y) * kScreenWidth + x] == edge) return 0;
 
-  // With a fill colour other than the border, filled pixels still look fillable: mark them.
-  std::vector<uint8_t> done(pixels_.size(), 0);
+  // A filled pixel normally becomes a border pixel itself; with a fill colour other than the border
+  // it would still look fillable, so those fills mark what they have done.
+  const bool marks = fill != edge;
+  std::vector<uint8_t> done(marks ? pixels_.size() : 0, 0);
   const auto index = [](int px, int py) { return static_cast<size_t>(py) * kScreenWidth + px; };
   const auto fillable = [&](int px, int py) {
     const size_t i = index(px, py);
-    return pixels_[i] != edge && done[i] == 0;
+    return pixels_[i] != edge && (!marks || done[i] == 0);
   };
 
   struct Seed {
@@ -141,7 +143,7 @@ int Screen::Paint(int x, int y, int colour, int border) {
     while (right < kScreenWidth - 1 && fillable(right + 1, seed.y)) ++right;
     for (int px = left; px <= right; ++px) {
       pixels_[index(px, seed.y)] = fill;
-      done[index(px, seed.y)] = 1;
+      if (marks) done[index(px, seed.y)] = 1;
     }
     coloured += right - left + 1;
     for (const int row : {seed.y - 1, seed.y + 1}) {
