@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,13 @@ TEST_F(Draw, OffScreenPartsAreClippedAndThePenGoesOffScreen) {
   screen.Draw("c2h1000000");
   EXPECT_EQ(CountNonZero(), 241);  // (320, 240) up-left to (80, 0)
   EXPECT_EQ(screen.Pixel(80, 0), 2);
+  // Thousands of them never wrap the pen round to the other side.
+  std::string far;
+  for (int i = 0; i < 3000; ++i) far += "r999999";
+  screen.Draw(far);
+  EXPECT_GT(screen.PenX(), 1'000'000);
+  screen.Draw("c3l5");
+  EXPECT_EQ(CountNonZero(), 241);
 }
 
 TEST_F(Draw, EveryChangeBumpsTheGeneration) {

@@ -1,6 +1,7 @@
 // The DRAW macro language, flood fill, single pixels and pictures: the graphics half of the screen.
 // Everything clips to the 640x480 framebuffer; the pen itself may wander off the screen.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +24,21 @@ long long DivideRounded(long long numerator, long long denominator) {
   const long long half = denominator / 2;
   return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
 }
+
+// The moves of the DRAW language: one pixel along each axis per step of n.
+struct Move {
+  char command;
+  int dx;
+  int dy;
+};
+constexpr std::array<Move, 8> kMoves = {{{'U', 0, -1},
+                                         {'D', 0, 1},
+                                         {'L', -1, 0},
+                                         {'R', 1, 0},
+                                         {'E', 1, -1},
+                                         {'F', 1, 1},
+                                         {'G', -1, 1},
+                                         {'H', -1, -1}}};
 
 bool OnScreen(int x, int y) {
   return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
@@ -65,42 +81,15 @@ void Screen::Draw(std::string_view script) {
   MacroLexer lexer(script);
   while (!lexer.AtEnd()) {
     const char command = lexer.NextCommand();
-    int dx = 0;
-    int dy = 0;
-    switch (command) {
-      case 'C':
-        draw_colour_ = lexer.Number().value_or(1) & 15;
-        continue;
-      case 'U':
-        dy = -1;
-        break;
-      case 'D':
-        dy = 1;
-        break;
-      case 'L':
-        dx = -1;
-        break;
-      case 'R':
-        dx = 1;
-        break;
-      case 'E':
-        dx = 1, dy = -1;
-        break;
-      case 'F':
-        dx = 1, dy = 1;
-        break;
-      case 'G':
-        dx = -1, dy = 1;
-        break;
-      case 'H':
-        dx = -1, dy = -1;
-        break;
-      default:
-        continue;  // a command this program never uses: skipped, its number read as more commands
+    if (command == 'C') {
+      draw_colour_ = lexer.Number().value_or(1) & 15;
+      continue;
     }
+    const auto move = std::ranges::find(kMoves, command, &Move::command);
+    if (move == kMoves.end()) continue;  // not a drawing command: skipped, and so are its digits
     const long long distance = lexer.Number().value_or(1);
-    const int to_x = ClampPen(pen_x_ + dx * distance);
-    const int to_y = ClampPen(pen_y_ + dy * distance);
+    const int to_x = ClampPen(pen_x_ + move->dx * distance);
+    const int to_y = ClampPen(pen_y_ + move->dy * distance);
     Line(pen_x_, pen_y_, to_x, to_y, draw_colour_);
     pen_x_ = to_x;
     pen_y_ = to_y;
