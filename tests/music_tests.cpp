@@ -412,13 +412,17 @@ double RelativeLevelDb(const std::vector<int16_t>& audio, int rate, double hz,
 }
 
 TEST(MusicRender, HighNotesDoNotAliasIntoLowPitches) {
-  // B of octave 6 (4231 Hz): its 11th harmonic (46.5 kHz) folds back to 1.46 kHz at 48 kHz. A naive
-  // square wave has it at -21 dB; the averaged edges push it far down.
-  const double hz = NoteFrequency(11, 6);
+  // C of octave 6 (4231 Hz): its 11th harmonic (46.5 kHz) folds back to 1.46 kHz at 48 kHz, and its
+  // 9th (38.1 kHz) to 9.9 kHz. A naive square wave has them at -21 and -19 dB; the averaged edges
+  // push them far down.
+  const double hz = NoteFrequency(0, 6);
   MusicPlayer player(kRate);
   player.TryEnqueue(Note(1165, 0, hz));
   const std::vector<int16_t> audio = RenderAll(player, MusicUnitsToSamples(1165, kRate));
-  EXPECT_LT(RelativeLevelDb(audio, kRate, kRate - 11 * hz, hz), -40);
+  EXPECT_LT(RelativeLevelDb(audio, kRate, 11 * hz - kRate, hz), -45);
+  EXPECT_LT(RelativeLevelDb(audio, kRate, kRate - 9 * hz, hz), -28);
+  // The harmonics below Nyquist stay where a square wave has them: the 3rd at 1/3.
+  EXPECT_NEAR(RelativeLevelDb(audio, kRate, 3 * hz, hz), -9.5, 1.5);
 }
 
 TEST(MusicRender, PhaseCarriesAcrossNotesOfTheSamePitch) {
