@@ -1,0 +1,182 @@
+// Feedback: which option rows go, the flash of one picture tick by tick, the counters and the
+// length of the whole procedure.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "answers/feedback.h"
+#include "runtime/headless/headless_platform.h"
+#include "runtime/runtime.h"
+#include "runtime/timing.h"
+
+namespace quelb::answers {
+namespace {
+
+using runtime::Micros;
+using runtime::TicksToMicros;
+namespace keys = runtime::keys;
+namespace scan = runtime::scan;
+
+constexpr int kOptionRows[] = {13, 15, 17};
+
+// A question screen after the answer: the pictures at rest in red, three option lines drawn, and
+// markers just outside the span that the feedback may erase.
+struct FeedbackRig {
+  runtime::HeadlessPlatform platform;
+  runtime::Runtime rt{platform};
+  float correctCount = 3;
+  float answeredCount = 5;
+  float rightCount = 3;
+  float wrongCount = 2;
+
+  FeedbackRig() {
+    rt.SetPalette(5, 4);
+    rt.SetPalette(7, 4);
+    rt.SetTextColour(3);
+    for (const int row : kOptionRows) {
+      rt.MoveCursor(row, 22);
+      rt.PrintText("|A  " + std::string(27, static_cast<char>('a' + row)) + "z|");  // columns 22-54
+    }
+  }
+  std::string Row(int row) { return rt.screen().CellText(row, 22, 33); }
+  std::string Original(int row) {
+    return "|A  " + std::string(27, static_cast<char>('a' + row)) + "z|";
+  }
+  std::string Blanked() { return "|" + std::string(31, ' ') + "|"; }
+  // Which option rows still show their line; the blanked ones must be dark from column 23 to 53.
+  std::vector<int> RowsKept() {
+    std::vector<int> kept;
+    for (const int row : kOptionRows) {
+      if (Row(row) == Original(row)) {
+        kept.push_back(row);
+        continue;
+      }
+      EXPECT_EQ(Row(row), Blanked()) << "row " << row;
+      for (int y = (row - 1) * 16; y < row * 16; ++y) {
+        for (int x = 22 * 8; x < 53 * 8; ++x) EXPECT_EQ(rt.screen().Pixel(x, y), 0);
+      }
+    }
+    return kept;
+  }
+  // Palette entries 5 and 7 in the middle of each clock tick from the start of the call.
+  std::vector<std::array<int, 2>>& SamplePalette(int ticks) {
+    rt.DefineHotKey(15, 0, scan::kF12);
+    rt.EnableHotKey(15);
+    rt.OnHotKey(15, [this] {
+      samples.push_back({rt.screen().Palette()[5], rt.screen().Palette()[7]});
+    });
+    const Micros start = rt.Now();
+    for (int tick = 0; tick < ticks; ++tick) {
+      platform.PressAt(start + TicksToMicros(tick) + TicksToMicros(1) / 2,
+                       keys::Extended(scan::kF12));
+    }
+    return samples;
+  }
+  std::vector<std::array<int, 2>> samples;
+};
+
+TEST(Feedback, RightAnswerKeepsTheRightOptionRow) {
+  struct Case {
+    int kind;
+    std::vector<int> kept;
+  };
+  const Case cases[] = {
+      {0, {13}},  // a typed answer: its entry line on row 15 goes
+      {1, {13}}, {2, {15}}, {3, {17}}, {4, {13, 15, 17}}, {-1, {13, 15, 17}},
+  };
+  for (const Case& c : cases) {
+    FeedbackRig rig;
+    ReportCorrect(rig.rt, c.kind, rig.correctCount, rig.answeredCount, rig.rightCount);
+    EXPECT_EQ(rig.RowsKept(), c.kept) << "kind " << c.kind;
+  }
+}
+
+TEST(Feedback, WrongAnswerKeepsTheChosenOptionRow) {
+  struct Case {
+    int chosenOption;
+    std::vector<int> kept;
+  };
+  const Case cases[] = {
+      {0, {13, 15, 17}},  // a typed answer: the entry line stays during the flash
+      {1, {13}},         {2, {15}}, {3, {17}}, {7, {13, 15, 17}},
+  };
+  for (const Case& c : cases) {
+    FeedbackRig rig;
+    ReportWrong(rig.rt, c.chosenOption, rig.wrongCount, rig.answeredCount);
+    EXPECT_EQ(rig.RowsKept(), c.kept) << "chosen option " << c.chosenOption;
+  }
+}
+
+TEST(Feedback, CountersGrowByOne) {
+  FeedbackRig right;
+  ReportCorrect(right.rt, 2, right.correctCount, right.answeredCount, right.rightCount);
+  EXPECT_EQ(right.correctCount, 4);
+  EXPECT_EQ(right.answeredCount, 6);
+  EXPECT_EQ(right.rightCount, 4);
+
+  FeedbackRig wrong;
+  ReportWrong(wrong.rt, 1, wrong.wrongCount, wrong.answeredCount);
+  EXPECT_EQ(wrong.wrongCount, 3);
+  EXPECT_EQ(wrong.answeredCount, 6);
+
+  // The first answer of a game.
+  FeedbackRig first;
+  first.correctCount = first.answeredCount = first.rightCount = first.wrongCount = 0;
+  ReportWrong(first.rt, 3, first.wrongCount, first.answeredCount);
+  EXPECT_EQ(first.answeredCount, 1);
+  EXPECT_EQ(first.wrongCount, 1);
+  EXPECT_EQ(first.rightCount, 0);
+}
+
+// Eight cycles of 15, 7, 4, one tick each, then 25 ticks at rest: 49 ticks in all.
+std::vector<int> ExpectedFlash() {
+  std::vector<int> colours;
+  for (int cycle = 0; cycle < 8; ++cycle) colours.insert(colours.end(), {15, 7, 4});
+  colours.insert(colours.end(), 25, 4);
+  return colours;
+}
+
+TEST(Feedback, RightAnswerFlashesTheLeftPictureTickByTick) {
+  FeedbackRig rig;
+  auto& samples = rig.SamplePalette(49);
+  ReportCorrect(rig.rt, 2, rig.correctCount, rig.answeredCount, rig.rightCount);
+  const std::vector<int> expected = ExpectedFlash();
+  ASSERT_EQ(samples.size(), expected.size());
+  for (size_t tick = 0; tick < expected.size(); ++tick) {
+    EXPECT_EQ(samples[tick][0], expected[tick]) << "tick " << tick;
+    EXPECT_EQ(samples[tick][1], 4) << "tick " << tick;
+  }
+  EXPECT_EQ(rig.rt.screen().Palette()[5], 4);
+  EXPECT_EQ(rig.rt.screen().Palette()[7], 4);
+  // 48 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
+  EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
+  EXPECT_NEAR(static_cast<double>(rig.rt.Now()), static_cast<double>(TicksToMicros(49)), 30);
+}
+
+TEST(Feedback, WrongAnswerFlashesTheRightPictureTickByTick) {
+  FeedbackRig rig;
+  auto& samples = rig.SamplePalette(49);
+  ReportWrong(rig.rt, 1, rig.wrongCount, rig.answeredCount);
+  const std::vector<int> expected = ExpectedFlash();
+  ASSERT_EQ(samples.size(), expected.size());
+  for (size_t tick = 0; tick < expected.size(); ++tick) {
+    EXPECT_EQ(samples[tick][1], expected[tick]) << "tick " << tick;
+    EXPECT_EQ(samples[tick][0], 4) << "tick " << tick;
+  }
+  EXPECT_EQ(rig.rt.screen().Palette()[5], 4);
+  EXPECT_EQ(rig.rt.screen().Palette()[7], 4);
+  EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
+}
+
+TEST(Feedback, FlashRecoloursOnlyItsAttribute) {
+  FeedbackRig rig;
+  const auto before = rig.rt.screen().Palette();
+  FlashPicture(rig.rt, 7);
+  EXPECT_EQ(rig.rt.screen().Palette(), before);
+  EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1));
+}
+
+}  // namespace
+}  // namespace quelb::answers
