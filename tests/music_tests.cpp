@@ -1,10 +1,13 @@
 // The PLAY parser, the music queue and its music-low trap, and the square-wave player.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/game.h"
@@ -317,6 +320,38 @@ TEST(MusicQueue, FramesUntilNextTake) {
   player.Skip(player.FramesUntilNextTake());
   EXPECT_TRUE(player.Silent());
   EXPECT_EQ(player.FramesUntilNextTake(), -1);
+}
+
+TEST(MusicQueue, TheAudioThreadWakesTheGameWhenTheEventIsMarked) {
+  // As with a device: one thread renders while the game thread queues and waits to be woken.
+  MusicPlayer player(kRate);
+  std::mutex mutex;
+  std::condition_variable woken;
+  bool wake = false;
+  player.SetWakeCallback([&] {
+    std::lock_guard lock(mutex);
+    wake = true;
+    woken.notify_one();
+  });
+  player.SetLowThreshold(1);
+  player.SetTrapEnabled(true);
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<int16_t> buffer(256);
+    while (!stop) player.Render(buffer);
+  });
+  const std::vector<MusicEntry> notes(40, Note(2, 1));
+  EXPECT_EQ(player.TryEnqueueMany(notes), notes.size());
+  {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(woken.wait_for(lock, std::chrono::seconds(10), [&] { return wake; }));
+  }
+  EXPECT_TRUE(player.TakeMusicLowEvent());
+  EXPECT_EQ(player.Queued(), 0u);  // marked as the last one was taken
+  while (!player.Silent()) std::this_thread::yield();
+  stop = true;
+  audio.join();
+  EXPECT_GE(player.FramesPlayed(), MusicUnitsToSamples(120, kRate));
 }
 
 // --- Synthesis ---------------------------------------------------------------------------------
