@@ -1,0 +1,215 @@
+// Whole-game runs through the headless backend: a scripted player answers right and wrong, calls up
+// help, switches the tune, and the test checks the game's state and screen at every question.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "game/game.h"
+#include "runtime/headless/headless_platform.h"
+
+namespace quelb::game {
+namespace {
+
+using runtime::HeadlessPlatform;
+using runtime::KeyPress;
+namespace keys = runtime::keys;
+
+enum class Action { kRight, kWrong, kHelp, kSoundThenRight };
+
+std::string Number(float value) { return " " + std::to_string(static_cast<int>(value)) + " "; }
+
+class GameRun : public ::testing::Test {
+ protected:
+  // Plays until question `last` is reached, choosing each question's action with `plan`.
+  void Play(int last, std::function<Action(int)> plan,
+            std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords()) {
+    last_ = last;
+    plan_ = std::move(plan);
+    platform_.SetPlayer([this](HeadlessPlatform&) { return Decide(); });
+    try {
+      RunGame(rt_, s_, bank);
+    } catch (const runtime::ScriptEnded&) {
+    }
+  }
+
+  bool Decide() {
+    if (s_.questionNumber == 0) {  // the title screen waits for a key
+      platform_.Type(keys::Char(' '));
+      return true;
+    }
+    if (rt_.screen().CellText(17, 27, 25) == " Hit a key to resume...  ") {
+      ++helps_closed_;
+      platform_.Type(keys::Char('z'));
+      return true;
+    }
+    EXPECT_NE(s_.questionNumber, asked_) << "the game waited twice for one answer";
+    asked_ = s_.questionNumber;
+    CheckState();
+    if (s_.questionNumber > last_) return false;
+    Answer(plan_(s_.questionNumber));
+    return true;
+  }
+
+  void Answer(Action action) {
+    const bool typed = s_.kind == 0;
+    switch (action) {
+      case Action::kSoundThenRight:
+        platform_.Type(keys::ShiftEsc());
+        ++toggles_;
+        [[fallthrough]];
+      case Action::kRight:
+        expected_slots_[s_.questionNumber] = s_.recordNumber;
+        ++rights_;
+        if (typed) {
+          platform_.Type(s_.answer1);
+          platform_.Type(keys::Enter());
+        } else {
+          platform_.Type(keys::Char(static_cast<char>('a' + s_.kind - 1)));
+        }
+        break;
+      case Action::kWrong:
+        ++wrongs_;
+        if (typed) {
+          platform_.Type("#?");
+          platform_.Type(keys::Enter());
+        } else {
+          platform_.Type(keys::Char(static_cast<char>('A' + s_.kind % 3)));
+        }
+        break;
+      case Action::kHelp:
+        ++helps_;
+        if (typed) platform_.Type("x");
+        platform_.Type(keys::F1());
+        break;
+    }
+  }
+
+  void CheckState() {
+    const int n = s_.questionNumber;
+    ASSERT_EQ(s_.AskedList.size(), static_cast<size_t>(n) + 1);
+    for (int slot = 1; slot < n; ++slot) {
+      const auto expected = expected_slots_.find(slot);
+      ASSERT_EQ(s_.AskedList[slot], expected == expected_slots_.end() ? 0 : expected->second)
+          << "slot " << slot;
+    }
+    EXPECT_EQ(s_.AskedList[n], 0);
+    // The record asked now was not answered correctly earlier in this round.
+    for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
+      EXPECT_NE(s_.AskedList[slot], s_.recordNumber) << "question " << n << " repeats slot " << slot;
+    }
+    EXPECT_EQ(s_.correctCount, rights_);
+    EXPECT_EQ(s_.rightCount, rights_);
+    EXPECT_EQ(s_.wrongCount, wrongs_);
+    EXPECT_EQ(s_.answeredCount, rights_ + wrongs_);
+    EXPECT_LE(rt_.music().Queued(), runtime::MusicPlayer::kQueueCapacity);
+    EXPECT_EQ(rt_.HandlerDepth(), 0);
+    const std::string score =
+        "Number correct:" + Number(rights_) + "out of" + Number(rights_ + wrongs_);
+    EXPECT_EQ(rt_.screen().CellText(25, 26, static_cast<int>(score.size())), score) << n;
+    EXPECT_EQ(rt_.screen().CellText(2, 32, 16), "THE QUELB TRIVIA");
+    EXPECT_EQ(rt_.screen().CellText(22, 36, 13), std::string(13, ' '));
+    ++checks_;
+  }
+
+  HeadlessPlatform platform_;
+  runtime::Runtime rt_{platform_};
+  GameState s_;
+  int last_ = 0;
+  std::function<Action(int)> plan_;
+  int asked_ = 0;
+  std::map<int, int> expected_slots_;
+  float rights_ = 0, wrongs_ = 0;
+  int helps_ = 0, helps_closed_ = 0, toggles_ = 0, checks_ = 0;
+};
+
+TEST_F(GameRun, TwoHundredQuestionsRightWrongHelpAndSound) {
+  Play(220, [](int n) {
+    if (n % 7 == 0) return Action::kHelp;
+    if (n == 5 || n == 6 || n == 40 || n == 41) return Action::kSoundThenRight;
+    return n % 3 == 0 ? Action::kWrong : Action::kRight;
+  });
+  EXPECT_EQ(checks_, 221);
+  EXPECT_EQ(helps_closed_, helps_);
+  EXPECT_GT(helps_, 25);
+  EXPECT_EQ(s_.questionNumber, 221);
+  EXPECT_GE(s_.round, 2);  // more right answers than the bank has records
+}
+
+TEST_F(GameRun, FirstQuestionStartsFromAClearScore) {
+  Play(1, [&](int) {
+    EXPECT_EQ(s_.questionNumber, 1);
+    EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
+    EXPECT_EQ(rt_.screen().CellText(19, 57, 4), " 0% ");
+    return Action::kRight;
+  });
+  EXPECT_EQ(checks_, 2);
+}
+
+TEST_F(GameRun, HelpOnTheFirstQuestionComputesNoPercentage) {
+  Play(3, [&](int n) {
+    if (n == 2) {  // the panel of question 2 computed nothing: still 0 and 0
+      EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
+      EXPECT_EQ(rt_.screen().CellText(19, 57, 4), " 0% ");
+    }
+    if (n == 3) {  // after one wrong answer
+      EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
+      EXPECT_EQ(rt_.screen().CellText(19, 57, 6), " 100% ");
+    }
+    return n == 1 ? Action::kHelp : Action::kWrong;
+  });
+  EXPECT_EQ(helps_closed_, 1);
+  EXPECT_EQ(s_.AskedList[1], 0);
+  EXPECT_EQ(s_.wrongCount, 2);
+}
+
+TEST_F(GameRun, AnsweringTheWholeBankStartsANewRound) {
+  const auto bank = questions::BuiltInRecords();
+  const int records = static_cast<int>(bank.size()) - 1;
+  std::set<int> firstRound;
+  std::set<int> secondRound;
+  Play(records + 5, [&](int n) {
+    (n <= records ? firstRound : secondRound).insert(s_.recordNumber);
+    return Action::kRight;
+  });
+  EXPECT_EQ(static_cast<int>(firstRound.size()), records);
+  EXPECT_EQ(s_.round, 2);
+  EXPECT_EQ(s_.roundStartQuestion, records);
+  EXPECT_EQ(secondRound.size(), 5u);
+  EXPECT_EQ(s_.correctCount, records + 5);
+}
+
+TEST_F(GameRun, TheTuneLoopsWhileOnAndStopsAfterThePassWhenOff) {
+  Play(12, [&](int n) {
+    if (n >= 3 && n <= 8) {
+      EXPECT_FALSE(rt_.music().Silent()) << n;  // looping, no gap
+    }
+    if (n == 2 || n == 9) return Action::kSoundThenRight;
+    return Action::kRight;
+  });
+  EXPECT_EQ(s_.soundOn, 0);
+  rt_.Wait(13);  // the pass in progress plays out
+  EXPECT_TRUE(rt_.music().Silent());
+}
+
+TEST_F(GameRun, CtrlEscEndsTheGameFromAnyWhere) {
+  platform_.PressAt(30'000'000, keys::CtrlEsc());
+  platform_.SetPlayer([this](HeadlessPlatform&) {
+    if (s_.questionNumber == 0) platform_.Type(keys::Char(' '));
+    return true;  // then let time pass without answering
+  });
+  EXPECT_THROW(RunGame(rt_, s_), runtime::ProgramExit);
+  EXPECT_GE(rt_.Now(), 30'000'000);
+  EXPECT_LT(rt_.Now(), 30'100'000);
+}
+
+TEST_F(GameRun, PlayProgramExitsWithStatusZeroOnCtrlEsc) {
+  HeadlessPlatform platform;
+  platform.Type(keys::Char(' '));
+  platform.Type(keys::CtrlEsc(), 1'000'000);
+  EXPECT_EQ(PlayProgram(platform), 0);
+}
+
+}  // namespace
+}  // namespace quelb::game
