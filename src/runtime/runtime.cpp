@@ -161,8 +161,12 @@ Runtime::Trap* Runtime::HotKeyTrap(int number) {
 
 void Runtime::PlayMusic(std::string_view script) {
   Poll();
-  for (const MusicEntry& entry : ParsePlay(script, play_state_)) {
-    while (!music_.TryEnqueue(entry)) SleepUntil(platform_.Now() + kQueueFullRetry, false, false);
+  // Queued as many at a time as fit, so the audio side never sees a pass that is half queued.
+  const std::vector<MusicEntry> entries = ParsePlay(script, play_state_);
+  std::span<const MusicEntry> rest(entries);
+  while (!rest.empty()) {
+    rest = rest.subspan(music_.TryEnqueueMany(rest));
+    if (!rest.empty()) SleepUntil(platform_.Now() + kQueueFullRetry, false, false);
   }
 }
 

@@ -1,0 +1,57 @@
+// Plays the game headless and writes PNG snapshots of what the player sees: the title scene, a
+// typed-answer question with text being entered, and a multiple-choice question.
+// Usage: quelb_snapshots OUTPUT_DIR
+#include <cstdio>
+#include <string>
+
+#include "game/game.h"
+#include "runtime/headless/headless_platform.h"
+
+using namespace quelb;
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : ".";
+  runtime::HeadlessPlatform platform;
+  runtime::Runtime rt(platform);
+  game::GameState state;
+  bool typed_done = false;
+  bool choice_done = false;
+  int failures = 0;
+  const auto snap = [&](const char* name) {
+    const std::string path = dir + "/" + name;
+    if (!runtime::WritePng(rt.screen(), path.c_str())) {
+      std::fprintf(stderr, "quelb_snapshots: cannot write %s\n", path.c_str());
+      ++failures;
+    }
+  };
+  platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
+    if (state.questionNumber == 0) {
+      snap("title.png");
+      p.Type(runtime::keys::Char(' '));
+      return true;
+    }
+    if (typed_done && choice_done) return false;
+    if (state.kind == 0) {
+      if (!typed_done && state.typedAnswer.empty()) {
+        p.Type(state.answer1.substr(0, state.answer1.size() - 1));
+        return true;
+      }
+      if (!typed_done) {
+        snap("question-typed.png");
+        typed_done = true;
+      }
+      p.Type(state.answer1.substr(state.answer1.size() - 1));
+      p.Type(runtime::keys::Enter());
+    } else {
+      if (!choice_done) snap("question-choice.png");
+      choice_done = true;
+      p.Type(runtime::keys::Char(static_cast<char>('a' + state.kind - 1)));
+    }
+    return true;
+  });
+  try {
+    game::RunGame(rt, state);
+  } catch (const runtime::ScriptEnded&) {
+  }
+  return failures == 0 ? 0 : 1;
+}
