@@ -103,14 +103,16 @@ const JudgeCase kJudgeCases[] = {
     {"BXAXKXXITH", "BLACKSMITH", 0, 1},   // four wrong: 6
     {"XLACKSMITH", "BLACKSMITH", 0, 1},   // the first letter wrong
     // Thresholds: the least score that passes and one less.
-    {"CATS", "CAT", 1, 1},                                   // n = 3, score 3
-    {"CAX", "CAT", 0, 1},                                    // n = 3, score 2
-    {"LIOX", "LION", 1, 1},                                  // n = 4, score 3
-    {"LIXX", "LION", 0, 1},                                  // n = 4, score 2
-    {"FALCOX", "FALCON", 1, 1},                              // n = 6, score 5
-    {"FALCXX", "FALCON", 0, 1},                              // n = 6, score 4
-    {"OSTRIXX", "OSTRICH", 1, 1},                            // n = 7, score 5
-    {"OSTRXXX", "OSTRICH", 0, 1},                            // n = 7, score 4
+    {"CATS", "CAT", 1, 1},         // n = 3, score 3
+    {"CAX", "CAT", 0, 1},          // n = 3, score 2
+    {"EEK", "ELK", 0, 1},          // n = 3, score 2: the first letter counts only once
+    {"CT", "CAT", 0, 1},           // n = 2, score 1: the rest of the answer is never looked at
+    {"LIOX", "LION", 1, 1},        // n = 4, score 3
+    {"LIXX", "LION", 0, 1},        // n = 4, score 2
+    {"FALCOX", "FALCON", 1, 1},    // n = 6, score 5
+    {"FALCXX", "FALCON", 0, 1},    // n = 6, score 4
+    {"OSTRIXX", "OSTRICH", 1, 1},  // n = 7, score 5
+    {"OSTRXXX", "OSTRICH", 0, 1},  // n = 7, score 4
     {"A9C9E9G9I9K9MNOPQRST", "ABCDEFGHIJKLMNOPQRST", 1, 1},  // n = 20, score 14
     {"A9C9E9G9I9K9M9OPQRST", "ABCDEFGHIJKLMNOPQRST", 0, 1},  // n = 20, score 13
     // First letters that sound alike: C with S or K either way, never S with K.
