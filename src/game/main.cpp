@@ -1,2 +1,17 @@
-// The game's entry point (placeholder until the SDL2 backend lands).
-int main() { return 0; }
+// The game's entry point: opens the window over the SDL2 backend and plays until Ctrl+Esc or the
+// close button. Without a display it says so in one line and exits with status 1.
+#include <cstdio>
+#include <string>
+
+#include "game/game.h"
+#include "runtime/sdl/sdl_platform.h"
+
+int main() {
+  std::string error;
+  const auto platform = quelb::runtime::SdlPlatform::Create(error);
+  if (!platform) {
+    std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
+    return 1;
+  }
+  return quelb::game::PlayProgram(*platform);
+}

@@ -1,0 +1,50 @@
+// Turning SDL keyboard events into the key presses of a PC keyboard: scan codes by key position,
+// characters from text input in code page 437, and the BIOS modifier and lock bits.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/keys.h"
+
+namespace quelb::runtime::sdl {
+
+// The PC scan code of the key at `scancode`'s position (0 for keys a PC keyboard does not report
+// to programs, such as the modifier and lock keys themselves).
+uint8_t PcScanCode(SDL_Scancode scancode);
+
+// modifier:: bits of an SDL modifier state: right Shift 1, left Shift 2, Ctrl 4, Alt 8, Num Lock
+// 32, Caps Lock 64.
+uint8_t ModifierBits(uint16_t sdl_mod);
+
+// Alt+Enter (first press, not a repeat) switches full screen; the game never sees it.
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
+
+// The code page 437 characters of UTF-8 text; characters the code page lacks are dropped.
+std::string Utf8ToCp437(const char* utf8);
+
+// Merges each key-down with the text input that follows it. Feed every event in order; call Flush
+// when the queue has been drained, so that a key-down whose text never came is finished.
+class KeyTranslator {
+ public:
+  void Feed(const SDL_Event& event, std::vector<KeyPress>& out);
+  void Flush(std::vector<KeyPress>& out);
+
+ private:
+  struct Pending {
+    KeyPress press;            // character still 0
+    uint8_t control_code = 0;  // 1-26 for the letters A-Z, which Ctrl turns into control codes
+    bool keypad = false;       // a keypad digit: a cursor key when it types no text
+  };
+  void FinishWithoutText(std::vector<KeyPress>& out);
+  static void FinishWithoutText(const Pending& key, std::vector<KeyPress>& out);
+
+  std::optional<Pending> pending_;
+  uint8_t last_modifiers_ = 0;
+};
+
+}  // namespace quelb::runtime::sdl

@@ -1,0 +1,387 @@
+// The SDL2 backend. The game's thread pumps SDL events at every poll point and blocks in
+// SDL_WaitEventTimeout when it waits; the audio device's callback renders the music player, and the
+// player's music-low mark pushes an event that wakes a blocked wait.
+#include "runtime/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "runtime/music.h"
+#include "runtime/screen.h"
+#include "runtime/sdl/key_mapping.h"
+#include "runtime/timing.h"
+
+namespace quelb::runtime {
+
+namespace {
+
+constexpr const char* kWindowTitle = "THE QUELB TRIVIA";
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+// Starts SDL's video on a real display. Left to itself SDL falls back to its off-screen driver
+// when there is none, which would run the game in an invisible window; that driver (and the
+// dummy one) is used only when SDL_VIDEODRIVER asks for it.
+bool InitVideo(std::string& error) {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  struct Candidate {
+    const char* driver;
+    const char* needs_variable;  // skipped when this environment variable is unset
+  };
+  static constexpr Candidate kCandidates[] = {
+      {"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}, {"KMSDRM", nullptr}};
+  error.clear();
+  for (const Candidate& candidate : kCandidates) {
+    if (candidate.needs_variable != nullptr && SDL_getenv(candidate.needs_variable) == nullptr) {
+      continue;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!error.empty()) error += "; ";
+    error += std::string(candidate.driver) + ": " + SDL_GetError();
+  }
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are unset); " + error;
+  }
+  return false;
+}
+
+// SDL_Init and SDL_Quit as one resource.
+struct SdlLibrary {
+  bool ok = false;
+  std::string error;
+  SdlLibrary() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      error = SDL_GetError();
+      return;
+    }
+    ok = InitVideo(error);
+  }
+  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+// The largest whole scale at which the window fits within 90% of the usable desktop.
+int FittingScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int by_width = usable.w * 9 / 10 / kScreenWidth;
+  const int by_height = usable.h * 9 / 10 / kScreenHeight;
+  return std::max(1, std::min(by_width, by_height));
+}
+
+void SDLCALL RenderAudio(void* userdata, Uint8* stream, int length_bytes) {
+  auto* player = static_cast<MusicPlayer*>(userdata);
+  player->Render(std::span(reinterpret_cast<int16_t*>(stream),
+                           static_cast<size_t>(length_bytes) / sizeof(int16_t)));
+}
+
+}  // namespace
+
+struct SdlPlatform::State {
+  SdlLibrary library;
+  std::unique_ptr<SDL_Window, WindowDeleter> window;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+  int initial_scale = 1;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  Uint32 wake_event = 0;  // pushed by the audio side when the music-low event is marked
+
+  std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
+  bool presented = false;
+
+  sdl::KeyTranslator translator;
+  std::vector<KeyPress> keys;
+
+  MusicPlayer* player = nullptr;
+  SDL_AudioDeviceID device = 0;
+  bool audio_subsystem = false;
+  // After the device is lost the player is advanced by the clock from this point.
+  bool audio_lost = false;
+  int64_t lost_at_frame = 0;
+  Micros lost_at_time = 0;
+};
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  auto state = std::make_unique<State>();
+  if (!state->library.ok) {
+    error = state->library.error;
+    return nullptr;
+  }
+  state->initial_scale = FittingScale();
+  state->window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kScreenWidth * state->initial_scale,
+                                       kScreenHeight * state->initial_scale, SDL_WINDOW_RESIZABLE));
+  if (!state->window) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(state->window.get(), kScreenWidth, kScreenHeight);
+  // No SDL_RENDERER_PRESENTVSYNC: presenting must never hold up the game.
+  state->renderer.reset(SDL_CreateRenderer(state->window.get(), -1, 0));
+  if (!state->renderer) {
+    state->renderer.reset(SDL_CreateRenderer(state->window.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!state->renderer) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* renderer = state->renderer.get();
+  SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+  state->texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  if (!state->texture) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  state->wake_event = SDL_RegisterEvents(1);
+  // Only keys, text, the window and the audio device matter; the rest would only wake the game.
+  for (const Uint32 ignored :
+       {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP,
+        SDL_TEXTEDITING, SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION}) {
+    SDL_EventState(ignored, SDL_IGNORE);
+  }
+  SDL_StartTextInput();
+  auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(state)));
+  platform->RedrawLastFrame();  // black until the game draws
+  return platform;
+}
+
+SdlPlatform::SdlPlatform(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlPlatform::~SdlPlatform() {
+  StopAudio();
+  state_->texture.reset();
+  state_->renderer.reset();
+  state_->window.reset();
+}
+
+int SdlPlatform::InitialScale() const {
+  return state_->initial_scale;
+}
+
+Micros SdlPlatform::Now() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               state_->start)
+      .count();
+}
+
+double SdlPlatform::SecondsSinceMidnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto fraction =
+      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds));
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction.count();
+}
+
+void SdlPlatform::PumpEvents(InputSink& sink) {
+  AdvanceSilentAudio();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(&event, sink);
+  DeliverKeys(sink);
+}
+
+void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+  (void)for_input;  // a key, a window event or the audio side's event ends the wait alike
+  for (;;) {
+    AdvanceSilentAudio();
+    const Micros now = Now();
+    if (now >= deadline) break;
+    const Micros wake = std::max(NextSilentAudioWake(deadline), now + 1);
+    const auto timeout_ms =
+        static_cast<int>(std::min<Micros>((wake - now + 999) / 1000, 1'000'000));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
+      bool woken = Handle(&event, sink);
+      while (SDL_PollEvent(&event)) woken |= Handle(&event, sink);
+      DeliverKeys(sink);
+      if (woken) break;
+    }
+  }
+  AdvanceSilentAudio();
+}
+
+bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
+  State& s = *state_;
+  const SDL_Event& event = *static_cast<const SDL_Event*>(sdl_event);
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (sdl::IsFullscreenToggle(event.key)) {
+        const bool full = (SDL_GetWindowFlags(s.window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(s.window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      s.translator.Feed(event, s.keys);
+      return true;
+    case SDL_TEXTINPUT:
+      s.translator.Feed(event, s.keys);
+      return true;
+    case SDL_QUIT:
+      sink.CloseRequested();
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          sink.CloseRequested();
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          RedrawLastFrame();
+          return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          s.translator.Flush(s.keys);
+          return true;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      RedrawLastFrame();
+      return false;
+    case SDL_AUDIODEVICEREMOVED:
+      if (event.adevice.iscapture == 0 && s.device != 0 && event.adevice.which == s.device) {
+        SDL_CloseAudioDevice(s.device);
+        s.device = 0;
+        s.audio_lost = true;
+        s.lost_at_frame = s.player->FramesPlayed();
+        s.lost_at_time = Now();
+        std::fprintf(stderr, "quelb: the audio device was lost; the game goes on silently\n");
+      }
+      return true;
+    default:
+      return event.type == s.wake_event;
+  }
+}
+
+void SdlPlatform::DeliverKeys(InputSink& sink) {
+  State& s = *state_;
+  s.translator.Flush(s.keys);
+  for (const KeyPress& key : s.keys) sink.KeyDown(key);
+  s.keys.clear();
+}
+
+void SdlPlatform::Present(const Screen& screen) {
+  State& s = *state_;
+  screen.ToArgb(s.frame);
+  SDL_UpdateTexture(s.texture.get(), nullptr, s.frame.data(),
+                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  SDL_Renderer* renderer = s.renderer.get();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, s.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+  if (!s.presented) {
+    s.presented = true;
+    if (const char* report = std::getenv("QUELB_REPORT_FIRST_FRAME"); report && *report == '1') {
+      const auto epoch_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+      std::fprintf(stderr,
+                   "quelb: first frame presented at %lld us since the epoch, %.1f ms after "
+                   "the window was requested\n",
+                   static_cast<long long>(epoch_us), static_cast<double>(Now()) / 1000.0);
+    }
+  }
+}
+
+void SdlPlatform::RedrawLastFrame() {
+  State& s = *state_;
+  SDL_UpdateTexture(s.texture.get(), nullptr, s.frame.data(),
+                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer.get());
+  SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(s.renderer.get());
+}
+
+bool SdlPlatform::StartAudio(MusicPlayer& player) {
+  State& s = *state_;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "quelb: no audio device (%s); the game plays silently\n", SDL_GetError());
+    return false;
+  }
+  s.audio_subsystem = true;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kAudioBufferFrames;
+  want.callback = RenderAudio;
+  want.userdata = &player;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware wants.
+  s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (s.device == 0) {
+    std::fprintf(stderr, "quelb: no audio device (%s); the game plays silently\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.audio_subsystem = false;
+    return false;
+  }
+  s.player = &player;
+  const Uint32 wake_event = s.wake_event;
+  player.SetWakeCallback([wake_event] {
+    SDL_Event event{};
+    event.type = wake_event;
+    SDL_PushEvent(&event);
+  });
+  SDL_PauseAudioDevice(s.device, 0);
+  return true;
+}
+
+void SdlPlatform::StopAudio() {
+  State& s = *state_;
+  if (s.device != 0) {
+    SDL_CloseAudioDevice(s.device);  // waits for a callback in progress
+    s.device = 0;
+  }
+  if (s.player) s.player->SetWakeCallback(nullptr);
+  s.player = nullptr;
+  s.audio_lost = false;
+  if (s.audio_subsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.audio_subsystem = false;
+  }
+}
+
+void SdlPlatform::AdvanceSilentAudio() {
+  State& s = *state_;
+  if (!s.audio_lost || !s.player) return;
+  const int64_t target = s.lost_at_frame + MicrosToSamples(Now() - s.lost_at_time, kSampleRate);
+  const int64_t frames = target - s.player->FramesPlayed();
+  if (frames > 0) s.player->Skip(frames);
+}
+
+Micros SdlPlatform::NextSilentAudioWake(Micros deadline) {
+  State& s = *state_;
+  if (!s.audio_lost || !s.player) return deadline;
+  const int64_t frames = s.player->FramesUntilNextTake();
+  if (frames < 0) return deadline;
+  return std::min(deadline, Now() + SamplesToMicros(frames + 1, kSampleRate));
+}
+
+}  // namespace quelb::runtime

@@ -1,0 +1,49 @@
+// The SDL2 backend: a window that shows the 640x480 screen at a crisp integer scale, the keyboard,
+// the speaker as an audio device and the real clock. SDL itself stays behind this header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/platform.h"
+
+namespace quelb::runtime {
+
+class SdlPlatform final : public Platform {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kAudioBufferFrames = 512;
+
+  // Opens the window. Null, with SDL's reason in `error`, when no window can be opened.
+  static std::unique_ptr<SdlPlatform> Create(std::string& error);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  Micros Now() override;
+  double SecondsSinceMidnight() override;
+  void PumpEvents(InputSink& sink) override;
+  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
+  void Present(const Screen& screen) override;
+  bool StartAudio(MusicPlayer& player) override;
+  void StopAudio() override;
+  int AudioSampleRate() const override { return kSampleRate; }
+
+  // The window's scale when it opened (pixels per screen pixel), for tests and tools.
+  int InitialScale() const;
+
+  struct State;  // the SDL objects, defined with the backend
+
+ private:
+  explicit SdlPlatform(std::unique_ptr<State> state);
+  // Handles one event; returns true when the game should look at what happened.
+  bool Handle(const void* sdl_event, InputSink& sink);
+  void DeliverKeys(InputSink& sink);
+  void RedrawLastFrame();
+  void AdvanceSilentAudio();
+  Micros NextSilentAudioWake(Micros deadline);
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quelb::runtime
