@@ -6,7 +6,7 @@ BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtes
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox
 
-.PHONY: all deps test-deps configure build play test bench sanitize format clean
+.PHONY: all deps test-deps configure build play test bench sanitize package format clean
 
 all: build
 
@@ -30,6 +30,19 @@ test: test-deps build
 
 bench: build
 	./$(BUILD)/bench/quelb_bench
+	bench/sdl_figures.sh $(BUILD)/quelb
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too).
+sanitize: test-deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_SANITIZE=ON \
+	  -DQUELB_BENCHMARKS=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE slow
+
+# A .deb of the game, its desktop entry and icon (build/quelb-trivia_*.deb).
+package: build
+	cd $(BUILD) && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

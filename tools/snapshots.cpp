@@ -1,6 +1,6 @@
 // Plays the game headless and writes PNG snapshots of what the player sees: the title scene, a
-// typed-answer question with text being entered, and a multiple-choice question.
-// Usage: quelb_snapshots OUTPUT_DIR
+// typed-answer question with text being entered, a multiple-choice question, and the 128x128 icon.
+// Usage: quelb_snapshots OUTPUT_DIR [ICON_PATH]   (from the top: quelb_snapshots docs data/quelb.png)
 #include <cstdio>
 #include <string>
 
@@ -43,7 +43,13 @@ int main(int argc, char** argv) {
       p.Type(state.answer1.substr(state.answer1.size() - 1));
       p.Type(runtime::keys::Enter());
     } else {
-      if (!choice_done) snap("question-choice.png");
+      if (!choice_done) {
+        snap("question-choice.png");
+        // The desktop icon: the left figure as the question screen shows it.
+        if (argc > 2 && !runtime::WritePngRegion(rt.screen(), 66, 160, 128, 128, argv[2])) {
+          ++failures;
+        }
+      }
       choice_done = true;
       p.Type(runtime::keys::Char(static_cast<char>('a' + state.kind - 1)));
     }

@@ -78,5 +78,8 @@ class HeadlessPlatform final : public Platform {
 
 // Writes the screen as seen through its palette to a PNG file. False (and nothing written) on error.
 bool WritePng(const Screen& screen, const char* path);
+// The same for the rectangle of `width` x `height` pixels from (left, top); off-screen parts are black.
+bool WritePngRegion(const Screen& screen, int left, int top, int width, int height,
+                    const char* path);
 
 }  // namespace quelb::runtime
