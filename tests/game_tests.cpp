@@ -18,7 +18,9 @@ namespace keys = runtime::keys;
 
 enum class Action { kRight, kWrong, kHelp, kSoundThenRight };
 
-std::string Number(float value) { return " " + std::to_string(static_cast<int>(value)) + " "; }
+std::string Number(float value) {
+  return " " + std::to_string(static_cast<int>(value)) + " ";
+}
 
 class GameRun : public ::testing::Test {
  protected:
@@ -97,7 +99,8 @@ class GameRun : public ::testing::Test {
     EXPECT_EQ(s_.AskedList[n], 0);
     // The record asked now was not answered correctly earlier in this round.
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
-      EXPECT_NE(s_.AskedList[slot], s_.recordNumber) << "question " << n << " repeats slot " << slot;
+      EXPECT_NE(s_.AskedList[slot], s_.recordNumber)
+          << "question " << n << " repeats slot " << slot;
     }
     EXPECT_EQ(s_.correctCount, rights_);
     EXPECT_EQ(s_.rightCount, rights_);

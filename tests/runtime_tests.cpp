@@ -23,8 +23,8 @@ TEST_F(Text, PrintNumberForms) {
   const struct {
     float value;
     const char* shown;
-  } cases[] = {{0, " 0 "}, {7, " 7 "}, {100, " 100 "}, {-3, "-3 "}, {0.5f, " 0.5 "},
-               {53, " 53 "}, {100000, " 100000 "}};
+  } cases[] = {{0, " 0 "},      {7, " 7 "},   {100, " 100 "},      {-3, "-3 "},
+               {0.5f, " 0.5 "}, {53, " 53 "}, {100000, " 100000 "}};
   for (const auto& c : cases) {
     rt.ClearScreen();
     rt.MoveCursor(5, 10);
@@ -213,7 +213,8 @@ TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
 
 TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
   struct Unwound {};
-  rt.OnHotKey(1, [] { throw Unwound{}; }, false);
+  rt.OnHotKey(
+      1, [] { throw Unwound{}; }, false);
   int caught = 0;
   for (int i = 0; i < 100000; ++i) {
     rt.EnableHotKey(1);
@@ -237,7 +238,8 @@ TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
     rt.Wait(0.5);
     order.push_back("notice done");
   });
-  rt.OnHotKey(1, [&] { order.push_back("help"); }, false);
+  rt.OnHotKey(
+      1, [&] { order.push_back("help"); }, false);
   rt.EnableHotKey(16);
   rt.EnableHotKey(1);
   platform.PressAt(0, keys::ShiftEsc());
@@ -248,7 +250,8 @@ TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
 
 TEST_F(RuntimeFixture, DisablingAHotKeyForgetsItsPendingPress) {
   int helps = 0;
-  rt.OnHotKey(1, [&] { ++helps; }, false);
+  rt.OnHotKey(
+      1, [&] { ++helps; }, false);
   rt.EnableHotKey(1);
   rt.OnHotKey(16, [&] {
     platform.PressAt(rt.Now(), keys::F1());

@@ -1,6 +1,7 @@
 // Plays the game headless and writes PNG snapshots of what the player sees: the title scene, a
 // typed-answer question with text being entered, a multiple-choice question, and the 128x128 icon.
-// Usage: quelb_snapshots OUTPUT_DIR [ICON_PATH]   (from the top: quelb_snapshots docs data/quelb.png)
+// Usage: quelb_snapshots OUTPUT_DIR [ICON_PATH]   (from the top: quelb_snapshots docs
+// data/quelb.png)
 #include <cstdio>
 #include <string>
 

@@ -81,14 +81,16 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
 
 }  // namespace
 
-void RunGame(runtime::Runtime& rt, GameState& s, std::span<const questions::QuestionRecord> records) {
+void RunGame(runtime::Runtime& rt, GameState& s,
+             std::span<const questions::QuestionRecord> records) {
   questions::QuestionBank bank(records);
   rt.OnMusicLow(1, [&rt, &s] { ReplayTune(rt, s); });
   s.tuneScript = kTuneScript;
   title::PlayTitleSequence(rt, s.pictures);
   rt.ClearScreen();
   // Help unwinds the game, so it waits for a running sound notice to finish.
-  rt.OnHotKey(1, [&rt, &s] { ShowHelp(rt, s); }, /*interrupts_handlers=*/false);
+  rt.OnHotKey(
+      1, [&rt, &s] { ShowHelp(rt, s); }, /*interrupts_handlers=*/false);
   rt.DefineHotKey(15, runtime::modifier::kCtrl, runtime::scan::kEsc);
   rt.OnHotKey(15, [&rt] { QuitProgram(rt); });
   rt.EnableHotKey(15);

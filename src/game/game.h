@@ -1,5 +1,5 @@
-// The main program: start-up, the question loop and the four event handlers, over the game state that
-// the procedures of the other subsystems read and update in place.
+// The main program: start-up, the question loop and the four event handlers, over the game state
+// that the procedures of the other subsystems read and update in place.
 #pragma once
 
 #include <span>
@@ -37,8 +37,8 @@ struct GameState {
   std::vector<int> AskedList{0};  // slot 0 unused; one slot per question number
   int searchTries = 0, candidateFound = 0, mismatchCount = 0;
   title::TitlePictures pictures;
-  int round = 1;                  // grows each time every record has been answered correctly
-  int roundStartQuestion = 0;     // slots up to this question number belong to earlier rounds
+  int round = 1;               // grows each time every record has been answered correctly
+  int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
 };
 
 // Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in

@@ -5,8 +5,8 @@ namespace quelb::game {
 
 namespace {
 
-// Keeps the text colour and the cursor of the interrupted code, so that a notice shown in the middle
-// of another print does not redirect it.
+// Keeps the text colour and the cursor of the interrupted code, so that a notice shown in the
+// middle of another print does not redirect it.
 class TextStateKeeper {
  public:
   explicit TextStateKeeper(runtime::Runtime& rt)
@@ -47,7 +47,9 @@ void ShowHelp(runtime::Runtime& rt, GameState& state) {
   throw RestartQuestionLoop{};
 }
 
-void QuitProgram(runtime::Runtime& rt) { rt.Terminate(); }
+void QuitProgram(runtime::Runtime& rt) {
+  rt.Terminate();
+}
 
 void ToggleSound(runtime::Runtime& rt, GameState& state) {
   const TextStateKeeper keeper(rt);
@@ -73,6 +75,8 @@ void ToggleSound(runtime::Runtime& rt, GameState& state) {
   }
 }
 
-void ReplayTune(runtime::Runtime& rt, GameState& state) { rt.PlayMusic(state.tuneScript); }
+void ReplayTune(runtime::Runtime& rt, GameState& state) {
+  rt.PlayMusic(state.tuneScript);
+}
 
 }  // namespace quelb::game

@@ -1,5 +1,5 @@
-// Question records and the bank that holds them: five text items a record, read from the first record
-// onward, ended by the sentinel record "STOP".
+// Question records and the bank that holds them: five text items a record, read from the first
+// record onward, ended by the sentinel record "STOP".
 #pragma once
 
 #include <span>
@@ -13,7 +13,7 @@ struct QuestionRecord {
   std::string answer1;  // first accepted answer, or the text of option A
   std::string answer2;  // second accepted answer or "0", or option B
   std::string answer3;  // third accepted answer or "0", or option C
-  std::string kind;     // "0" typed answer; "1", "2", "3" the right option of a multiple-choice record
+  std::string kind;  // "0" typed answer; "1", "2", "3" the right option of a multiple-choice record
 };
 
 // The 84 built-in records followed by the sentinel.

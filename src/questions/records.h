@@ -10,8 +10,8 @@
 
 namespace quelb::questions {
 
-// For every question number of the run (slot 0 unused), the record number of the question asked under
-// it if it was answered correctly, else 0.
+// For every question number of the run (slot 0 unused), the record number of the question asked
+// under it if it was answered correctly, else 0.
 using AskedList = std::vector<int>;
 
 // Reads the whole bank once; `questionCount` becomes the number of records before the sentinel.

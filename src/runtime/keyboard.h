@@ -13,7 +13,7 @@ namespace quelb::runtime {
 class Keyboard {
  public:
   static constexpr size_t kBufferCapacity = 15;  // a PC's buffer; a full buffer drops the key
-  static constexpr int kHelpKey = 1;              // F1, the fixed trap key
+  static constexpr int kHelpKey = 1;             // F1, the fixed trap key
   static constexpr int kFirstUserKey = 15;
   static constexpr int kLastUserKey = 16;
 

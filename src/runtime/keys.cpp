@@ -44,15 +44,22 @@ KeyPress Char(char character, uint8_t locks) {
     if (row.shifted.find(character) != std::string_view::npos) modifiers |= modifier::kLeftShift;
   }
   switch (code) {
-    case 8: return KeyPress{scan::kBackspace, 8, modifiers};
-    case 9: return KeyPress{scan::kTab, 9, modifiers};
-    case 13: return KeyPress{scan::kEnter, 13, modifiers};
-    case 27: return KeyPress{scan::kEsc, 27, modifiers};
-    default: return KeyPress{ScanCodeForCharacter(code), code, modifiers};
+    case 8:
+      return KeyPress{scan::kBackspace, 8, modifiers};
+    case 9:
+      return KeyPress{scan::kTab, 9, modifiers};
+    case 13:
+      return KeyPress{scan::kEnter, 13, modifiers};
+    case 27:
+      return KeyPress{scan::kEsc, 27, modifiers};
+    default:
+      return KeyPress{ScanCodeForCharacter(code), code, modifiers};
   }
 }
 
-KeyPress Extended(uint8_t scan_code, uint8_t modifiers) { return KeyPress{scan_code, 0, modifiers}; }
+KeyPress Extended(uint8_t scan_code, uint8_t modifiers) {
+  return KeyPress{scan_code, 0, modifiers};
+}
 
 }  // namespace keys
 

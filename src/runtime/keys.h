@@ -46,7 +46,8 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
-// The keystroke text ReadKey returns for a press: one character, or code 0 followed by the scan code.
+// The keystroke text ReadKey returns for a press: one character, or code 0 followed by the scan
+// code.
 inline std::string KeystrokeText(const KeyPress& key) {
   if (key.character != 0) return std::string(1, static_cast<char>(key.character));
   return std::string{'\0', static_cast<char>(key.scan_code)};
@@ -59,14 +60,24 @@ namespace keys {
 // A character typed on its key; upper-case letters and shifted symbols carry Shift.
 KeyPress Char(char character, uint8_t locks = 0);
 KeyPress Extended(uint8_t scan_code, uint8_t modifiers = 0);  // a key without a character code
-inline KeyPress F1(uint8_t modifiers = 0) { return Extended(scan::kF1, modifiers); }
-inline KeyPress Enter() { return KeyPress{scan::kEnter, 13, 0}; }
-inline KeyPress Backspace() { return KeyPress{scan::kBackspace, 8, 0}; }
-inline KeyPress Esc(uint8_t modifiers = 0) { return KeyPress{scan::kEsc, 27, modifiers}; }
+inline KeyPress F1(uint8_t modifiers = 0) {
+  return Extended(scan::kF1, modifiers);
+}
+inline KeyPress Enter() {
+  return KeyPress{scan::kEnter, 13, 0};
+}
+inline KeyPress Backspace() {
+  return KeyPress{scan::kBackspace, 8, 0};
+}
+inline KeyPress Esc(uint8_t modifiers = 0) {
+  return KeyPress{scan::kEsc, 27, modifiers};
+}
 inline KeyPress ShiftEsc(uint8_t locks = 0) {
   return Esc(static_cast<uint8_t>(modifier::kLeftShift | locks));
 }
-inline KeyPress CtrlEsc(uint8_t locks = 0) { return Esc(static_cast<uint8_t>(modifier::kCtrl | locks)); }
+inline KeyPress CtrlEsc(uint8_t locks = 0) {
+  return Esc(static_cast<uint8_t>(modifier::kCtrl | locks));
+}
 }  // namespace keys
 
 }  // namespace quelb::runtime

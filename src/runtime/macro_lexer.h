@@ -1,5 +1,5 @@
-// The scanner shared by the DRAW and PLAY macro languages: command letters, each maybe followed by a
-// number. Blanks and semicolons between commands are skipped; letters are taken in either case.
+// The scanner shared by the DRAW and PLAY macro languages: command letters, each maybe followed by
+// a number. Blanks and semicolons between commands are skipped; letters are taken in either case.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,8 @@ class MacroLexer {
  public:
   explicit MacroLexer(std::string_view script) : script_(script) {}
 
-  // The next command character, upper-cased (letters) or as it stands (other characters); '\0' at the end.
+  // The next command character, upper-cased (letters) or as it stands (other characters); '\0' at
+  // the end.
   char NextCommand() {
     SkipSeparators();
     if (position_ >= script_.size()) return '\0';
@@ -47,7 +48,9 @@ class MacroLexer {
  private:
   static constexpr long long kMaxNumber = 1'000'000;
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-  static char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+  static char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
   void SkipSeparators() {
     while (position_ < script_.size() && (script_[position_] == ' ' || script_[position_] == ';')) {
       ++position_;

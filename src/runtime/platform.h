@@ -1,5 +1,6 @@
 // The small interface between the machine model and the machine it runs on. Two implementations:
-// headless (virtual clock, scripted keys) and SDL2 (a window, the keyboard, an audio device, real time).
+// headless (virtual clock, scripted keys) and SDL2 (a window, the keyboard, an audio device, real
+// time).
 #pragma once
 
 #include <span>
@@ -35,8 +36,8 @@ class Platform {
   virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
   // Shows the screen as it is now.
   virtual void Present(const Screen& screen) = 0;
-  // Lets the backend's audio side pull samples from `player`. False when it has no audio device: the
-  // runtime then advances the player by the clock and hands the samples to ConsumeAudio.
+  // Lets the backend's audio side pull samples from `player`. False when it has no audio device:
+  // the runtime then advances the player by the clock and hands the samples to ConsumeAudio.
   virtual bool StartAudio(MusicPlayer& player) = 0;
   // Stops pulling samples; the player is not touched after this returns.
   virtual void StopAudio() {}

@@ -1,5 +1,5 @@
-// The run-time services: every call polls the backend, drives the music when no device does, presents
-// the screen at display rate and runs pending event handlers in the game's thread.
+// The run-time services: every call polls the backend, drives the music when no device does,
+// presents the screen at display rate and runs pending event handlers in the game's thread.
 #include "runtime/runtime.h"
 
 #include <algorithm>
@@ -36,8 +36,7 @@ class RunningGuard {
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform)
-    : platform_(platform), music_(platform.AudioSampleRate()) {
+Runtime::Runtime(Platform& platform) : platform_(platform), music_(platform.AudioSampleRate()) {
   audio_on_device_ = platform_.StartAudio(music_);
   last_present_ = platform_.Now();
 }
@@ -191,8 +190,8 @@ void Runtime::DisableMusicTrap() {
 
 void Runtime::Tone(double frequency_hz, double ticks) {
   Poll();
-  const auto units = static_cast<int64_t>(std::llround(std::clamp(ticks, 0.0, 1e6) *
-                                                       static_cast<double>(kMusicUnitsPerTick)));
+  const auto units = static_cast<int64_t>(
+      std::llround(std::clamp(ticks, 0.0, 1e6) * static_cast<double>(kMusicUnitsPerTick)));
   const MusicEntry entry{std::clamp(frequency_hz, 0.0, 1e5), units, 0};
   while (!music_.TryEnqueue(entry)) SleepUntil(platform_.Now() + kQueueFullRetry, false, false);
 }
@@ -227,13 +226,19 @@ float Runtime::Random() {
   return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
 }
 
-void Runtime::Terminate() { throw ProgramExit{0}; }
+void Runtime::Terminate() {
+  throw ProgramExit{0};
+}
 
 // --- Events ------------------------------------------------------------------------------------
 
-void Runtime::KeyDown(const KeyPress& key) { keyboard_.Press(key); }
+void Runtime::KeyDown(const KeyPress& key) {
+  keyboard_.Press(key);
+}
 
-void Runtime::CloseRequested() { close_requested_ = true; }
+void Runtime::CloseRequested() {
+  close_requested_ = true;
+}
 
 void Runtime::Poll() {
   Service();
@@ -333,14 +338,22 @@ char UpperCaseChar(char c) {
   const auto code = static_cast<uint8_t>(c);
   if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
   switch (code) {
-    case 0x84: return static_cast<char>(0x8E);  // a-umlaut
-    case 0x94: return static_cast<char>(0x99);  // o-umlaut
-    case 0x81: return static_cast<char>(0x9A);  // u-umlaut
-    case 0x82: return static_cast<char>(0x90);  // e-acute
-    case 0xA4: return static_cast<char>(0xA5);  // n-tilde
-    case 0x86: return static_cast<char>(0x8F);  // a-ring
-    case 0x87: return static_cast<char>(0x80);  // c-cedilla
-    default: return c;
+    case 0x84:
+      return static_cast<char>(0x8E);  // a-umlaut
+    case 0x94:
+      return static_cast<char>(0x99);  // o-umlaut
+    case 0x81:
+      return static_cast<char>(0x9A);  // u-umlaut
+    case 0x82:
+      return static_cast<char>(0x90);  // e-acute
+    case 0xA4:
+      return static_cast<char>(0xA5);  // n-tilde
+    case 0x86:
+      return static_cast<char>(0x8F);  // a-ring
+    case 0x87:
+      return static_cast<char>(0x80);  // c-cedilla
+    default:
+      return c;
   }
 }
 

@@ -1,6 +1,6 @@
-// The run-time services the game calls: screen, keyboard and hot keys, clock, random numbers, tone and
-// background music. Every call is an event-poll point: pending hot-key and music events run their
-// handlers here, in the game's own thread.
+// The run-time services the game calls: screen, keyboard and hot keys, clock, random numbers, tone
+// and background music. Every call is an event-poll point: pending hot-key and music events run
+// their handlers here, in the game's own thread.
 #pragma once
 
 #include <array>
@@ -68,11 +68,11 @@ class Runtime final : private InputSink {
   void Tone(double frequency_hz, double ticks);
 
   // Time and chance.
-  void Wait(double seconds);         // round(seconds x 18.20648) ticks, polling all the while
-  void Pause(Micros duration);       // a short pause that is not a whole number of ticks
+  void Wait(double seconds);    // round(seconds x 18.20648) ticks, polling all the while
+  void Pause(Micros duration);  // a short pause that is not a whole number of ticks
   float SecondsSinceMidnight();
   void Seed(double value);
-  float Random();                    // uniform in [0, 1)
+  float Random();  // uniform in [0, 1)
 
   [[noreturn]] void Terminate();
 
@@ -97,7 +97,7 @@ class Runtime final : private InputSink {
 
   void KeyDown(const KeyPress& key) override;
   void CloseRequested() override;
-  void Service();              // input, audio, presentation; no handlers
+  void Service();  // input, audio, presentation; no handlers
   void DispatchEvents();
   void DriveAudio();
   void MaybePresent(bool force);

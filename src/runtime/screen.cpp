@@ -43,7 +43,9 @@ void Screen::ClearScreen() {
   ++generation_;
 }
 
-void Screen::SetTextColour(int attribute) { text_colour_ = attribute & 15; }
+void Screen::SetTextColour(int attribute) {
+  text_colour_ = attribute & 15;
+}
 
 void Screen::MoveCursor(double row, double column) {
   cursor_row_ = std::clamp(RoundHalfEven(row), 1, kTextRows);

@@ -1,5 +1,6 @@
-// The 640x480 16-colour screen: attribute framebuffer, palette, the 80x30 text grid printed over it,
-// and the DRAW pen. Plain data plus the rules of the screen operations; nothing here waits or polls.
+// The 640x480 16-colour screen: attribute framebuffer, palette, the 80x30 text grid printed over
+// it, and the DRAW pen. Plain data plus the rules of the screen operations; nothing here waits or
+// polls.
 #pragma once
 
 #include <array>
@@ -20,10 +21,11 @@ inline constexpr int kCellHeight = 16;
 inline constexpr int kPaletteSize = 16;
 
 // Default palette: attribute -> 6-bit colour number.
-inline constexpr std::array<uint8_t, kPaletteSize> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                                      56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<uint8_t, kPaletteSize> kDefaultPalette = {
+    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// 0xRRGGBB of a 6-bit colour number: bits 0, 1, 2 add 0xAA to blue, green, red; bits 3, 4, 5 add 0x55.
+// 0xRRGGBB of a 6-bit colour number: bits 0, 1, 2 add 0xAA to blue, green, red; bits 3, 4, 5 add
+// 0x55.
 constexpr uint32_t ColourRgb(int colour_number) {
   const auto channel = [colour_number](int high_bit, int low_bit) -> uint32_t {
     return ((colour_number >> high_bit) & 1) * 0xAAu + ((colour_number >> low_bit) & 1) * 0x55u;
@@ -62,7 +64,8 @@ class Screen {
   int TextColour() const { return text_colour_; }
   // Draws each code page 437 character opaquely at the cursor and advances it one column.
   void PrintText(std::string_view text);
-  // " 7 ", " 100 ", "-3 ", " 0.5 ": sign or blank, shortest digits of the single-precision value, blank.
+  // " 7 ", " 100 ", "-3 ", " 0.5 ": sign or blank, shortest digits of the single-precision value,
+  // blank.
   void PrintNumber(float value);
   void NewLine();
   void SetPalette(int attribute, int colour_number);
@@ -70,7 +73,8 @@ class Screen {
 
   // Graphics (the DRAW macro language and friends). Off-screen pixels are clipped.
   void Draw(std::string_view script);
-  // 4-connected fill from (x, y) up to pixels of `border`; returns the number of pixels it coloured.
+  // 4-connected fill from (x, y) up to pixels of `border`; returns the number of pixels it
+  // coloured.
   int Paint(int x, int y, int colour, int border);
   int Paint(int x, int y, int colour) { return Paint(x, y, colour, colour); }
   void SetPixel(int x, int y, int colour);

@@ -1,5 +1,5 @@
-// Time on the machine: the 18.2065 Hz clock tick, the speaker's timer units and the virtual microsecond
-// clock that every backend counts in.
+// Time on the machine: the 18.2065 Hz clock tick, the speaker's timer units and the virtual
+// microsecond clock that every backend counts in.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@ namespace quelb::runtime {
 // The programmable interval timer runs at 1193182 Hz; the clock tick is 65536 of its cycles.
 inline constexpr int64_t kTimerHz = 1193182;
 inline constexpr int64_t kTimerCyclesPerTick = 65536;
-// Music lengths are counted in units of 2048 timer cycles (about 1/582.6 second); a tick is 32 units.
+// Music lengths are counted in units of 2048 timer cycles (about 1/582.6 second); a tick is 32
+// units.
 inline constexpr int64_t kTimerCyclesPerMusicUnit = 2048;
 inline constexpr int64_t kMusicUnitsPerTick = kTimerCyclesPerTick / kTimerCyclesPerMusicUnit;
 inline constexpr double kTicksPerSecond = 18.20648;
@@ -21,7 +22,9 @@ constexpr Micros TicksToMicros(int64_t ticks) {
   return ticks * kTimerCyclesPerTick * 1'000'000 / kTimerHz;
 }
 // Number of whole ticks that have passed at `t`.
-constexpr int64_t MicrosToTicks(Micros t) { return t * kTimerHz / (kTimerCyclesPerTick * 1'000'000); }
+constexpr int64_t MicrosToTicks(Micros t) {
+  return t * kTimerHz / (kTimerCyclesPerTick * 1'000'000);
+}
 // Start of music unit `units`, in microseconds, rounded down.
 constexpr Micros MusicUnitsToMicros(int64_t units) {
   return units * kTimerCyclesPerMusicUnit * 1'000'000 / kTimerHz;

@@ -1,5 +1,5 @@
-// The headless backend: virtual time advances only when the game waits, scripted presses arrive when
-// their moment comes, and what the speaker plays can be kept for measurement.
+// The headless backend: virtual time advances only when the game waits, scripted presses arrive
+// when their moment comes, and what the speaker plays can be kept for measurement.
 #include "runtime/headless/headless_platform.h"
 
 #include <algorithm>
@@ -36,7 +36,9 @@ void HeadlessPlatform::DeliverDue(InputSink& sink) {
   }
 }
 
-void HeadlessPlatform::PumpEvents(InputSink& sink) { DeliverDue(sink); }
+void HeadlessPlatform::PumpEvents(InputSink& sink) {
+  DeliverDue(sink);
+}
 
 void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   deadline = std::max(deadline, now_);

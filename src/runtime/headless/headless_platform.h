@@ -1,5 +1,6 @@
-// The headless backend: a virtual clock that jumps instead of sleeping, key presses scripted by a test
-// or tool, and capture of what the speaker played. Nothing here touches a display or a sound card.
+// The headless backend: a virtual clock that jumps instead of sleeping, key presses scripted by a
+// test or tool, and capture of what the speaker played. Nothing here touches a display or a sound
+// card.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,11 @@ class HeadlessPlatform final : public Platform {
   static constexpr int kDefaultSampleRate = 48000;
   explicit HeadlessPlatform(int sample_rate_hz = kDefaultSampleRate);
 
-  // A press delivered the next time the game waits for the player, after `idle` more microseconds of
-  // virtual waiting. Presses queued this way come one per wait, in order.
+  // A press delivered the next time the game waits for the player, after `idle` more microseconds
+  // of virtual waiting. Presses queued this way come one per wait, in order.
   void Type(const KeyPress& key, Micros idle = 0);
-  void Type(std::string_view text, Micros idle_per_key = 0);  // characters on their keys, then nothing
+  void Type(std::string_view text,
+            Micros idle_per_key = 0);  // characters on their keys, then nothing
   // A press delivered as soon as the virtual clock reaches `time`, whatever the game is doing.
   void PressAt(Micros time, const KeyPress& key);
   // Called when the game waits for the player and nothing is scripted: it may script more presses.
@@ -76,9 +78,11 @@ class HeadlessPlatform final : public Platform {
   Micros idle_time_ = 0;
 };
 
-// Writes the screen as seen through its palette to a PNG file. False (and nothing written) on error.
+// Writes the screen as seen through its palette to a PNG file. False (and nothing written) on
+// error.
 bool WritePng(const Screen& screen, const char* path);
-// The same for the rectangle of `width` x `height` pixels from (left, top); off-screen parts are black.
+// The same for the rectangle of `width` x `height` pixels from (left, top); off-screen parts are
+// black.
 bool WritePngRegion(const Screen& screen, int left, int top, int width, int height,
                     const char* path);
 
