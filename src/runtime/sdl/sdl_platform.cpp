@@ -90,6 +90,11 @@ int FittingScale() {
   return std::max(1, std::min(by_width, by_height));
 }
 
+bool EnvironmentFlag(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] == '1';
+}
+
 void SDLCALL RenderAudio(void* userdata, Uint8* stream, int length_bytes) {
   auto* player = static_cast<MusicPlayer*>(userdata);
   player->Render(std::span(reinterpret_cast<int16_t*>(stream),
@@ -109,6 +114,10 @@ struct SdlPlatform::State {
 
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
   bool presented = false;
+  // Test aids: QUELB_REPORT_FIRST_FRAME=1 prints when the first frame is shown, QUELB_TRACE_KEYS=1
+  // prints every key press handed to the game.
+  bool report_first_frame = EnvironmentFlag("QUELB_REPORT_FIRST_FRAME");
+  bool trace_keys = EnvironmentFlag("QUELB_TRACE_KEYS");
 
   sdl::KeyTranslator translator;
   std::vector<KeyPress> keys;
@@ -281,7 +290,13 @@ bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
 void SdlPlatform::DeliverKeys(InputSink& sink) {
   State& s = *state_;
   s.translator.Flush(s.keys);
-  for (const KeyPress& key : s.keys) sink.KeyDown(key);
+  for (const KeyPress& key : s.keys) {
+    if (s.trace_keys) {
+      std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d\n", key.scan_code,
+                   key.character, key.modifiers);
+    }
+    sink.KeyDown(key);
+  }
   s.keys.clear();
 }
 
@@ -297,7 +312,7 @@ void SdlPlatform::Present(const Screen& screen) {
   SDL_RenderPresent(renderer);
   if (!s.presented) {
     s.presented = true;
-    if (const char* report = std::getenv("QUELB_REPORT_FIRST_FRAME"); report && *report == '1') {
+    if (s.report_first_frame) {
       const auto epoch_us = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
