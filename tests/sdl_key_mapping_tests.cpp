@@ -117,6 +117,9 @@ TEST(SdlKeyMapping, EventSequencesBecomeTheKeystrokesOfAPcKeyboard) {
       // The keypad: digits with Num Lock on, cursor keys with it off or with Shift.
       {"keypad 8 with num lock", {KeyDown(SDL_SCANCODE_KP_8, kNum), Text("8")}, {{72, '8', 32}}},
       {"keypad 8 without num lock", {KeyDown(SDL_SCANCODE_KP_8)}, {{72, 0, 0}}},
+      {"keypad 8 typing its digit is one press",
+       {KeyDown(SDL_SCANCODE_KP_8), Text("8")},
+       {{72, '8', 0}}},
       {"keypad 8 with num lock and shift",
        {KeyDown(SDL_SCANCODE_KP_8, kNum | KMOD_LSHIFT)},
        {{72, 0, 34}}},

@@ -218,8 +218,9 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
     const uint8_t scan_code = PcScanCode(keysym.scancode);
     if (scan_code == 0) return;  // modifier and lock keys type nothing on their own
     const KeyPress extended{scan_code, 0, modifiers};
-    if (IsExtendedKey(keysym.scancode) ||
-        (IsKeypadDualKey(keysym.scancode) && (modifiers & modifier::kNumLock) == 0)) {
+    // The keypad digits wait for text too: whether one types its digit follows the lock state the
+    // text comes from, and without text it is a cursor key.
+    if (IsExtendedKey(keysym.scancode)) {
       out.push_back(extended);
       return;
     }

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Ways out: no display (status 1, one line), Ctrl+Esc and the close button (status 0), and
+# Ctrl+Esc with Caps Lock or Num Lock on, which is not the hot key.
+. "$(dirname "$0")/common.sh"
+CLOSE_WINDOW=${2:?usage: $0 PATH/TO/quelb PATH/TO/xvfb_close_window}
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$QUELB" >"$WORK/out" 2>"$WORK/err" || status=$?
+[ $status -eq 1 ] || fail "without a display: status $status"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "without a display: $(cat "$WORK/err")"
+grep -q "no window could be opened" "$WORK/err" || fail "without a display: $(cat "$WORK/err")"
+pass "no display: status 1 and one line: $(cat "$WORK/err")"
+
+start_xvfb 1920x1080
+
+# The close button during the title sequence.
+start_game
+sleep 1
+"$CLOSE_WINDOW" "$WINDOW" || fail "could not send WM_DELETE_WINDOW"
+wait_for_exit 5
+status=$?
+[ $status -eq 0 ] || fail "close button: status $status"
+pass "the close button exits with status 0"
+
+start_game
+key Return
+wait_for_colour 10 aa5500 24 248 384 || fail "no question screen after Enter"
+key Caps_Lock ctrl+Escape
+wait_for_exit 2
+status=$?
+[ $status -eq 124 ] || fail "Ctrl+Esc with Caps Lock on ended the game (status $status)"
+traced_keys | grep -qx "scan 1 character 27 modifiers 68" || fail "no Ctrl+Esc with Caps Lock traced"
+pass "Ctrl+Esc with Caps Lock on does not exit"
+key Caps_Lock Num_Lock ctrl+Escape
+wait_for_exit 2
+status=$?
+[ $status -eq 124 ] || fail "Ctrl+Esc with Num Lock on ended the game (status $status)"
+traced_keys | grep -qx "scan 1 character 27 modifiers 36" || fail "no Ctrl+Esc with Num Lock traced"
+pass "Ctrl+Esc with Num Lock on does not exit"
+key Num_Lock ctrl+Escape
+wait_for_exit 5
+status=$?
+[ $status -eq 0 ] || fail "Ctrl+Esc: status $status"
+pass "Ctrl+Esc exits with status 0"
