@@ -207,6 +207,108 @@ TEST_F(GameRun, CtrlEscEndsTheGameFromAnyWhere) {
   EXPECT_LT(rt_.Now(), 30'100'000);
 }
 
+// Watches the presented frames for `text` on row 22 from column 36: when it first shows, and when
+// the first frame without it follows.
+struct NoticeWatch {
+  std::string text;
+  runtime::Micros shown = -1, gone = -1;
+  int colour = -1;
+  void operator()(const runtime::Screen& screen, runtime::Micros now) {
+    const bool there = screen.CellText(22, 36, static_cast<int>(text.size())) == text;
+    if (there && shown < 0) {
+      shown = now;
+      colour = screen.Cell(22, 36).colour;
+    } else if (!there && shown >= 0 && gone < 0) {
+      gone = now;
+    }
+  }
+};
+
+TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
+  NoticeWatch on{"SOUND ON"}, off{"SOUND OFF"};
+  platform_.SetFrameObserver([&](const runtime::Screen& screen, runtime::Micros now) {
+    on(screen, now);
+    off(screen, now);
+  });
+  runtime::Micros on_pressed = 0, off_pressed = 0;
+  Play(4, [&](int n) {
+    if (n == 1) {
+      on_pressed = rt_.Now() + 100'000;
+      off_pressed = rt_.Now() + 9'000'000;  // some seconds later, during a later question
+      platform_.PressAt(on_pressed, keys::ShiftEsc());
+      platform_.PressAt(off_pressed, keys::ShiftEsc());
+    }
+    if (n == 2) {
+      EXPECT_EQ(s_.soundOn, 1);
+      EXPECT_FALSE(rt_.music().Silent());
+    }
+    return Action::kWrong;
+  });
+  EXPECT_EQ(s_.soundOn, 0);
+  const runtime::Micros half_second = runtime::TicksToMicros(9);
+  for (const NoticeWatch* notice : {&on, &off}) {
+    ASSERT_GE(notice->gone, 0) << notice->text;
+    EXPECT_EQ(notice->colour, 8);
+    EXPECT_GE(notice->gone - notice->shown, half_second - 17'000) << notice->text;  // a frame
+    EXPECT_LE(notice->gone - notice->shown, half_second + 17'000) << notice->text;
+  }
+  EXPECT_GE(on.shown, on_pressed);
+  EXPECT_LT(on.shown, on_pressed + 20'000);
+  EXPECT_GE(off.shown, off_pressed);
+  // Switched off: the pass in progress plays to its end, then silence.
+  rt_.Wait(12.5);
+  EXPECT_TRUE(rt_.music().Silent());
+}
+
+TEST_F(GameRun, CtrlEscEndsTheGameDuringHelpAndDuringTheSoundNotice) {
+  for (const bool during_help : {true, false}) {
+    HeadlessPlatform platform;
+    runtime::Runtime rt(platform);
+    GameState s;
+    bool pressed = false;
+    platform.SetPlayer([&](HeadlessPlatform& p) {
+      if (s.questionNumber == 0) {
+        p.Type(keys::Char(' '));
+      } else if (pressed) {
+        return true;  // let time pass until Ctrl+Esc arrives
+      } else if (during_help) {
+        pressed = true;
+        p.Type(keys::F1());
+        p.PressAt(rt.Now() + 200'000, keys::CtrlEsc());  // while help waits for a key
+      } else {
+        pressed = true;
+        p.PressAt(rt.Now() + 10'000, keys::ShiftEsc());
+        p.PressAt(rt.Now() + 200'000, keys::CtrlEsc());  // while "SOUND ON" shows
+      }
+      return true;
+    });
+    runtime::Micros pressed_at = 0;
+    try {
+      RunGame(rt, s);
+      FAIL() << "the game went on";
+    } catch (const runtime::ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 0);
+      pressed_at = rt.Now();
+    }
+    if (during_help) {
+      EXPECT_EQ(rt.screen().CellText(15, 27, 25), "    Ctrl+Esc to exit     ");
+    } else {
+      EXPECT_EQ(rt.screen().CellText(22, 36, 8), "SOUND ON");
+    }
+    EXPECT_GT(pressed_at, 0);
+  }
+}
+
+TEST_F(GameRun, F1OutsideTheAnswerIsAnOrdinaryKey) {
+  // Pressed while the question types out and during the feedback: thrown away, never help.
+  Play(6, [&](int n) {
+    platform_.PressAt(rt_.Now() + 1'000'000, keys::F1());  // lands in the feedback or later
+    return n % 2 ? Action::kRight : Action::kWrong;
+  });
+  EXPECT_EQ(helps_closed_, 0);
+  EXPECT_EQ(s_.answeredCount, 6);
+}
+
 TEST_F(GameRun, PlayProgramExitsWithStatusZeroOnCtrlEsc) {
   HeadlessPlatform platform;
   platform.Type(keys::Char(' '));

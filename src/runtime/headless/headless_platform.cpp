@@ -74,8 +74,8 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
 }
 
 void HeadlessPlatform::Present(const Screen& screen) {
-  (void)screen;
   ++presents_;
+  if (frame_observer_) frame_observer_(screen, now_);
 }
 
 bool HeadlessPlatform::StartAudio(MusicPlayer& player) {

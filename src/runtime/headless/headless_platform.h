@@ -39,6 +39,10 @@ class HeadlessPlatform final : public Platform {
   void CaptureAudio(bool on) { capture_audio_ = on; }
   const std::vector<int16_t>& Audio() const { return audio_; }
   int PresentCount() const { return presents_; }
+  // Called with every frame the runtime presents (at most at display rate, as a window would show).
+  void SetFrameObserver(std::function<void(const Screen&, Micros)> observer) {
+    frame_observer_ = std::move(observer);
+  }
   size_t ScriptedKeysLeft() const { return typed_.size() + timed_.size(); }
   // Microseconds of virtual time the game has spent waiting for the player.
   Micros IdleTime() const { return idle_time_; }
@@ -72,6 +76,7 @@ class HeadlessPlatform final : public Platform {
   std::deque<Timed> timed_;  // kept in time order
   Micros close_at_ = -1;
   std::function<bool(HeadlessPlatform&)> player_;
+  std::function<void(const Screen&, Micros)> frame_observer_;
   bool capture_audio_ = false;
   std::vector<int16_t> audio_;
   int presents_ = 0;
