@@ -231,7 +231,7 @@ TEST_F(MultipleChoice, KeysPressedDuringTheRevealAreThrownAwayOrBeep) {
 
 TEST_F(MultipleChoice, HelpKeyAbandonsTheChoiceOnlyOnceTheOptionsAreUp) {
   rt.OnHotKey(
-      1, [] { throw Abandoned{}; }, false);
+      1, [] { throw Abandoned{}; }, runtime::HandlerRule::kNotInsideHandlers);
   for (int question = 0; question < 4; ++question) {
     rt.DisableHotKey(1);
     // During the reveal F1 is an ordinary key, thrown away; at the choice it calls up help.

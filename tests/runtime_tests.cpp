@@ -214,7 +214,7 @@ TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
 TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
   struct Unwound {};
   rt.OnHotKey(
-      1, [] { throw Unwound{}; }, false);
+      1, [] { throw Unwound{}; }, HandlerRule::kNotInsideHandlers);
   int caught = 0;
   for (int i = 0; i < 100000; ++i) {
     rt.EnableHotKey(1);
@@ -239,7 +239,7 @@ TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
     order.push_back("notice done");
   });
   rt.OnHotKey(
-      1, [&] { order.push_back("help"); }, false);
+      1, [&] { order.push_back("help"); }, HandlerRule::kNotInsideHandlers);
   rt.EnableHotKey(16);
   rt.EnableHotKey(1);
   platform.PressAt(0, keys::ShiftEsc());
@@ -251,7 +251,7 @@ TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
 TEST_F(RuntimeFixture, DisablingAHotKeyForgetsItsPendingPress) {
   int helps = 0;
   rt.OnHotKey(
-      1, [&] { ++helps; }, false);
+      1, [&] { ++helps; }, HandlerRule::kNotInsideHandlers);
   rt.EnableHotKey(1);
   rt.OnHotKey(16, [&] {
     platform.PressAt(rt.Now(), keys::F1());
@@ -265,6 +265,25 @@ TEST_F(RuntimeFixture, DisablingAHotKeyForgetsItsPendingPress) {
   rt.EnableHotKey(1);
   rt.Wait(0.2);
   EXPECT_EQ(helps, 0);
+}
+
+TEST_F(RuntimeFixture, AFullMusicQueueHoldsOrdinaryHandlersButNotTheWayOut) {
+  int toggles = 0;
+  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(16, [&] { ++toggles; });
+  rt.EnableHotKey(16);
+  rt.DefineHotKey(15, modifier::kCtrl, scan::kEsc);
+  rt.OnHotKey(
+      15, [&] { rt.Terminate(); }, HandlerRule::kAlways);
+  rt.EnableHotKey(15);
+  platform.PressAt(500'000, keys::ShiftEsc());
+  platform.PressAt(1'000'000, keys::CtrlEsc());
+  std::string long_script = "t60 l4";
+  for (int i = 0; i < 150; ++i) long_script += "c";  // 150 notes of a second: 50 wait for room
+  EXPECT_THROW(rt.PlayMusic(long_script), ProgramExit);
+  EXPECT_EQ(toggles, 0);  // held while PlayMusic waits
+  EXPECT_GE(rt.Now(), 1'000'000);
+  EXPECT_LT(rt.Now(), 1'010'000);
 }
 
 TEST_F(RuntimeFixture, TerminateAndTheCloseButtonLeaveThroughProgramExit) {

@@ -405,7 +405,7 @@ TEST_F(TypedAnswer, KeyLeftWaitingBeforeTheEntryIsThrownAway) {
 
 TEST_F(TypedAnswer, HelpKeyAbandonsTheEntryCleanlyEveryTime) {
   rt.OnHotKey(
-      1, [] { throw Abandoned{}; }, false);
+      1, [] { throw Abandoned{}; }, runtime::HandlerRule::kNotInsideHandlers);
   for (int question = 0; question < 5; ++question) {
     rt.DisableHotKey(1);
     answerCorrect = 0;

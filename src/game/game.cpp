@@ -90,9 +90,11 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   rt.ClearScreen();
   // Help unwinds the game, so it waits for a running sound notice to finish.
   rt.OnHotKey(
-      1, [&rt, &s] { ShowHelp(rt, s); }, /*interrupts_handlers=*/false);
+      1, [&rt, &s] { ShowHelp(rt, s); }, runtime::HandlerRule::kNotInsideHandlers);
   rt.DefineHotKey(15, runtime::modifier::kCtrl, runtime::scan::kEsc);
-  rt.OnHotKey(15, [&rt] { QuitProgram(rt); });
+  // Ctrl+Esc ends the game at once, even while a full music queue holds the game up.
+  rt.OnHotKey(
+      15, [&rt] { QuitProgram(rt); }, runtime::HandlerRule::kAlways);
   rt.EnableHotKey(15);
   rt.DefineHotKey(16, runtime::modifier::kShift, runtime::scan::kEsc);
   rt.OnHotKey(16, [&rt, &s] { ToggleSound(rt, s); });

@@ -130,11 +130,11 @@ void Runtime::DefineHotKey(int number, int flags, int scan_code) {
   keyboard_.DefineHotKey(number, flags, scan_code);
 }
 
-void Runtime::OnHotKey(int number, std::function<void()> handler, bool interrupts_handlers) {
+void Runtime::OnHotKey(int number, std::function<void()> handler, HandlerRule rule) {
   Poll();
   if (Trap* trap = HotKeyTrap(number)) {
     trap->handler = std::move(handler);
-    trap->interrupts_handlers = interrupts_handlers;
+    trap->rule = rule;
   }
 }
 
@@ -242,7 +242,7 @@ void Runtime::CloseRequested() {
 
 void Runtime::Poll() {
   Service();
-  DispatchEvents();
+  DispatchEvents(false);
 }
 
 void Runtime::Service() {
@@ -255,7 +255,7 @@ void Runtime::Service() {
   MaybePresent(false);
 }
 
-void Runtime::DispatchEvents() {
+void Runtime::DispatchEvents(bool only_always) {
   static constexpr int kHotKeysInOrder[] = {15, 16, Keyboard::kHelpKey};
   for (bool ran = true; ran;) {
     ran = false;
@@ -263,14 +263,16 @@ void Runtime::DispatchEvents() {
       if (!keyboard_.Pending(number) || !keyboard_.Enabled(number)) continue;
       Trap& trap = *HotKeyTrap(number);
       if (trap.running) continue;  // held until its own handler has returned
-      if (!trap.interrupts_handlers && handler_depth_ > 0) continue;
+      if (only_always && trap.rule != HandlerRule::kAlways) continue;
+      if (trap.rule == HandlerRule::kNotInsideHandlers && handler_depth_ > 0) continue;
       keyboard_.ClearPending(number);
       if (RunTrap(trap)) {
         ran = true;
         break;
       }
     }
-    if (!ran && music_trap_enabled_ && !music_trap_.running && music_.TakeMusicLowEvent()) {
+    if (!ran && !only_always && music_trap_enabled_ && !music_trap_.running &&
+        music_.TakeMusicLowEvent()) {
       ran = RunTrap(music_trap_);
     }
   }
@@ -325,11 +327,8 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
 
 void Runtime::SleepUntil(Micros deadline, bool for_input, bool run_handlers) {
   platform_.WaitUntil(NextWakeDeadline(deadline), *this, for_input);
-  if (run_handlers) {
-    Poll();
-  } else {
-    Service();
-  }
+  Service();
+  DispatchEvents(/*only_always=*/!run_handlers);
 }
 
 // --- Text helpers ------------------------------------------------------------------------------

@@ -23,6 +23,13 @@ struct ProgramExit {
   int status = 0;
 };
 
+// When an event handler may run.
+enum class HandlerRule {
+  kOrdinary,           // at any poll point, also inside another handler
+  kNotInsideHandlers,  // only when no other handler runs (handlers that unwind the game)
+  kAlways,             // also while PlayMusic or Tone wait for room in the queue (leaving the game)
+};
+
 class Runtime final : private InputSink {
  public:
   explicit Runtime(Platform& platform);
@@ -54,9 +61,8 @@ class Runtime final : private InputSink {
   // Blocks (hot keys and music events keep running) until a keystroke waits; does not read it.
   void WaitForKey();
   void DefineHotKey(int number, int flags, int scan_code);
-  // `interrupts_handlers` false: the handler waits until no other handler is running (for handlers
-  // that unwind the game, so they never cut another handler short).
-  void OnHotKey(int number, std::function<void()> handler, bool interrupts_handlers = true);
+  void OnHotKey(int number, std::function<void()> handler,
+                HandlerRule rule = HandlerRule::kOrdinary);
   void EnableHotKey(int number);
   void DisableHotKey(int number);
 
@@ -91,14 +97,14 @@ class Runtime final : private InputSink {
  private:
   struct Trap {
     std::function<void()> handler;
-    bool interrupts_handlers = true;
+    HandlerRule rule = HandlerRule::kOrdinary;
     bool running = false;
   };
 
   void KeyDown(const KeyPress& key) override;
   void CloseRequested() override;
   void Service();  // input, audio, presentation; no handlers
-  void DispatchEvents();
+  void DispatchEvents(bool only_always);
   void DriveAudio();
   void MaybePresent(bool force);
   void SleepUntil(Micros deadline, bool for_input, bool run_handlers);
