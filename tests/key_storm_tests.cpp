@@ -1,0 +1,405 @@
+// Key storms through the whole headless game: a million presses of every scan code, with and
+// without a character, under every modifier and lock combination, and storms of the hot keys, in
+// every phase of the game. Nothing may crash or throw, the state must stay consistent, and memory
+// must stay flat.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "watched_platform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELB_ASAN 1
+#endif
+#endif
+#ifdef QUELB_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace quelb::game {
+namespace {
+
+using runtime::HeadlessPlatform;
+using runtime::KeyPress;
+using runtime::Micros;
+using testing_support::HotKeyState;
+using testing_support::IsHelpKey;
+using testing_support::IsQuitKey;
+using testing_support::IsSoundKey;
+using testing_support::WatchedPlatform;
+namespace keys = runtime::keys;
+namespace modifier = runtime::modifier;
+namespace scan = runtime::scan;
+
+constexpr std::string_view kHelpPrompt = " Hit a key to resume...  ";
+constexpr Micros kSecond = 1'000'000;
+
+enum class Phase { kTitle, kShowing, kSearching, kTypedEntry, kChoice, kFeedback, kHelp };
+constexpr int kPhases = 7;
+constexpr std::array<const char*, kPhases> kPhaseNames = {
+    "title", "typing-out", "Searching", "answer entry", "multiple choice", "feedback", "help"};
+
+// Bytes in use: resident memory; under AddressSanitizer, whose quarantine keeps freed blocks
+// resident for a while, the live heap instead.
+size_t MemoryInUse() {
+#ifdef QUELB_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  long size_pages = 0;
+  long resident_pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &size_pages, &resident_pages) != 2) resident_pages = 0;
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident_pages) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+// One headless game under a storm of keys from three sources: the player (at every wait for
+// input), presses at random virtual times, and presses at poll points where no time passes.
+class StormRun {
+ public:
+  explicit StormRun(uint32_t seed) : rng_(seed) {
+    platform_.on_key = [this](const KeyPress& key) { Arrived(key); };
+    platform_.on_poll = [this] { Polled(); };
+    platform_.inject = [this](runtime::InputSink& sink) { Inject(sink); };
+    headless_.SetPlayer([this](HeadlessPlatform&) { return Decide(); });
+  }
+
+  // Plays until `key_target` presses have been sent (the player then ends the run).
+  void Play(long key_target) {
+    key_target_ = key_target;
+    // Presses while the title's caption slides down, before any hot key exists.
+    for (int i = 0; i < 60; ++i) {
+      headless_.PressAt(static_cast<Micros>(rng_() % 500'000), HotKey(i % 3));
+      PressLater(static_cast<Micros>(rng_() % 500'000));
+    }
+    keys_sent_ += 60;
+    try {
+      RunGame(rt_, s_);
+    } catch (const runtime::ScriptEnded&) {
+    }
+  }
+
+  // Ctrl+Esc without a lock, the only key that ends the game, pressed at `time`.
+  void QuitAt(Micros time) {
+    headless_.PressAt(time, keys::CtrlEsc());
+    quit_time_ = time;
+  }
+
+  struct Tally {
+    std::array<long, kPhases> keys{};
+    std::array<long, kPhases> help{};
+    std::array<long, kPhases> sound{};
+    std::array<long, kPhases> locked_quit{};
+  };
+
+  const Tally& tally() const { return tally_; }
+  long KeysSent() const { return keys_sent_; }
+  size_t MaxBuffered() const { return max_buffered_; }
+  size_t MaxQueued() const { return max_queued_; }
+  bool SweepDone() const { return sweep_ >= kSweepSize; }
+  const std::vector<size_t>& Memory() const { return memory_; }
+  const std::vector<size_t>& AskedCapacity() const { return asked_capacity_; }
+  const GameState& state() const { return s_; }
+  runtime::Runtime& rt() { return rt_; }
+  std::optional<Phase> QuitPhase() const { return quit_phase_; }
+  bool QuitWasHotKey() const { return quit_was_hot_key_; }
+  bool QuitDuringHandler() const { return quit_during_handler_; }
+  size_t QueuedAtQuit() const { return queued_at_quit_; }
+  Micros QuitDelivered() const { return quit_delivered_; }
+  void StopAfter(Micros time) { stop_after_ = time; }
+
+ private:
+  // Every (scan code, character or none, modifier byte) in turn: 256 x 2 x 256 presses.
+  static constexpr long kSweepSize = 256 * 2 * 256;
+
+  // Whether the text grid shows `text` from (row, column); cheap enough for every poll point.
+  bool Shows(int row, int column, std::string_view text) {
+    const runtime::Screen& screen = rt_.screen();
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (screen.Cell(row, column + static_cast<int>(i)).character !=
+          static_cast<uint8_t>(text[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+  bool HelpShows() { return Shows(17, 27, kHelpPrompt); }
+  bool SearchingShows() { return s_.questionNumber > 0 && Shows(7, 34, "Searching..."); }
+
+  Phase CurrentPhase() {
+    if (s_.questionNumber == 0) return Phase::kTitle;
+    if (HelpShows()) return Phase::kHelp;
+    if (SearchingShows()) return Phase::kSearching;
+    if (s_.answeredCount != pass_answered_) return Phase::kFeedback;
+    if (rt_.keyboard().Enabled(1)) return s_.kind == 0 ? Phase::kTypedEntry : Phase::kChoice;
+    return Phase::kShowing;
+  }
+
+  // Ctrl+Esc with no lock would end the run: it gets Num Lock or Caps Lock, which makes it an
+  // ordinary key.
+  KeyPress Tame(KeyPress key) {
+    if (IsQuitKey(key)) key.modifiers |= (rng_() % 2) ? modifier::kNumLock : modifier::kCapsLock;
+    return key;
+  }
+
+  KeyPress HotKey(int kind) {
+    const uint8_t locks = static_cast<uint8_t>((rng_() % 3 + 1) * modifier::kNumLock);  // 32/64/96
+    switch (kind) {
+      case 0:  // F1 is a fixed trap key: every modifier combination calls up help
+        return keys::F1(static_cast<uint8_t>(rng_()));
+      case 1: {  // Shift+Esc with either or both Shift keys, now and then under a lock
+        const auto shift = static_cast<uint8_t>(rng_() % 3 + 1);
+        return keys::Esc(static_cast<uint8_t>(shift | (rng_() % 4 == 0 ? locks : 0)));
+      }
+      default:  // Ctrl+Esc under Num Lock and/or Caps Lock must not quit
+        return keys::CtrlEsc(locks);
+    }
+  }
+
+  KeyPress StormKey() {
+    const uint32_t roll = rng_() % 100;
+    if (roll < 15) return HotKey(static_cast<int>(rng_() % 3));
+    if (roll < 40 && sweep_ < kSweepSize) {
+      const long i = sweep_++;
+      KeyPress key{static_cast<uint8_t>(i & 255), 0, static_cast<uint8_t>((i >> 8) & 255)};
+      if (i >> 16) key.character = static_cast<uint8_t>(rng_() % 255 + 1);
+      return Tame(key);
+    }
+    KeyPress key{static_cast<uint8_t>(rng_()), 0, static_cast<uint8_t>(rng_())};
+    if (rng_() % 2) key.character = static_cast<uint8_t>(rng_());
+    return Tame(key);
+  }
+
+  void PressLater(Micros delay) {
+    headless_.PressAt(headless_.Now() + delay, StormKey());
+    ++keys_sent_;
+  }
+
+  void TypeKey(const KeyPress& key, Micros idle) {
+    headless_.Type(key, idle);
+    ++keys_sent_;
+  }
+
+  void Arrived(const KeyPress& key) {
+    if (IsQuitKey(key)) {
+      quit_phase_ = CurrentPhase();
+      quit_was_hot_key_ = rt_.keyboard().Enabled(15);
+      quit_during_handler_ = rt_.HandlerDepth() > 0;
+      queued_at_quit_ = rt_.music().Queued();
+      quit_delivered_ = headless_.Now();
+      return;
+    }
+    const auto phase = static_cast<size_t>(CurrentPhase());
+    ++tally_.keys[phase];
+    if (IsHelpKey(key)) ++tally_.help[phase];
+    if (IsSoundKey(key)) ++tally_.sound[phase];
+    const uint8_t state = HotKeyState(key);
+    if (key.scan_code == scan::kEsc && (state & modifier::kCtrl) &&
+        (state & (modifier::kNumLock | modifier::kCapsLock))) {
+      ++tally_.locked_quit[phase];
+    }
+  }
+
+  void Polled() {
+    if (s_.questionNumber != pass_question_) {
+      pass_question_ = s_.questionNumber;
+      pass_answered_ = s_.answeredCount;
+    }
+    max_buffered_ = std::max(max_buffered_, rt_.keyboard().Buffered());
+    max_queued_ = std::max(max_queued_, rt_.music().Queued());
+  }
+
+  // The long searches take no virtual time, so keys reach them only at their poll points.
+  void Inject(runtime::InputSink& sink) {
+    if (keys_sent_ >= key_target_) return;
+    if (rng_() % (SearchingShows() ? 50 : 1024) == 0) {
+      sink.KeyDown(StormKey());
+      ++keys_sent_;
+    }
+  }
+
+  void CheckState() {
+    const bool help = HelpShows();
+    // Help waits for its key inside its handler; anywhere else no handler may be left running.
+    EXPECT_EQ(rt_.HandlerDepth(), help ? 1 : 0) << "question " << s_.questionNumber;
+    EXPECT_EQ(s_.AskedList.size(), static_cast<size_t>(s_.questionNumber) + 1);
+    EXPECT_EQ(s_.correctCount, s_.rightCount);
+    EXPECT_EQ(s_.answeredCount, s_.rightCount + s_.wrongCount);
+    EXPECT_LE(rt_.keyboard().Buffered(), runtime::Keyboard::kBufferCapacity);
+    EXPECT_LE(rt_.music().Queued(), runtime::MusicPlayer::kQueueCapacity);
+  }
+
+  void Checkpoint() {
+    constexpr long kEvery = 100'000;
+    if (keys_sent_ / kEvery <= static_cast<long>(memory_.size())) return;
+    memory_.push_back(MemoryInUse());
+    asked_capacity_.push_back(s_.AskedList.capacity());
+  }
+
+  void AnswerRight() {
+    if (s_.kind == 0) {
+      for (const char c : s_.answer1) TypeKey(keys::Char(c), 0);
+      TypeKey(keys::Enter(), 0);
+    } else {
+      TypeKey(keys::Char(static_cast<char>('a' + s_.kind - 1)), 0);
+    }
+  }
+
+  bool Decide() {
+    CheckState();
+    Checkpoint();
+    if (::testing::Test::HasFailure()) return false;
+    if (stop_after_ >= 0 ? headless_.Now() > stop_after_ : keys_sent_ >= key_target_) return false;
+    const Phase phase = CurrentPhase();
+    const uint32_t roll = rng_() % 100;
+    if ((phase == Phase::kTypedEntry || phase == Phase::kChoice) && roll < 12) {
+      // Right answers now and then, so that rounds end and the long searches come.
+      AnswerRight();
+    } else if (roll < 30) {
+      // A storm of one hot key, a few hundredths of a second apart.
+      const int kind = static_cast<int>(rng_() % 3);
+      for (int n = 5 + static_cast<int>(rng_() % 36); n > 0; --n) {
+        TypeKey(HotKey(kind), static_cast<Micros>(rng_() % 50'000));
+      }
+    } else {
+      for (int n = 1 + static_cast<int>(rng_() % 30); n > 0; --n) {
+        TypeKey(StormKey(), static_cast<Micros>(rng_() % 400'000));
+      }
+    }
+    for (int n = static_cast<int>(rng_() % 6); n > 0; --n) {
+      PressLater(static_cast<Micros>(rng_() % (15 * kSecond)));
+    }
+    return true;
+  }
+
+  HeadlessPlatform headless_;
+  WatchedPlatform platform_{headless_};
+  runtime::Runtime rt_{platform_};
+  GameState s_;
+  std::mt19937 rng_;
+  long key_target_ = 0;
+  long keys_sent_ = 0;
+  long sweep_ = 0;
+  Micros stop_after_ = -1;
+  int pass_question_ = -1;
+  float pass_answered_ = 0;
+  size_t max_buffered_ = 0;
+  size_t max_queued_ = 0;
+  Tally tally_;
+  std::vector<size_t> memory_;
+  std::vector<size_t> asked_capacity_;
+  Micros quit_time_ = -1;
+  std::optional<Phase> quit_phase_;
+  bool quit_was_hot_key_ = false;
+  bool quit_during_handler_ = false;
+  size_t queued_at_quit_ = 0;
+  Micros quit_delivered_ = -1;
+};
+
+TEST(KeyStorm, AMillionKeysInEveryPhase) {
+  StormRun run(20261222);
+  run.Play(1'000'000);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  EXPECT_GE(run.KeysSent(), 1'000'000);
+  EXPECT_TRUE(run.SweepDone())
+      << "not every scan code, character and modifier combination was sent";
+  const auto& tally = run.tally();
+  for (int p = 0; p < kPhases; ++p) {
+    EXPECT_GT(tally.keys[p], 0) << kPhaseNames[p];
+    EXPECT_GT(tally.help[p], 0) << "F1 during " << kPhaseNames[p];
+    EXPECT_GT(tally.sound[p], 0) << "Shift+Esc during " << kPhaseNames[p];
+    EXPECT_GT(tally.locked_quit[p], 0) << "Ctrl+Esc under a lock during " << kPhaseNames[p];
+  }
+  // The storm filled the keystroke buffer; neither it nor the music queue ever overflowed.
+  EXPECT_EQ(run.MaxBuffered(), runtime::Keyboard::kBufferCapacity);
+  EXPECT_LE(run.MaxQueued(), runtime::MusicPlayer::kQueueCapacity);
+  EXPECT_GE(run.state().round, 2);
+
+  // Memory stays flat: only the asked list (one int per question) may grow, plus a little slack.
+  const auto& memory = run.Memory();
+  const auto& capacity = run.AskedCapacity();
+  ASSERT_GE(memory.size(), 5u);
+  constexpr size_t kSlackBytes = 1 << 20;
+  for (size_t i = 1; i < memory.size(); ++i) {
+    const size_t asked_growth = 2 * (capacity[i] - capacity[0]) * sizeof(int);
+    EXPECT_LE(memory[i], memory[0] + asked_growth + kSlackBytes)
+        << "checkpoint " << i << ": " << memory[i] << " bytes against " << memory[0] << " at first";
+  }
+  std::printf("keys %ld, questions %d, rounds %d, memory %zu -> %zu bytes, queue max %zu\n",
+              run.KeysSent(), run.state().questionNumber, run.state().round, memory.front(),
+              memory.back(), run.MaxQueued());
+  for (size_t i = 0; i < memory.size(); ++i) {
+    std::printf("  checkpoint %zu: %zu bytes, asked list capacity %zu\n", i, memory[i],
+                capacity[i]);
+  }
+  for (int p = 0; p < kPhases; ++p) {
+    std::printf("  %-16s keys %8ld  F1 %7ld  Shift+Esc %7ld  locked Ctrl+Esc %7ld\n",
+                kPhaseNames[p], tally.keys[p], tally.help[p], tally.sound[p], tally.locked_quit[p]);
+  }
+}
+
+// A real Ctrl+Esc at a random moment in a fresh game, in the middle of a storm: once the hot key is
+// set up it ends the game there and then; on the title screen it is an ordinary key.
+TEST(KeyStorm, CtrlEscEndsTheGameInEveryPhase) {
+  std::mt19937 rng(7);
+  std::array<int, kPhases> quits{};
+  int exits = 0;
+  int during_handler = 0;
+  Micros longest_delay = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    StormRun run(static_cast<uint32_t>(1000 + trial));
+    const Micros quit_time = static_cast<Micros>(rng() % (100 * kSecond));
+    run.QuitAt(quit_time);
+    run.StopAfter(quit_time + 30 * kSecond);
+    bool exited = false;
+    try {
+      run.Play(1'000'000);
+    } catch (const runtime::ProgramExit& exit) {
+      exited = true;
+      EXPECT_EQ(exit.status, 0);
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "trial " << trial;
+    ASSERT_TRUE(run.QuitPhase().has_value()) << "trial " << trial;
+    const auto phase = static_cast<size_t>(*run.QuitPhase());
+    ++quits[phase];
+    EXPECT_EQ(exited, run.QuitWasHotKey()) << "trial " << trial << " in " << kPhaseNames[phase];
+    if (!exited) {
+      EXPECT_EQ(*run.QuitPhase(), Phase::kTitle) << "trial " << trial;
+      continue;
+    }
+    ++exits;
+    if (run.QuitDuringHandler()) ++during_handler;
+    const Micros delay = run.rt().Now() - run.QuitDelivered();
+    longest_delay = std::max(longest_delay, delay);
+    // Handlers run at once, except while a full music queue holds the game in PlayMusic or Tone.
+    if (run.QueuedAtQuit() + 1 < runtime::MusicPlayer::kQueueCapacity) {
+      EXPECT_EQ(delay, 0) << "trial " << trial << " in " << kPhaseNames[phase];
+    } else {
+      EXPECT_LE(delay, 13 * kSecond) << "trial " << trial;
+    }
+  }
+  for (const Phase phase : {Phase::kTitle, Phase::kShowing, Phase::kTypedEntry, Phase::kChoice,
+                            Phase::kFeedback, Phase::kHelp}) {
+    EXPECT_GT(quits[static_cast<size_t>(phase)], 0) << kPhaseNames[static_cast<size_t>(phase)];
+  }
+  EXPECT_GT(during_handler, 0) << "no Ctrl+Esc came during a sound notice";
+  std::printf("exits %d, during a handler %d, longest delay %lld us\n", exits, during_handler,
+              static_cast<long long>(longest_delay));
+  for (int p = 0; p < kPhases; ++p) std::printf("  %-16s %d\n", kPhaseNames[p], quits[p]);
+}
+
+}  // namespace
+}  // namespace quelb::game

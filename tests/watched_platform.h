@@ -1,0 +1,81 @@
+// A headless backend with an observer in front: every key on its way to the runtime and every poll
+// point of the game can be looked at, and keys can be pressed at poll points where no virtual time
+// passes (the "Searching..." loop). Used by the key-storm and long-run tests and by the fuzzer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "runtime/headless/headless_platform.h"
+#include "runtime/keyboard.h"
+#include "runtime/keys.h"
+#include "runtime/platform.h"
+#include "runtime/screen.h"
+
+namespace quelb::testing_support {
+
+using runtime::KeyPress;
+using runtime::Micros;
+
+class WatchedPlatform final : public runtime::Platform, private runtime::InputSink {
+ public:
+  explicit WatchedPlatform(runtime::HeadlessPlatform& inner) : inner_(inner) {}
+
+  // Called for every key just before it reaches the runtime (hot-key state still as it was).
+  std::function<void(const KeyPress&)> on_key;
+  // Called at every poll point after the input due has been delivered.
+  std::function<void()> on_poll;
+  // Called at every non-blocking poll; may press keys through the sink it is given.
+  std::function<void(runtime::InputSink&)> inject;
+
+  runtime::HeadlessPlatform& headless() { return inner_; }
+
+  Micros Now() override { return inner_.Now(); }
+  double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
+  void PumpEvents(runtime::InputSink& sink) override {
+    sink_ = &sink;
+    inner_.PumpEvents(*this);
+    if (inject) inject(*this);
+    if (on_poll) on_poll();
+  }
+  void WaitUntil(Micros deadline, runtime::InputSink& sink, bool for_input) override {
+    sink_ = &sink;
+    inner_.WaitUntil(deadline, *this, for_input);
+    if (on_poll) on_poll();
+  }
+  void Present(const runtime::Screen& screen) override { inner_.Present(screen); }
+  bool StartAudio(runtime::MusicPlayer& player) override { return inner_.StartAudio(player); }
+  void StopAudio() override { inner_.StopAudio(); }
+  void ConsumeAudio(std::span<const int16_t> samples) override { inner_.ConsumeAudio(samples); }
+  bool WantsAudioSamples() const override { return inner_.WantsAudioSamples(); }
+  int AudioSampleRate() const override { return inner_.AudioSampleRate(); }
+
+ private:
+  void KeyDown(const KeyPress& key) override {
+    if (on_key) on_key(key);
+    sink_->KeyDown(key);
+  }
+  void CloseRequested() override { sink_->CloseRequested(); }
+
+  runtime::HeadlessPlatform& inner_;
+  runtime::InputSink* sink_ = nullptr;
+};
+
+// The modifier state the hot-key rule compares: the five bits it knows, either Shift as both.
+inline uint8_t HotKeyState(const KeyPress& key) {
+  uint8_t state = key.modifiers & runtime::modifier::kAll;
+  if (state & runtime::modifier::kShift) state |= runtime::modifier::kShift;
+  return state;
+}
+inline bool IsQuitKey(const KeyPress& key) {
+  return key.scan_code == runtime::scan::kEsc && HotKeyState(key) == runtime::modifier::kCtrl;
+}
+inline bool IsSoundKey(const KeyPress& key) {
+  return key.scan_code == runtime::scan::kEsc && HotKeyState(key) == runtime::modifier::kShift;
+}
+inline bool IsHelpKey(const KeyPress& key) {
+  return key.scan_code == runtime::scan::kF1;
+}
+
+}  // namespace quelb::testing_support
