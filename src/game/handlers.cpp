@@ -51,27 +51,28 @@ void QuitProgram(runtime::Runtime& rt) {
   rt.Terminate();
 }
 
+// "SOUND ON" or "SOUND OFF" on row 22 from column 36 for half a second, then `blanks` spaces over
+// it.
+static void ShowSoundNotice(runtime::Runtime& rt, std::string_view notice, int blanks) {
+  rt.MoveCursor(22, 36);
+  rt.SetTextColour(8);
+  rt.PrintText(notice);
+  rt.Wait(0.5);
+  rt.MoveCursor(22, 36);
+  rt.PrintText(std::string(static_cast<size_t>(blanks), ' '));
+}
+
 void ToggleSound(runtime::Runtime& rt, GameState& state) {
   const TextStateKeeper keeper(rt);
   if (state.soundOn == 1) {
     state.soundOn = 0;
     rt.DisableMusicTrap();  // the pass in progress plays to its end
-    rt.MoveCursor(22, 36);
-    rt.SetTextColour(8);
-    rt.PrintText("SOUND OFF");
-    rt.Wait(0.5);
-    rt.MoveCursor(22, 36);
-    rt.PrintText("            ");
+    ShowSoundNotice(rt, "SOUND OFF", 12);
   } else {
     state.soundOn = 1;
     rt.EnableMusicTrap();
     rt.PlayMusic(state.tuneScript);
-    rt.MoveCursor(22, 36);
-    rt.SetTextColour(8);
-    rt.PrintText("SOUND ON");
-    rt.Wait(0.5);
-    rt.MoveCursor(22, 36);
-    rt.PrintText("             ");
+    ShowSoundNotice(rt, "SOUND ON", 13);
   }
 }
 
