@@ -38,7 +38,7 @@ sanitize: test-deps
 	  -DQUELB_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE slow
+	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck"
 
 # A .deb of the game, its desktop entry and icon (build/quelb-trivia_*.deb).
 package: build
