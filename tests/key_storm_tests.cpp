@@ -24,7 +24,8 @@
 #endif
 #endif
 #ifdef QUELB_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace quelb::game {
@@ -328,15 +329,17 @@ TEST(KeyStorm, AMillionKeysInEveryPhase) {
   EXPECT_LE(run.MaxQueued(), runtime::MusicPlayer::kQueueCapacity);
   EXPECT_GE(run.state().round, 2);
 
-  // Memory stays flat: only the asked list (one int per question) may grow, plus a little slack.
+  // Memory stays flat: after a warm-up of 200,000 keys only the asked list (one int per question)
+  // may grow, plus a little slack. A leak of one byte a key would show as 800 KB.
   const auto& memory = run.Memory();
   const auto& capacity = run.AskedCapacity();
-  ASSERT_GE(memory.size(), 5u);
-  constexpr size_t kSlackBytes = 1 << 20;
-  for (size_t i = 1; i < memory.size(); ++i) {
-    const size_t asked_growth = 2 * (capacity[i] - capacity[0]) * sizeof(int);
-    EXPECT_LE(memory[i], memory[0] + asked_growth + kSlackBytes)
-        << "checkpoint " << i << ": " << memory[i] << " bytes against " << memory[0] << " at first";
+  ASSERT_GE(memory.size(), 9u);
+  constexpr size_t kWarm = 1;
+  constexpr size_t kSlackBytes = 128 << 10;
+  for (size_t i = kWarm + 1; i < memory.size(); ++i) {
+    const size_t asked_growth = 2 * (capacity[i] - capacity[kWarm]) * sizeof(int);
+    EXPECT_LE(memory[i], memory[kWarm] + asked_growth + kSlackBytes)
+        << "checkpoint " << i << ": " << memory[i] << " bytes against " << memory[kWarm];
   }
   std::printf("keys %ld, questions %d, rounds %d, memory %zu -> %zu bytes, queue max %zu\n",
               run.KeysSent(), run.state().questionNumber, run.state().round, memory.front(),

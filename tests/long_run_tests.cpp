@@ -1,0 +1,259 @@
+// Long headless runs: a hundred thousand questions answered right, wrong or abandoned with F1, and
+// the tune switched on and off ten thousand times. The suites are named LongRun... so that a quick
+// run can leave them out (ctest -E '^LongRun').
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "game/game.h"
+#include "watched_platform.h"
+
+namespace quelb::game {
+namespace {
+
+using runtime::HeadlessPlatform;
+using runtime::KeyPress;
+using runtime::Micros;
+using testing_support::IsSoundKey;
+using testing_support::WatchedPlatform;
+namespace keys = runtime::keys;
+
+constexpr std::string_view kHelpPrompt = " Hit a key to resume...  ";
+constexpr Micros kSecond = 1'000'000;
+
+enum class Action { kRight, kWrong, kHelp };
+
+// A player for whole runs: closes the title and the help overlay, answers each question as told and
+// checks the game's books at every question.
+class LongPlayer {
+ public:
+  LongPlayer(HeadlessPlatform& headless, runtime::Runtime& rt, GameState& s)
+      : headless_(headless), rt_(rt), s_(s) {}
+
+  // Decides the next presses; false ends the run.
+  bool Decide(const std::function<Action()>& plan, int last_question) {
+    if (s_.questionNumber == 0) {
+      headless_.Type(keys::Char(' '));
+      return true;
+    }
+    if (rt_.screen().CellText(17, 27, 25) == kHelpPrompt) {
+      ++helps_closed_;
+      headless_.Type(keys::Char('z'));
+      return true;
+    }
+    if (!CheckQuestion()) return false;
+    if (s_.questionNumber > last_question) return false;
+    Answer(plan());
+    return true;
+  }
+
+  int helps() const { return helps_; }
+  int helps_closed() const { return helps_closed_; }
+  int rounds_checked() const { return rounds_checked_; }
+  const std::vector<int>& expected_slots() const { return expected_; }
+
+ private:
+  bool CheckQuestion() {
+    const int n = s_.questionNumber;
+    if (n != last_asked_ + 1 && !(n > last_asked_ && helped_)) {
+      ADD_FAILURE() << "question " << n << " after " << last_asked_;
+      return false;
+    }
+    helped_ = false;
+    last_asked_ = n;
+    expected_.resize(static_cast<size_t>(n) + 1, 0);
+    if (s_.AskedList.size() != static_cast<size_t>(n) + 1 || s_.AskedList[n] != 0 ||
+        s_.AskedList[n - 1] != expected_[n - 1]) {
+      ADD_FAILURE() << "asked list wrong at question " << n;
+      return false;
+    }
+    if (s_.correctCount != rights_ || s_.rightCount != rights_ || s_.wrongCount != wrongs_ ||
+        s_.answeredCount != rights_ + wrongs_) {
+      ADD_FAILURE() << "score at question " << n << ": " << s_.rightCount << "/" << s_.wrongCount;
+      return false;
+    }
+    if (rt_.HandlerDepth() != 0 || rt_.music().Queued() > runtime::MusicPlayer::kQueueCapacity) {
+      ADD_FAILURE() << "handler depth " << rt_.HandlerDepth() << " at question " << n;
+      return false;
+    }
+    if (s_.round != round_) {
+      // The round that ended had every record of the bank answered right exactly once.
+      std::set<int> records;
+      for (int slot = round_start_ + 1; slot <= s_.roundStartQuestion; ++slot) {
+        if (s_.AskedList[slot] != 0 && !records.insert(s_.AskedList[slot]).second) {
+          ADD_FAILURE() << "record " << s_.AskedList[slot] << " right twice in round " << round_;
+        }
+      }
+      EXPECT_EQ(static_cast<int>(records.size()), s_.questionCount) << "round " << round_;
+      round_ = s_.round;
+      round_start_ = s_.roundStartQuestion;
+      ++rounds_checked_;
+    }
+    for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
+      if (s_.AskedList[slot] == s_.recordNumber) {
+        ADD_FAILURE() << "question " << n << " repeats the record answered at " << slot;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Answer(Action action) {
+    const bool typed = s_.kind == 0;
+    switch (action) {
+      case Action::kRight:
+        expected_[s_.questionNumber] = s_.recordNumber;
+        ++rights_;
+        if (typed) {
+          headless_.Type(s_.answer1);
+          headless_.Type(keys::Enter());
+        } else {
+          headless_.Type(keys::Char(static_cast<char>('a' + s_.kind - 1)));
+        }
+        break;
+      case Action::kWrong:
+        ++wrongs_;
+        if (typed) {
+          headless_.Type("#?");
+          headless_.Type(keys::Enter());
+        } else {
+          headless_.Type(keys::Char(static_cast<char>('A' + s_.kind % 3)));
+        }
+        break;
+      case Action::kHelp:
+        ++helps_;
+        helped_ = true;
+        if (typed) headless_.Type("x");
+        headless_.Type(keys::F1());
+        break;
+    }
+  }
+
+  HeadlessPlatform& headless_;
+  runtime::Runtime& rt_;
+  GameState& s_;
+  int last_asked_ = 0;
+  bool helped_ = false;
+  std::vector<int> expected_{0};
+  float rights_ = 0, wrongs_ = 0;
+  int helps_ = 0, helps_closed_ = 0;
+  int round_ = 1, round_start_ = 0, rounds_checked_ = 0;
+};
+
+TEST(LongRunGame, AHundredThousandQuestions) {
+  HeadlessPlatform headless;
+  runtime::Runtime rt(headless);
+  GameState s;
+  LongPlayer player(headless, rt, s);
+  std::mt19937 rng(100'000);
+  const auto plan = [&rng] {
+    const uint32_t roll = rng() % 100;
+    return roll < 55 ? Action::kRight : roll < 85 ? Action::kWrong : Action::kHelp;
+  };
+  constexpr int kQuestions = 100'000;
+  headless.SetPlayer([&](HeadlessPlatform&) { return player.Decide(plan, kQuestions); });
+  try {
+    RunGame(rt, s);
+  } catch (const runtime::ScriptEnded&) {
+  }
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  EXPECT_EQ(s.questionNumber, kQuestions + 1);
+  EXPECT_EQ(player.helps_closed(), player.helps());
+  EXPECT_GT(player.rounds_checked(), 300);
+  // Every slot holds the record of a right answer and nothing else.
+  EXPECT_TRUE(s.AskedList == player.expected_slots());
+  std::printf("questions %d, rounds %d, right %.0f, wrong %.0f, helps %d, virtual %.0f s\n",
+              s.questionNumber, s.round, s.rightCount, s.wrongCount, player.helps(),
+              static_cast<double>(rt.Now()) / kSecond);
+}
+
+// Shift+Esc at random moments, often while the notice of the last press still shows and now and
+// then twice within a few milliseconds, while the player answers on.
+TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
+  HeadlessPlatform headless;
+  WatchedPlatform platform(headless);
+  runtime::Runtime rt(platform);
+  GameState s;
+  LongPlayer player(headless, rt, s);
+  std::mt19937 rng(10'000);
+
+  constexpr long kToggles = 10'000;
+  long reached = 0;        // presses that found no toggle waiting and so must each run it once
+  long merged = 0;         // presses while one was still waiting: the hot key holds one event
+  long during_notice = 0;  // presses while a notice showed
+  long runs = 0;           // ToggleSound runs, seen as flips of soundOn
+  long dry_polls = 0;      // poll points with the tune on and nothing queued or sounding
+  size_t max_queued = 0;
+  int last_sound = 0;
+  Micros last_now = -1;
+  long still_polls = 0;
+
+  const auto next_gap = [&rng]() -> Micros {
+    const uint32_t roll = rng() % 100;
+    if (roll < 50) return 600'000 + static_cast<Micros>(rng() % (4'400'000));  // after the notice
+    if (roll < 85) return static_cast<Micros>(rng() % 500'000);                // during the notice
+    if (roll < 95) return static_cast<Micros>(rng() % 20'000);                 // a double press
+    return 5 * kSecond + static_cast<Micros>(rng() % (10 * kSecond));          // passes play out
+  };
+  platform.on_key = [&](const KeyPress& key) {
+    if (!IsSoundKey(key)) return;
+    if (rt.keyboard().Enabled(16)) {
+      (rt.keyboard().Pending(16) ? merged : reached) += 1;
+      if (rt.HandlerDepth() > 0 || rt.screen().CellText(22, 36, 7) == "SOUND O") ++during_notice;
+    }
+    if (reached < kToggles) headless.PressAt(headless.Now() + next_gap(), keys::ShiftEsc());
+  };
+  platform.on_poll = [&] {
+    if (s.soundOn != last_sound) {
+      ++runs;
+      last_sound = s.soundOn;
+    }
+    max_queued = std::max(max_queued, rt.music().Queued());
+    const bool help = rt.HandlerDepth() == 1 && rt.screen().CellText(17, 27, 25) == kHelpPrompt;
+    if (s.soundOn == 1 && (rt.HandlerDepth() == 0 || help) && rt.music().Silent()) ++dry_polls;
+    // Nothing may spin without the clock moving: every wait ends at a deadline.
+    if (rt.Now() == last_now) {
+      if (++still_polls > 5'000'000)
+        throw std::runtime_error("the game spins without time passing");
+    } else {
+      still_polls = 0;
+      last_now = rt.Now();
+    }
+  };
+  headless.PressAt(3 * kSecond, keys::ShiftEsc());
+  const auto plan = [&rng] {
+    const uint32_t roll = rng() % 100;
+    return roll < 60 ? Action::kRight : roll < 90 ? Action::kWrong : Action::kHelp;
+  };
+  headless.SetPlayer([&](HeadlessPlatform&) {
+    if (reached >= kToggles && !rt.keyboard().Pending(16)) return false;
+    return player.Decide(plan, 1'000'000);
+  });
+  try {
+    RunGame(rt, s);
+  } catch (const runtime::ScriptEnded&) {
+  }
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  EXPECT_EQ(reached, kToggles);
+  EXPECT_EQ(runs, reached) << "a toggle was lost or ran twice";
+  EXPECT_EQ(s.soundOn, 0);
+  EXPECT_EQ(dry_polls, 0) << "the tune ran dry while on";
+  EXPECT_LE(max_queued, runtime::MusicPlayer::kQueueCapacity);
+  EXPECT_GT(during_notice, kToggles / 5);
+  EXPECT_GT(merged, 0);
+  // Off: what is still queued plays out (at most 100 entries of a quarter second or a second), and
+  // nothing follows.
+  rt.Wait(60);
+  EXPECT_TRUE(rt.music().Silent());
+  EXPECT_EQ(rt.music().Queued(), 0u);
+  std::printf("toggles %ld, merged presses %ld, during a notice %ld, queue max %zu, questions %d\n",
+              runs, merged, during_notice, max_queued, s.questionNumber);
+}
+
+}  // namespace
+}  // namespace quelb::game
