@@ -172,7 +172,9 @@ class StormRun {
 
   KeyPress StormKey() {
     const uint32_t roll = rng_() % 100;
-    if (roll < 15) return HotKey(static_cast<int>(rng_() % 3));
+    // Hot keys among the others; F1 less often, as each one costs a whole new question.
+    if (roll < 2) return HotKey(0);
+    if (roll < 12) return HotKey(1 + static_cast<int>(rng_() % 2));
     if (roll < 40 && sweep_ < kSweepSize) {
       const long i = sweep_++;
       KeyPress key{static_cast<uint8_t>(i & 255), 0, static_cast<uint8_t>((i >> 8) & 255)};
