@@ -110,6 +110,7 @@ class StormRun {
   long KeysSent() const { return keys_sent_; }
   size_t MaxBuffered() const { return max_buffered_; }
   size_t MaxQueued() const { return max_queued_; }
+  size_t MaxTyped() const { return max_typed_; }
   bool SweepDone() const { return sweep_ >= kSweepSize; }
   const std::vector<size_t>& Memory() const { return memory_; }
   const std::vector<size_t>& AskedCapacity() const { return asked_capacity_; }
@@ -223,6 +224,7 @@ class StormRun {
     }
     max_buffered_ = std::max(max_buffered_, rt_.keyboard().Buffered());
     max_queued_ = std::max(max_queued_, rt_.music().Queued());
+    max_typed_ = std::max(max_typed_, s_.typedAnswer.size());
   }
 
   // The long searches take no virtual time, so keys reach them only at their poll points.
@@ -234,8 +236,29 @@ class StormRun {
     }
   }
 
+  // The two figures of the question screen, put once at start-up and never drawn again.
+  std::vector<uint8_t> Figures() {
+    std::vector<uint8_t> pixels;
+    for (const auto& [left, top, right, bottom] :
+         {std::array{90, 175, 170, 275}, std::array{420, 180, 530, 280}}) {
+      for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) pixels.push_back(rt_.screen().Pixel(x, y));
+      }
+    }
+    return pixels;
+  }
+
   void CheckState() {
     const bool help = HelpShows();
+    if (s_.questionNumber > 0 && ++checks_ % 16 == 1) {
+      // Text never reaches the figures, however long the entry line or whatever shows. (The
+      // entry line's right marker may enter the right figure's rectangle where it is empty.)
+      if (figures_.empty()) figures_ = Figures();
+      const std::vector<uint8_t> now = Figures();
+      long damaged = 0;
+      for (size_t i = 0; i < now.size(); ++i) damaged += figures_[i] != 0 && now[i] != figures_[i];
+      EXPECT_EQ(damaged, 0) << "figure pixels drawn over at question " << s_.questionNumber;
+    }
     // Help waits for its key inside its handler; anywhere else no handler may be left running.
     EXPECT_EQ(rt_.HandlerDepth(), help ? 1 : 0) << "question " << s_.questionNumber;
     EXPECT_EQ(s_.AskedList.size(), static_cast<size_t>(s_.questionNumber) + 1);
@@ -301,6 +324,9 @@ class StormRun {
   float pass_answered_ = 0;
   size_t max_buffered_ = 0;
   size_t max_queued_ = 0;
+  size_t max_typed_ = 0;
+  long checks_ = 0;
+  std::vector<uint8_t> figures_;
   Tally tally_;
   std::vector<size_t> memory_;
   std::vector<size_t> asked_capacity_;
@@ -329,6 +355,8 @@ TEST(KeyStorm, AMillionKeysInEveryPhase) {
   // The storm filled the keystroke buffer; neither it nor the music queue ever overflowed.
   EXPECT_EQ(run.MaxBuffered(), runtime::Keyboard::kBufferCapacity);
   EXPECT_LE(run.MaxQueued(), runtime::MusicPlayer::kQueueCapacity);
+  // The entry line takes 26 characters, or 27 when a two-character key arrives at 25.
+  EXPECT_EQ(run.MaxTyped(), 27u);
   EXPECT_GE(run.state().round, 2);
 
   // Memory stays flat: after a warm-up of 200,000 keys only the asked list (one int per question)
