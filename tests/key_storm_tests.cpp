@@ -93,9 +93,10 @@ class StormRun {
     }
   }
 
-  // Ctrl+Esc without a lock, the only key that ends the game, pressed at `time`.
-  void QuitAt(Micros time) {
-    headless_.PressAt(time, keys::CtrlEsc());
+  // Ctrl+Esc without a lock, the only key that ends the game, pressed at `time`; `other_bits` are
+  // modifier bits that the hot-key rule does not know (16 and 128).
+  void QuitAt(Micros time, uint8_t other_bits) {
+    headless_.PressAt(time, keys::Esc(static_cast<uint8_t>(modifier::kCtrl | other_bits)));
     quit_time_ = time;
   }
 
@@ -395,7 +396,8 @@ TEST(KeyStorm, CtrlEscEndsTheGameInEveryPhase) {
   for (int trial = 0; trial < 400; ++trial) {
     StormRun run(static_cast<uint32_t>(1000 + trial));
     const Micros quit_time = static_cast<Micros>(rng() % (100 * kSecond));
-    run.QuitAt(quit_time);
+    constexpr std::array<uint8_t, 4> kOtherBits = {0, 16, 128, 144};
+    run.QuitAt(quit_time, kOtherBits[trial % 4]);
     run.StopAfter(quit_time + 30 * kSecond);
     bool exited = false;
     try {
