@@ -192,6 +192,8 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   int last_sound = 0;
   Micros last_now = -1;
   long still_polls = 0;
+  Micros pending_since = -1;
+  Micros longest_pending = 0;  // longest time a press waited for its toggle to begin
 
   const auto next_gap = [&rng]() -> Micros {
     const uint32_t roll = rng() % 100;
@@ -214,6 +216,12 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
       last_sound = s.soundOn;
     }
     max_queued = std::max(max_queued, rt.music().Queued());
+    if (rt.keyboard().Pending(16)) {
+      if (pending_since < 0) pending_since = rt.Now();
+      longest_pending = std::max(longest_pending, rt.Now() - pending_since);
+    } else {
+      pending_since = -1;
+    }
     const bool help = rt.HandlerDepth() == 1 && rt.screen().CellText(17, 27, 25) == kHelpPrompt;
     if (s.soundOn == 1 && (rt.HandlerDepth() == 0 || help) && rt.music().Silent()) ++dry_polls;
     // Nothing may spin without the clock moving: every wait ends at a deadline.
@@ -246,13 +254,20 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   EXPECT_LE(max_queued, runtime::MusicPlayer::kQueueCapacity);
   EXPECT_GT(during_notice, kToggles / 5);
   EXPECT_GT(merged, 0);
+  // A press waits at most for the notice of the toggle before it and for one pass of the tune
+  // (6968 units, 11.96 s) to make room in a full queue, since PlayMusic runs no handler while it
+  // waits.
+  EXPECT_LE(longest_pending, 13 * kSecond);
   // Off: what is still queued plays out (at most 100 entries of a quarter second or a second), and
   // nothing follows.
   rt.Wait(60);
   EXPECT_TRUE(rt.music().Silent());
   EXPECT_EQ(rt.music().Queued(), 0u);
-  std::printf("toggles %ld, merged presses %ld, during a notice %ld, queue max %zu, questions %d\n",
-              runs, merged, during_notice, max_queued, s.questionNumber);
+  std::printf(
+      "toggles %ld, merged presses %ld, during a notice %ld, queue max %zu, questions %d, longest "
+      "wait for a toggle %.2f s\n",
+      runs, merged, during_notice, max_queued, s.questionNumber,
+      static_cast<double>(longest_pending) / kSecond);
 }
 
 }  // namespace
