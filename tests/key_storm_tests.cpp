@@ -97,7 +97,6 @@ class StormRun {
   // modifier bits that the hot-key rule does not know (16 and 128).
   void QuitAt(Micros time, uint8_t other_bits) {
     headless_.PressAt(time, keys::Esc(static_cast<uint8_t>(modifier::kCtrl | other_bits)));
-    quit_time_ = time;
   }
 
   struct Tally {
@@ -331,7 +330,6 @@ class StormRun {
   Tally tally_;
   std::vector<size_t> memory_;
   std::vector<size_t> asked_capacity_;
-  Micros quit_time_ = -1;
   std::optional<Phase> quit_phase_;
   bool quit_was_hot_key_ = false;
   bool quit_during_handler_ = false;
