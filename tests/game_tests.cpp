@@ -309,6 +309,33 @@ TEST_F(GameRun, F1OutsideTheAnswerIsAnOrdinaryKey) {
   EXPECT_EQ(s_.answeredCount, 6);
 }
 
+TEST(GameClose, TheCloseButtonEndsTheProgramInEveryPhase) {
+  // From the title's first drawing to answers, feedback, help and the sound notice: every 0.37 s.
+  for (runtime::Micros close_at = 0; close_at < 40'000'000; close_at += 370'000) {
+    HeadlessPlatform platform;
+    int question = 0;
+    platform.SetPlayer([&](HeadlessPlatform& p) {
+      switch (++question % 4) {
+        case 0:
+          p.Type(keys::F1());
+          break;
+        case 1:
+          p.Type(keys::ShiftEsc());
+          p.Type("b");
+          break;
+        default:
+          p.Type("x");
+          p.Type(keys::Enter());
+          break;
+      }
+      return true;
+    });
+    platform.CloseAt(close_at);
+    EXPECT_EQ(PlayProgram(platform), 0) << close_at;
+    EXPECT_LT(platform.Now() - close_at, 20'000) << "closed late at " << close_at;
+  }
+}
+
 TEST_F(GameRun, PlayProgramExitsWithStatusZeroOnCtrlEsc) {
   HeadlessPlatform platform;
   platform.Type(keys::Char(' '));
