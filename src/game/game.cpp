@@ -40,12 +40,8 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
                          s.answeredCount);
   rt.SetTextColour(1);
   StartNewRoundIfBankDone(s);
-  questions::SearchState search;
   questions::ChooseRecord(rt, s.questionCount, s.questionNumber, s.AskedList, s.recordNumber,
-                          search, s.roundStartQuestion + 1);
-  s.searchTries = search.searchTries;
-  s.candidateFound = search.candidateFound;
-  s.mismatchCount = search.mismatchCount;
+                          s.search, s.roundStartQuestion + 1);
   questions::ReadRecord(bank, s.recordNumber, s.questionText, s.answer1, s.answer2, s.answer3,
                         s.kind);
   s.optionColumn1 = CentredColumn(s.answer1);

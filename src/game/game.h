@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "questions/question_bank.h"
+#include "questions/records.h"
 #include "runtime/runtime.h"
 #include "screen/score_panel.h"
 #include "title/title_sequence.h"
@@ -35,7 +36,7 @@ struct GameState {
   float percentReady = 0;
   screen::ScorePanelMemory panel;
   std::vector<int> AskedList{0};  // slot 0 unused; one slot per question number
-  int searchTries = 0, candidateFound = 0, mismatchCount = 0;
+  questions::SearchState search;  // searchTries, candidateFound, mismatchCount
   title::TitlePictures pictures;
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
