@@ -2,7 +2,9 @@
 // typed-answer question with text being entered, a multiple-choice question, and the 128x128 icon.
 // Usage: quelb_snapshots OUTPUT_DIR [ICON_PATH]   (from the top: quelb_snapshots docs
 // data/quelb.png)
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/game.h"
@@ -18,12 +20,15 @@ int main(int argc, char** argv) {
   bool typed_done = false;
   bool choice_done = false;
   int failures = 0;
+  const auto report = [&](bool written, const std::string& path) {
+    if (written) return;
+    std::fprintf(stderr, "quelb_snapshots: cannot write %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    ++failures;
+  };
   const auto snap = [&](const char* name) {
     const std::string path = dir + "/" + name;
-    if (!runtime::WritePng(rt.screen(), path.c_str())) {
-      std::fprintf(stderr, "quelb_snapshots: cannot write %s\n", path.c_str());
-      ++failures;
-    }
+    report(runtime::WritePng(rt.screen(), path.c_str()), path);
   };
   platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
     if (state.questionNumber == 0) {
@@ -47,9 +52,8 @@ int main(int argc, char** argv) {
       if (!choice_done) {
         snap("question-choice.png");
         // The desktop icon: the left figure as the question screen shows it.
-        if (argc > 2 && !runtime::WritePngRegion(rt.screen(), 66, 160, 128, 128, argv[2])) {
-          ++failures;
-        }
+        if (argc > 2)
+          report(runtime::WritePngRegion(rt.screen(), 66, 160, 128, 128, argv[2]), argv[2]);
       }
       choice_done = true;
       p.Type(runtime::keys::Char(static_cast<char>('a' + state.kind - 1)));

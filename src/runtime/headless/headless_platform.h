@@ -83,8 +83,8 @@ class HeadlessPlatform final : public Platform {
   Micros idle_time_ = 0;
 };
 
-// Writes the screen as seen through its palette to a PNG file. False (and nothing written) on
-// error.
+// Writes the screen as seen through its palette to a PNG file. False on error, with errno saying
+// why; no partial file is left behind.
 bool WritePng(const Screen& screen, const char* path);
 // The same for the rectangle of `width` x `height` pixels from (left, top); off-screen parts are
 // black.
