@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -225,13 +226,33 @@ TEST_F(Pictures, CaptureIncludesBothCornersInEitherOrder) {
   EXPECT_EQ(mixed.pixels, picture.pixels);
 }
 
-TEST_F(Pictures, CaptureOffScreenReadsZero) {
+TEST_F(Pictures, CaptureKeepsTheOnScreenPartOfAnyRectangle) {
   screen.Paint(0, 0, 9);
-  const Picture picture = screen.Capture(-2, -1, 1, 0);
-  ASSERT_EQ(picture.width, 4);
-  ASSERT_EQ(picture.height, 2);
-  const std::vector<uint8_t> expected = {0, 0, 0, 0, 0, 0, 9, 9};
-  EXPECT_EQ(picture.pixels, expected);
+  const Picture corner = screen.Capture(-2, -1, 1, 0);
+  EXPECT_EQ(corner.width, 2);
+  EXPECT_EQ(corner.height, 1);
+  EXPECT_EQ(corner.pixels, std::vector<uint8_t>(2, 9));
+
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    int x1, y1, x2, y2;
+    int width, height;
+  } cases[] = {
+      {0, 0, 100000, 100000, 640, 480},    // huge: clipped, not a 10 GB allocation
+      {kMin, kMin, kMax, kMax, 640, 480},  // extreme: no overflow in the size
+      {kMax, 5, kMin, 5, 640, 1},
+      {-50, -50, -1, 479, 0, 0},  // wholly off the screen: an empty picture
+      {640, 0, kMax, 10, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const Picture picture = screen.Capture(c.x1, c.y1, c.x2, c.y2);
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+    EXPECT_EQ(picture.pixels, std::vector<uint8_t>(size_t(c.width) * c.height, 9));
+  }
+  screen.PutPicture(0, 0, screen.Capture(-9, -9, -1, -1), PutAction::kPset);  // puts nothing
+  EXPECT_EQ(screen.Pixel(0, 0), 9);
 }
 
 TEST_F(Pictures, PutCombinesXorOrPset) {

@@ -155,19 +155,23 @@ void Screen::SetPixel(int x, int y, int colour) {
   pen_y_ = y;
 }
 
-// Both corners are included, in whichever order they come; pixels off the screen read as 0.
+// Both corners are included, in whichever order they come. The rectangle is clipped to the screen
+// first, so the picture holds its on-screen part (none, when it lies wholly off the screen) and
+// its size stays within the screen's whatever the corners.
 Picture Screen::Capture(int x1, int y1, int x2, int y2) const {
-  const int left = std::min(x1, x2);
-  const int top = std::min(y1, y2);
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
   Picture picture;
-  picture.width = std::abs(x2 - x1) + 1;
-  picture.height = std::abs(y2 - y1) + 1;
+  if (left > right || top > bottom) return picture;
+  picture.width = right - left + 1;
+  picture.height = bottom - top + 1;
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
   for (int row = 0; row < picture.height; ++row) {
-    for (int column = 0; column < picture.width; ++column) {
-      picture.pixels[static_cast<size_t>(row) * picture.width + column] =
-          Pixel(left + column, top + row);
-    }
+    const auto from = pixels_.begin() + static_cast<ptrdiff_t>(top + row) * kScreenWidth + left;
+    std::copy(from, from + picture.width,
+              picture.pixels.begin() + static_cast<ptrdiff_t>(row) * picture.width);
   }
   return picture;
 }
