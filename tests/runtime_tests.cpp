@@ -1,6 +1,7 @@
 // The machine model's services: text, palette, keyboard and hot keys, events, time and chance.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 namespace quelb::runtime {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct RuntimeFixture : ::testing::Test {
   HeadlessPlatform platform;
@@ -61,13 +65,26 @@ TEST_F(Text, MoveCursorRoundsHalfToEvenAndStaysOnTheGrid) {
   const struct {
     double column;
     int expected;
-  } cases[] = {{38.5, 38}, {39.5, 40}, {7.0, 7}, {36.5, 36}, {4.4, 4}, {4.6, 5}, {0, 1}, {99, 80}};
+  } cases[] = {{38.5, 38},
+               {39.5, 40},
+               {7.0, 7},
+               {36.5, 36},
+               {4.4, 4},
+               {4.6, 5},
+               {0, 1},
+               {99, 80},
+               // a value that is not a number counts as 0, an infinite one as the grid's edge
+               {kNaN, 1},
+               {kInfinity, 80},
+               {-kInfinity, 1}};
   for (const auto& c : cases) {
     rt.MoveCursor(1, c.column);
     EXPECT_EQ(rt.CursorColumn(), c.expected) << c.column;
   }
   rt.MoveCursor(31, 1);
   EXPECT_EQ(rt.screen().CursorRow(), 30);
+  rt.MoveCursor(kNaN, 5);
+  EXPECT_EQ(rt.screen().CursorRow(), 1);
 }
 
 TEST_F(Text, NewLineAndWrapAtTheLastColumn) {
@@ -189,7 +206,9 @@ TEST_F(RuntimeFixture, WaitHalfASecondIsNineTicksAndRunsPendingHandlers) {
   const struct {
     double seconds;
     int64_t ticks;
-  } waits[] = {{1, 18}, {0.75, 14}, {1.4, 25}, {0.05, 1}, {0, 0}};
+  } waits[] = {
+      {1, 18},         {0.75, 14},           {1.4, 25}, {0.05, 1}, {0, 0}, {-3, 0}, {kNaN, 0},
+      {-kInfinity, 0}, {kInfinity, 18206480}};  // the longest wait: a million seconds
   for (const auto& w : waits) {
     const Micros before = rt.Now();
     rt.Wait(w.seconds);

@@ -199,6 +199,7 @@ void Runtime::Tone(double frequency_hz, double ticks) {
 // --- Time and chance ---------------------------------------------------------------------------
 
 void Runtime::Wait(double seconds) {
+  if (std::isnan(seconds)) seconds = 0;  // no length at all: no wait, as for any length under 0
   const double ticks = std::round(std::clamp(seconds, 0.0, 1e6) * kTicksPerSecond);
   Pause(TicksToMicros(static_cast<int64_t>(ticks)));
 }

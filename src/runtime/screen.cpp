@@ -13,6 +13,7 @@ namespace {
 
 // Nearest whole number, a half going to the even neighbour (38.5 -> 38, 39.5 -> 40).
 int RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;  // no position at all: below the grid, like any value under 1
   const double floor_value = std::floor(value);
   const double fraction = value - floor_value;
   double rounded = floor_value;
