@@ -1,6 +1,7 @@
 // Presses a window's close button the way a window manager does: a WM_DELETE_WINDOW message.
 // Usage: xvfb_close_window WINDOW_ID (decimal or 0x hex), with DISPLAY set.
 #include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
