@@ -1,12 +1,20 @@
 # Set-up and everyday commands. `make play` builds and starts the game; `make test` builds and runs
-# every test. Both install the Debian packages they need first.
+# every test (`make test-quick` leaves out the long ones). All install the Debian packages they need
+# first. `.ci/run` calls the checks below one after another.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind
+CLANG_PACKAGES = clang libclang-rt-14-dev
 
-.PHONY: all deps test-deps configure build play test bench sanitize package format clean
+# $(call cmake_configure,FOLDER,CMAKE OPTIONS): the configure step, quiet unless it fails, when
+# its whole output is shown.
+cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) 2>&1) || \
+  { printf '%s\n' "$$output" >&2; echo "make: configuring $(1) failed" >&2; exit 1; }
+
+.PHONY: all deps test-deps clang-deps configure build play test test-quick bench sanitize clang \
+        tsan format format-check package clean
 
 all: build
 
@@ -16,29 +24,52 @@ deps:
 test-deps: deps
 	@tools/install-deps.sh $(TEST_PACKAGES)
 
+clang-deps: test-deps
+	@tools/install-deps.sh $(CLANG_PACKAGES)
+
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(call cmake_configure,$(BUILD))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	./$(BUILD)/quelb
+	$(BUILD)/quelb
 
 test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The same without the tests labelled `long` (the million-key storm, the 100,000 questions).
+test-quick: test-deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
 bench: build
-	./$(BUILD)/bench/quelb_bench
+	$(BUILD)/bench/quelb_bench
 	bench/sdl_figures.sh $(BUILD)/quelb
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too).
 sanitize: test-deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELB_SANITIZE=ON \
-	  -DQUELB_BENCHMARKS=OFF >/dev/null
+	$(call cmake_configure,build-asan,-DQUELB_SANITIZE=ON -DQUELB_BENCHMARKS=OFF)
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck"
+
+# The whole suite built by clang with every warning an error, the fuzzers' smoke runs included
+# (DWARF 4: valgrind 3.19 cannot read clang's DWARF 5).
+clang: clang-deps
+	$(call cmake_configure,build-clang,-DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-Werror -gdwarf-4" -DQUELB_BENCHMARKS=OFF -DQUELB_REQUIRE_FUZZERS=ON)
+	@cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
+# The tests labelled `threads` (the SDL backend, the music queue's audio thread, the game under Xvfb)
+# under ThreadSanitizer.
+tsan: clang-deps
+	$(call cmake_configure,build-tsan,-DCMAKE_CXX_COMPILER=clang++ -DQUELB_TSAN=ON \
+	  -DQUELB_BENCHMARKS=OFF)
+	@cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan_suppressions.txt" \
+	  ctest --output-on-failure -j $(JOBS) -L threads --no-tests=error
 
 # A .deb of the game, its desktop entry and icon (build/quelb-trivia_*.deb).
 package: build
@@ -46,6 +77,11 @@ package: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the files and lines, when a tracked source is not as clang-format would write it.
+format-check:
+	@tools/install-deps.sh clang-format git
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) build-*
