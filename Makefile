@@ -63,13 +63,14 @@ clang: clang-deps
 	cd build-clang && ctest --output-on-failure -j $(JOBS)
 
 # The tests labelled `threads` (the SDL backend, the music queue's audio thread, the game under Xvfb)
-# under ThreadSanitizer.
+# under ThreadSanitizer. Address-space randomisation is switched off for the run: clang 14's
+# ThreadSanitizer cannot place its shadow memory when the kernel randomises with more than 28 bits.
 tsan: clang-deps
 	$(call cmake_configure,build-tsan,-DCMAKE_CXX_COMPILER=clang++ -DQUELB_TSAN=ON \
 	  -DQUELB_BENCHMARKS=OFF)
 	@cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan_suppressions.txt" \
-	  ctest --output-on-failure -j $(JOBS) -L threads --no-tests=error
+	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) -L threads --no-tests=error
 
 # A .deb of the game, its desktop entry and icon (build/quelb-trivia_*.deb).
 package: build
