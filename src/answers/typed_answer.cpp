@@ -45,6 +45,7 @@ void DrawEntryLine(runtime::Runtime& rt, const std::string& typedAnswer) {
   rt.SetTextColour(1);
   rt.PrintText(std::string(kCloseMarker) + " ");
   rt.SetTextColour(3);
+  rt.Announce(runtime::AnnouncementKind::kEntryLine, typedAnswer);
 }
 
 void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
@@ -52,6 +53,7 @@ void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
   rt.MoveCursor(kEntryRow, 39);
   rt.PrintText(std::string(kOpenMarker) + std::string(kCloseMarker));
   rt.EnableHotKey(1);
+  rt.Announce(runtime::AnnouncementKind::kAwaitingTypedAnswer);
   typedAnswer.clear();
   rt.ReadKey();  // a key left waiting (the one that closed a screen before) is not part of the text
   for (bool finished = false; !finished;) {

@@ -43,6 +43,7 @@ void ShowHelp(runtime::Runtime& rt, GameState& state) {
   rt.PrintText("    Ctrl+Esc to exit     ");
   rt.MoveCursor(17, 27);
   rt.PrintText(" Hit a key to resume...  ");
+  rt.Announce(runtime::AnnouncementKind::kHelp, runtime::ScreenArea{13, 17, 27, 51});
   rt.WaitForKey();  // the key stays waiting; the next answer throws it away
   throw RestartQuestionLoop{};
 }
@@ -57,6 +58,7 @@ static void ShowSoundNotice(runtime::Runtime& rt, std::string_view notice, int b
   rt.MoveCursor(22, 36);
   rt.SetTextColour(8);
   rt.PrintText(notice);
+  rt.Announce(runtime::AnnouncementKind::kSoundNotice, notice);
   rt.Wait(0.5);
   rt.MoveCursor(22, 36);
   rt.PrintText(std::string(static_cast<size_t>(blanks), ' '));

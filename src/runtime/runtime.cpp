@@ -227,7 +227,20 @@ float Runtime::Random() {
 }
 
 void Runtime::Terminate() {
+  Announce(AnnouncementKind::kEnded);
   throw ProgramExit{0};
+}
+
+void Runtime::SetAnnouncementListener(AnnouncementListener listener) {
+  announcer_.SetListener(std::move(listener));
+}
+
+void Runtime::Announce(AnnouncementKind kind, std::string_view printed) {
+  announcer_.Announce(kind, printed);
+}
+
+void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {
+  announcer_.Announce(kind, screen_, area);
 }
 
 // --- Events ------------------------------------------------------------------------------------

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "runtime/announcements.h"
 #include "runtime/keyboard.h"
 #include "runtime/music.h"
 #include "runtime/platform.h"
@@ -82,6 +84,17 @@ class Runtime final : private InputSink {
 
   [[noreturn]] void Terminate();
 
+  // Announcements of what the screen shows, for a screen reader (runtime/announcements.h). They are
+  // not poll points; without a listener each costs one test and nothing is composed.
+  void SetAnnouncementListener(AnnouncementListener listener);
+  void Announce(AnnouncementKind kind, std::string_view printed = {});
+  void Announce(AnnouncementKind kind, const ScreenArea& area);
+  // The text `compose()` returns; it is called only while someone listens.
+  template <std::invocable Compose>
+  void Announce(AnnouncementKind kind, Compose&& compose) {
+    if (announcer_.Listening()) announcer_.Announce(kind, std::string_view(compose()));
+  }
+
   // Checks the pending events and runs their handlers; also lets the backend show the screen.
   void Poll();
 
@@ -127,6 +140,7 @@ class Runtime final : private InputSink {
   uint64_t presented_generation_ = ~uint64_t{0};
   Micros last_present_ = 0;
   std::mt19937 random_{0};
+  Announcer announcer_;
 };
 
 // Upper-cases "a"-"z" and the code page 437 letters a-umlaut, o-umlaut, u-umlaut, e-acute, n-tilde,

@@ -52,6 +52,7 @@ void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
     rt.NewLine();
     rt.Pause(kCharacterPause);
   }
+  rt.Announce(runtime::AnnouncementKind::kQuestion, runtime::ScreenArea{kFirstRow, questionRow});
 }
 
 }  // namespace quelb::screen

@@ -24,6 +24,14 @@ void ShowPercent(runtime::Runtime& rt, int column, float percent) {
 
 }  // namespace
 
+std::string ScoreLineText(float correctCount, float answeredCount) {
+  std::string line(kNumberCorrectText);
+  line += runtime::NumberText(correctCount);
+  line += kOutOfText;
+  line += runtime::NumberText(answeredCount);
+  return line;
+}
+
 void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCount,
                     float& wrongCount, float& percentReady, float& correctCount,
                     float& answeredCount) {
@@ -40,11 +48,11 @@ void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCo
   // The score line is never blanked: the counts only grow, so each print covers the last.
   rt.MoveCursor(25, 26);
   rt.SetTextColour(6);
-  rt.PrintText("Number correct:");
+  rt.PrintText(kNumberCorrectText);
   rt.SetTextColour(4);
   rt.PrintNumber(correctCount);
   rt.SetTextColour(6);
-  rt.PrintText("out of");
+  rt.PrintText(kOutOfText);
   rt.SetTextColour(4);
   rt.PrintNumber(answeredCount);
 

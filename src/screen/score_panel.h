@@ -1,9 +1,18 @@
 // The title and score panel drawn at the top of every question.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/runtime.h"
 
 namespace quelb::screen {
+
+inline constexpr std::string_view kNumberCorrectText = "Number correct:";
+inline constexpr std::string_view kOutOfText = "out of";
+
+// The score line as the panel prints it from row 25, column 26: "Number correct: 3 out of 5 ".
+std::string ScoreLineText(float correctCount, float answeredCount);
 
 // The percentages the panel keeps from one call to the next, for the whole run.
 struct ScorePanelMemory {

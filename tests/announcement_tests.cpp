@@ -1,0 +1,209 @@
+// The announcements for a screen reader: a whole game with a small bank played by keys through the
+// headless backend, where every announcement must say what the screen's text cells show at that
+// moment; the entry line's echo; the search indicator; and the composing rules of the service.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "questions/records.h"
+#include "runtime/announcements.h"
+#include "runtime/headless/headless_platform.h"
+#include "runtime/runtime.h"
+
+namespace quelb::runtime {
+void PrintTo(const Announcement& a, std::ostream* os) {
+  *os << "{" << static_cast<int>(a.kind) << ", \"" << a.text << "\"}";
+}
+}  // namespace quelb::runtime
+
+namespace quelb::game {
+namespace {
+
+using runtime::Announcement;
+using runtime::HeadlessPlatform;
+using runtime::KeyPress;
+using Kind = runtime::AnnouncementKind;
+namespace keys = runtime::keys;
+
+// One typed-answer record whose question wraps onto a second row and holds both markers, and one
+// multiple-choice record.
+const std::vector<questions::QuestionRecord> kBank = {
+    {"^Quelb^ is the word on the title@ and this question runs on long enough to wrap onto a "
+     "second row: which word is it?",
+     "QUELB", "0", "0", "0"},
+    {"Which colour is the sky on a clear day?", "Green", "Blue", "Red", "2"},
+    {"STOP", "0", "0", "0", "0"},
+};
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Shown(const std::string& questionText) {
+  std::string shown = questionText;
+  for (char& c : shown) {
+    if (c == '^') c = '"';
+    if (c == '@') c = ',';
+  }
+  return shown;
+}
+
+std::string Score(int right, int answered) {
+  return "Number correct: " + std::to_string(right) + " out of " + std::to_string(answered);
+}
+
+class AnnouncedGame : public ::testing::Test {
+ protected:
+  AnnouncedGame() {
+    rt_.SetAnnouncementListener([this](const Announcement& a) {
+      heard_.push_back(a);
+      CheckAgainstScreen(a);
+    });
+  }
+
+  // Each announcement against the cells the screen shows as it is made.
+  void CheckAgainstScreen(const Announcement& a) {
+    const runtime::Screen& screen = rt_.screen();
+    switch (a.kind) {
+      case Kind::kQuestion:
+        if (Trim(screen.CellText(8, 1, 80)) != "") ++wrapped_questions_;
+        EXPECT_EQ(Trim(screen.CellText(9, 1, 80)), "") << "nothing below the question";
+        break;
+      case Kind::kOption: {
+        const int option = a.text[0] - 'A';  // 0, 1, 2
+        const int row = 13 + 2 * option;
+        const std::string& text = option == 0 ? s_.answer1 : option == 1 ? s_.answer2 : s_.answer3;
+        const int column = option == 0   ? s_.optionColumn1
+                           : option == 1 ? s_.optionColumn2
+                                         : s_.optionColumn3;
+        EXPECT_EQ(screen.CellText(row, column - 3, 1), a.text.substr(0, 1));
+        EXPECT_EQ(screen.CellText(row, column, static_cast<int>(text.size())), text);
+        if (option < 2) {  // the options appear one by one
+          EXPECT_EQ(Trim(screen.CellText(row + 2, 22, 34)), "") << a.text;
+        }
+        break;
+      }
+      case Kind::kEntryLine: {
+        const int length = static_cast<int>(a.text.size());
+        EXPECT_EQ(screen.CellText(15, (80 - length) / 2 - 1, length + 2), "\xAE" + a.text + "\xAF");
+        break;
+      }
+      case Kind::kSoundNotice:
+        EXPECT_EQ(screen.CellText(22, 36, static_cast<int>(a.text.size())), a.text);
+        break;
+      case Kind::kHelp:
+        EXPECT_EQ(Trim(screen.CellText(17, 27, 25)), "Hit a key to resume...");
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Called whenever the game waits for the player: checks what was heard, then answers.
+  bool Decide() {
+    if (s_.questionNumber == 0) {  // the title screen
+      platform_.Type(keys::Char(' '));
+      return true;
+    }
+    if (rt_.screen().CellText(17, 27, 25) == " Hit a key to resume...  ") {
+      EXPECT_EQ(heard_, expected_);
+      platform_.Type(keys::Char('z'));
+      return true;
+    }
+    ExpectPresentation();
+    EXPECT_EQ(heard_, expected_) << "question " << s_.questionNumber;
+    if (!last_score_.empty()) {  // the score said after the verdict is the one the panel shows
+      EXPECT_EQ(Trim(rt_.screen().CellText(25, 26, 40)), last_score_);
+    }
+    Play(s_.questionNumber);
+    return true;
+  }
+
+  void ExpectPresentation() {
+    expected_.push_back({Kind::kQuestion, Shown(s_.questionText)});
+    if (s_.kind == 0) {
+      expected_.push_back({Kind::kAwaitingTypedAnswer, "Type your answer, then Enter"});
+      return;
+    }
+    expected_.push_back({Kind::kOption, "A. " + s_.answer1});
+    expected_.push_back({Kind::kOption, "B. " + s_.answer2});
+    expected_.push_back({Kind::kOption, "C. " + s_.answer3});
+    expected_.push_back({Kind::kAwaitingChoice, "Press A, B or C"});
+  }
+
+  // 1: right (typed with a slip mended by Backspace), 2: sound on and wrong, 3: help, 4: sound off
+  // and right, 5: Ctrl+Esc.
+  void Play(int question) {
+    const bool typed = s_.kind == 0;
+    typed_.clear();  // every entry line starts empty
+    if (question == 2 || question == 4) {
+      platform_.Type(keys::ShiftEsc());
+      expected_.push_back({Kind::kSoundNotice, question == 2 ? "SOUND ON" : "SOUND OFF"});
+    }
+    if (question == 3) {
+      if (typed) Echo({"a"});
+      platform_.Type(keys::F1());
+      expected_.push_back({Kind::kHelp, "Shift+Esc to toggle sound"});
+      expected_.push_back({Kind::kHelp, "Ctrl+Esc to exit"});
+      expected_.push_back({Kind::kHelp, "Hit a key to resume..."});
+      return;
+    }
+    if (question == 5) {
+      platform_.Type(keys::CtrlEsc());
+      expected_.push_back({Kind::kEnded, "Game ended"});
+      return;
+    }
+    const bool right = question != 2;
+    if (typed && right) {
+      Echo({"q", "qu", "que", "quel"});
+      platform_.Type(keys::Backspace());
+      Echo({"que", "quel", "quelb"});  // the first after the Backspace
+      platform_.Type(keys::Enter());   // the line is redrawn unchanged and not said again
+    } else if (typed) {
+      Echo({"x", "xy"});
+      platform_.Type(keys::Enter());
+    } else {
+      const int option = right ? s_.kind : s_.kind % 3 + 1;
+      platform_.Type(keys::Char(static_cast<char>('a' + option - 1)));
+    }
+    (right ? rights_ : wrongs_) += 1;
+    expected_.push_back(
+        {right ? Kind::kVerdictRight : Kind::kVerdictWrong, right ? "Right" : "Wrong"});
+    last_score_ = Score(rights_, rights_ + wrongs_);
+    expected_.push_back({Kind::kScore, last_score_});
+  }
+
+  // Expects the echo of each text; types the characters by which each outgrows the one before.
+  void Echo(std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) {
+      if (text.size() > typed_.size()) platform_.Type(text.substr(typed_.size()));
+      typed_ = text;
+      expected_.push_back({Kind::kEntryLine, text});
+    }
+  }
+
+  HeadlessPlatform platform_;
+  runtime::Runtime rt_{platform_};
+  GameState s_;
+  std::vector<Announcement> heard_, expected_;
+  std::string typed_, last_score_;
+  int rights_ = 0, wrongs_ = 0, wrapped_questions_ = 0;
+};
+
+TEST_F(AnnouncedGame, EveryStepSaysWhatTheScreenShows) {
+  platform_.SetPlayer([this](HeadlessPlatform&) { return Decide(); });
+  EXPECT_THROW(RunGame(rt_, s_, kBank), runtime::ProgramExit);
+  EXPECT_EQ(heard_, expected_);
+  EXPECT_EQ(s_.questionNumber, 5);
+  EXPECT_EQ(s_.answeredCount, 3);
+  EXPECT_GT(wrapped_questions_, 0) << "the wrapped question was never asked";
+  EXPECT_EQ(heard_.back().kind, Kind::kEnded);
+}
+
+}  // namespace
+}  // namespace quelb::game
