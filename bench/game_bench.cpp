@@ -1,5 +1,6 @@
 // Headless questions per second: the whole game, title and all, played by a scripted player that
-// answers every question right or wrong in turn, on the virtual clock.
+// answers every question right or wrong in turn, on the virtual clock; without and with a listener
+// to the announcements.
 #include <benchmark/benchmark.h>
 
 #include "game/game.h"
@@ -15,6 +16,11 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
     game::GameState state;
+    size_t announced_bytes = 0;
+    if (bench.range(1) != 0) {
+      rt.SetAnnouncementListener(
+          [&](const runtime::Announcement& a) { announced_bytes += a.text.size(); });
+    }
     platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
       if (state.questionNumber == 0) {
         p.Type(runtime::keys::Char(' '));
@@ -36,9 +42,13 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
     } catch (const runtime::ScriptEnded&) {
     }
     benchmark::DoNotOptimize(state.answeredCount);
+    benchmark::DoNotOptimize(announced_bytes);
   }
   bench.SetItemsProcessed(bench.iterations() * questions);
 }
-BENCHMARK(BM_HeadlessQuestions)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessQuestions)
+    ->ArgsProduct({{500}, {0, 1}})
+    ->ArgNames({"questions", "listening"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

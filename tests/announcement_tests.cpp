@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/typed_answer.h"
 #include "game/game.h"
 #include "questions/records.h"
 #include "runtime/announcements.h"
@@ -203,6 +204,135 @@ TEST_F(AnnouncedGame, EveryStepSaysWhatTheScreenShows) {
   EXPECT_EQ(s_.answeredCount, 3);
   EXPECT_GT(wrapped_questions_, 0) << "the wrapped question was never asked";
   EXPECT_EQ(heard_.back().kind, Kind::kEnded);
+}
+
+// A machine with a listener, for the procedures on their own.
+struct Listened {
+  HeadlessPlatform platform;
+  runtime::Runtime rt{platform};
+  std::vector<Announcement> heard;
+  Listened() {
+    rt.SetAnnouncementListener([this](const Announcement& a) { heard.push_back(a); });
+  }
+  std::vector<std::string> Texts(Kind kind) const {
+    std::vector<std::string> texts;
+    for (const Announcement& a : heard) {
+      if (a.kind == kind) texts.push_back(a.text);
+    }
+    return texts;
+  }
+};
+
+TEST(AnnouncedEntryLine, EchoesWhatTheLineShowsAfterEveryEdit) {
+  Listened m;
+  std::string typedAnswer, accepted = "QUELB";
+  int answerCorrect = 0, tryNextAnswer = 0;
+  // Each echo is the text between the markers, read back from the screen as it is made.
+  m.rt.SetAnnouncementListener([&](const Announcement& a) {
+    m.heard.push_back(a);
+    if (a.kind != Kind::kEntryLine) return;
+    const int length = static_cast<int>(typedAnswer.size());
+    const runtime::Screen& screen = m.rt.screen();
+    EXPECT_EQ(runtime::Cp437ToUtf8(screen.CellText(15, (80 - length) / 2, length)), a.text);
+    EXPECT_EQ(screen.CellText(15, (80 - length) / 2 + length, 1), "\xAF");
+  });
+  const KeyPress e_acute{0, 0x82, 0};
+  for (const KeyPress& key :
+       {keys::Backspace(), keys::Backspace(), keys::Char(' '), e_acute,
+        keys::Extended(runtime::scan::kUp), keys::Backspace(), keys::Enter()}) {
+    m.platform.Type(key);
+  }
+  answers::AskTypedAnswer(m.rt, accepted, answerCorrect, typedAnswer, tryNextAnswer);
+  // Backspace on the empty line redraws it empty once; the cursor key shows a blank and its scan
+  // code's character; Enter changes nothing and says nothing.
+  EXPECT_EQ(m.Texts(Kind::kEntryLine),
+            (std::vector<std::string>{"", " ", " \u00e9", " \u00e9 H", " \u00e9 "}));
+  EXPECT_EQ(m.heard.front().kind, Kind::kAwaitingTypedAnswer);
+
+  // A full line ignores further keys: 26 echoes, not 27.
+  m.heard.clear();
+  tryNextAnswer = 0;
+  m.platform.Type(std::string(27, 'x'));
+  m.platform.Type(keys::Enter());
+  answers::AskTypedAnswer(m.rt, accepted, answerCorrect, typedAnswer, tryNextAnswer);
+  const std::vector<std::string> echoes = m.Texts(Kind::kEntryLine);
+  ASSERT_EQ(echoes.size(), 26u);
+  EXPECT_EQ(echoes.back(), std::string(26, 'x'));
+}
+
+TEST(AnnouncedSearch, TheIndicatorIsSaidOnceWhileTheSearchGoesOn) {
+  Listened m;
+  m.rt.SetAnnouncementListener([&](const Announcement& a) {
+    m.heard.push_back(a);
+    EXPECT_EQ(m.rt.screen().CellText(7, 34, 12), "Searching...");
+  });
+  // 999 of 1000 records answered: about a thousand tries, the indicator printed at every 16th.
+  const int questionCount = 1000;
+  questions::AskedList asked{0};
+  for (int record = 1; record < questionCount; ++record) asked.push_back(record);
+  asked.push_back(0);  // the slot of the question being chosen
+  const int questionNumber = static_cast<int>(asked.size()) - 1;
+  int recordNumber = 0;
+  questions::SearchState search;
+  m.rt.Seed(1);
+  questions::ChooseRecord(m.rt, questionCount, questionNumber, asked, recordNumber, search);
+  EXPECT_EQ(recordNumber, questionCount);
+  EXPECT_EQ(m.heard, (std::vector<Announcement>{{Kind::kSearching, "Searching..."}}));
+}
+
+TEST(AnnouncementService, ComposesOneLineOfPlainTextForEachKind) {
+  Listened m;
+  struct Case {
+    Kind kind;
+    std::string printed;
+    std::string said;
+  };
+  const Case cases[] = {
+      {Kind::kOption, "B  Blue          ", "B. Blue"},  // an option row from its label on
+      {Kind::kScore, "Number correct: 3 out of 5 ", "Number correct: 3 out of 5"},
+      {Kind::kSoundNotice, "SOUND OFF", "SOUND OFF"},
+      {Kind::kVerdictWrong, "", "Wrong"},
+      {Kind::kAwaitingChoice, "", "Press A, B or C"},
+      {Kind::kEntryLine, std::string(" \xAE\0H ", 5), " \u00ab H "},  // as typed, blanks kept
+      {Kind::kSearching, "Searching...", "Searching..."},
+      {Kind::kSearching, "Searching...", ""},                 // the same again is not said twice
+      {Kind::kQuestion, "\x1B is \xDB", "\u2190 is \u2588"},  // code page 437 as UTF-8
+  };
+  for (const Case& c : cases) {
+    m.heard.clear();
+    m.rt.Announce(c.kind, c.printed);
+    if (c.said.empty()) {
+      EXPECT_TRUE(m.heard.empty()) << c.printed;
+    } else {
+      EXPECT_EQ(m.heard, (std::vector<Announcement>{{c.kind, c.said}})) << c.printed;
+    }
+  }
+
+  // Screen areas: a question's wrapped rows make one sentence; the help rows one line each, the
+  // blank rows between them left out.
+  runtime::Screen& screen = m.rt.screen();
+  screen.MoveCursor(7, 7);
+  screen.PrintText("A question whose first row ends here,");
+  screen.MoveCursor(8, 20);
+  screen.PrintText(" and whose second row starts with the break's blank?");
+  screen.MoveCursor(13, 27);
+  screen.PrintText("  first line ");
+  screen.MoveCursor(15, 27);
+  screen.PrintText("second line");
+  m.heard.clear();
+  m.rt.Announce(Kind::kQuestion, runtime::ScreenArea{7, 9});
+  m.rt.Announce(Kind::kHelp, runtime::ScreenArea{13, 17, 27, 51});
+  EXPECT_EQ(m.heard, (std::vector<Announcement>{
+                         {Kind::kQuestion,
+                          "A question whose first row ends here, and whose second row starts "
+                          "with the break's blank?"},
+                         {Kind::kHelp, "first line"},
+                         {Kind::kHelp, "second line"},
+                     }));
+
+  // Every way out of the program ends through Terminate, which says so.
+  EXPECT_THROW(m.rt.Terminate(), runtime::ProgramExit);
+  EXPECT_EQ(m.heard.back(), (Announcement{Kind::kEnded, "Game ended"}));
 }
 
 }  // namespace
