@@ -206,6 +206,17 @@ TEST_F(AnnouncedGame, EveryStepSaysWhatTheScreenShows) {
   EXPECT_EQ(heard_.back().kind, Kind::kEnded);
 }
 
+TEST(AnnouncedProgram, ABackendsListenerHearsTheGameToItsEnd) {
+  HeadlessPlatform platform;
+  platform.Type(keys::Char(' '));
+  platform.Type(keys::CtrlEsc(), 1'000'000);
+  std::vector<Announcement> heard;
+  EXPECT_EQ(PlayProgram(platform, [&](const Announcement& a) { heard.push_back(a); }), 0);
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard.front().kind, Kind::kQuestion);
+  EXPECT_EQ(heard.back(), (Announcement{Kind::kEnded, "Game ended"}));
+}
+
 // A machine with a listener, for the procedures on their own.
 struct Listened {
   HeadlessPlatform platform;

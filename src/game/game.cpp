@@ -109,9 +109,10 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   }
 }
 
-int PlayProgram(runtime::Platform& platform) {
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener) {
   try {
     runtime::Runtime rt(platform);
+    rt.SetAnnouncementListener(std::move(listener));
     GameState state;
     RunGame(rt, state);
   } catch (const runtime::ProgramExit& exit) {

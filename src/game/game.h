@@ -47,7 +47,8 @@ struct GameState {
 void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 
-// The whole program over a backend; returns the exit status.
-int PlayProgram(runtime::Platform& platform);
+// The whole program over a backend; returns the exit status. `listener`, if given, hears the
+// announcements of what the screen shows (for a screen reader).
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {});
 
 }  // namespace quelb::game
