@@ -1,13 +1,15 @@
-// Headless questions per second: the whole game, title and all, played by a scripted player that
-// answers every question right or wrong in turn, on the virtual clock.
+// Headless questions per second: the whole game, title and all, played by the scripted player
+// answering every question right or wrong in turn, on the virtual clock.
 #include <benchmark/benchmark.h>
 
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
+#include "tests/support/scripted_player.h"
 
 namespace {
 
 using namespace quelb;
+using testing_support::Move;
 
 void BM_HeadlessQuestions(benchmark::State& bench) {
   const int questions = static_cast<int>(bench.range(0));
@@ -15,26 +17,11 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
     game::GameState state;
-    platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
-      if (state.questionNumber == 0) {
-        p.Type(runtime::keys::Char(' '));
-        return true;
-      }
-      if (state.questionNumber > questions) return false;
-      const bool right = state.questionNumber % 2 == 0;
-      if (state.kind == 0) {
-        p.Type(right ? std::string_view(state.answer1) : std::string_view("#"));
-        p.Type(runtime::keys::Enter());
-      } else {
-        const int option = right ? state.kind : state.kind % 3 + 1;
-        p.Type(runtime::keys::Char(static_cast<char>('a' + option - 1)));
-      }
-      return true;
+    testing_support::ScriptedPlayer player(platform, rt, state, [questions](int n) {
+      if (n > questions) return Move::kStop;
+      return n % 2 == 0 ? Move::kRight : Move::kWrong;
     });
-    try {
-      game::RunGame(rt, state);
-    } catch (const runtime::ScriptEnded&) {
-    }
+    player.Play();
     benchmark::DoNotOptimize(state.answeredCount);
   }
   bench.SetItemsProcessed(bench.iterations() * questions);
