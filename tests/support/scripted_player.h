@@ -28,6 +28,8 @@ class ScriptedPlayer {
   // Becomes `headless`'s player; `rt` runs over `headless` (directly or through a wrapper).
   ScriptedPlayer(runtime::HeadlessPlatform& headless, runtime::Runtime& rt, game::GameState& state,
                  Plan plan);
+  ScriptedPlayer(const ScriptedPlayer&) = delete;  // the platform calls back into this object
+  ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
   // Runs the game over `bank` until the plan stops it.
   void Play(std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
