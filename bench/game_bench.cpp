@@ -5,10 +5,12 @@
 
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
+#include "tests/support/scripted_player.h"
 
 namespace {
 
 using namespace quelb;
+using testing_support::Move;
 
 void BM_HeadlessQuestions(benchmark::State& bench) {
   const int questions = static_cast<int>(bench.range(0));
@@ -21,26 +23,11 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
       rt.SetAnnouncementListener(
           [&](const runtime::Announcement& a) { announced_bytes += a.text.size(); });
     }
-    platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
-      if (state.questionNumber == 0) {
-        p.Type(runtime::keys::Char(' '));
-        return true;
-      }
-      if (state.questionNumber > questions) return false;
-      const bool right = state.questionNumber % 2 == 0;
-      if (state.kind == 0) {
-        p.Type(right ? std::string_view(state.answer1) : std::string_view("#"));
-        p.Type(runtime::keys::Enter());
-      } else {
-        const int option = right ? state.kind : state.kind % 3 + 1;
-        p.Type(runtime::keys::Char(static_cast<char>('a' + option - 1)));
-      }
-      return true;
+    testing_support::ScriptedPlayer player(platform, rt, state, [questions](int n) {
+      if (n > questions) return Move::kStop;
+      return n % 2 == 0 ? Move::kRight : Move::kWrong;
     });
-    try {
-      game::RunGame(rt, state);
-    } catch (const runtime::ScriptEnded&) {
-    }
+    player.Play();
     benchmark::DoNotOptimize(state.answeredCount);
     benchmark::DoNotOptimize(announced_bytes);
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/handlers.h"
 #include "watched_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,7 +44,6 @@ namespace keys = runtime::keys;
 namespace modifier = runtime::modifier;
 namespace scan = runtime::scan;
 
-constexpr std::string_view kHelpPrompt = " Hit a key to resume...  ";
 constexpr Micros kSecond = 1'000'000;
 
 enum class Phase { kTitle, kShowing, kSearching, kTypedEntry, kChoice, kFeedback, kHelp };
@@ -138,7 +138,7 @@ class StormRun {
     }
     return true;
   }
-  bool HelpShows() { return Shows(17, 27, kHelpPrompt); }
+  bool HelpShows() { return Shows(kHelpPromptRow, kHelpPromptColumn, kHelpPrompt); }
   bool SearchingShows() { return s_.questionNumber > 0 && Shows(7, 34, "Searching..."); }
 
   Phase CurrentPhase() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "tests/support/scripted_player.h"
 #include "watched_platform.h"
 
 namespace quelb::game {
@@ -20,60 +21,46 @@ using runtime::HeadlessPlatform;
 using runtime::KeyPress;
 using runtime::Micros;
 using testing_support::IsSoundKey;
+using testing_support::Move;
+using testing_support::ScriptedPlayer;
 using testing_support::WatchedPlatform;
 namespace keys = runtime::keys;
 
-constexpr std::string_view kHelpPrompt = " Hit a key to resume...  ";
 constexpr Micros kSecond = 1'000'000;
 
-enum class Action { kRight, kWrong, kHelp };
-
-// A player for whole runs: closes the title and the help overlay, answers each question as told and
-// checks the game's books at every question.
-class LongPlayer {
+// Checks the game's books at every question against what the scripted player did, and stops the
+// run at the first fault (so that a fault does not flood the log) or after question `last`.
+class LongRun {
  public:
-  LongPlayer(HeadlessPlatform& headless, runtime::Runtime& rt, GameState& s)
-      : headless_(headless), rt_(rt), s_(s) {}
+  LongRun(HeadlessPlatform& headless, runtime::Runtime& rt, GameState& s,
+          std::function<Move()> plan, int last)
+      : rt_(rt), s_(s), plan_(std::move(plan)), last_(last), player_(headless, rt, s, [this](int) {
+          if (!CheckQuestion() || s_.questionNumber > last_) return Move::kStop;
+          return plan_();
+        }) {}
 
-  // Decides the next presses; false ends the run.
-  bool Decide(const std::function<Action()>& plan, int last_question) {
-    if (s_.questionNumber == 0) {
-      headless_.Type(keys::Char(' '));
-      return true;
-    }
-    if (rt_.screen().CellText(17, 27, 25) == kHelpPrompt) {
-      ++helps_closed_;
-      headless_.Type(keys::Char('z'));
-      return true;
-    }
-    if (!CheckQuestion()) return false;
-    if (s_.questionNumber > last_question) return false;
-    Answer(plan());
-    return true;
-  }
-
-  int helps() const { return helps_; }
-  int helps_closed() const { return helps_closed_; }
+  ScriptedPlayer& player() { return player_; }
   int rounds_checked() const { return rounds_checked_; }
-  const std::vector<int>& expected_slots() const { return expected_; }
 
  private:
   bool CheckQuestion() {
     const int n = s_.questionNumber;
-    if (n != last_asked_ + 1 && !(n > last_asked_ && helped_)) {
+    const bool helped = player_.last_move() == Move::kHelp;
+    if (n != last_asked_ + 1 && !(n > last_asked_ && helped)) {
       ADD_FAILURE() << "question " << n << " after " << last_asked_;
       return false;
     }
-    helped_ = false;
     last_asked_ = n;
-    expected_.resize(static_cast<size_t>(n) + 1, 0);
+    const std::vector<int>& expected = player_.expected_slots();
+    const int expected_before = n - 1 < static_cast<int>(expected.size()) ? expected[n - 1] : 0;
     if (s_.AskedList.size() != static_cast<size_t>(n) + 1 || s_.AskedList[n] != 0 ||
-        s_.AskedList[n - 1] != expected_[n - 1]) {
+        s_.AskedList[n - 1] != expected_before) {
       ADD_FAILURE() << "asked list wrong at question " << n;
       return false;
     }
-    if (s_.correctCount != rights_ || s_.rightCount != rights_ || s_.wrongCount != wrongs_ ||
-        s_.answeredCount != rights_ + wrongs_) {
+    const float rights = player_.rights(), wrongs = player_.wrongs();
+    if (s_.correctCount != rights || s_.rightCount != rights || s_.wrongCount != wrongs ||
+        s_.answeredCount != rights + wrongs) {
       ADD_FAILURE() << "score at question " << n << ": " << s_.rightCount << "/" << s_.wrongCount;
       return false;
     }
@@ -103,45 +90,12 @@ class LongPlayer {
     return true;
   }
 
-  void Answer(Action action) {
-    const bool typed = s_.kind == 0;
-    switch (action) {
-      case Action::kRight:
-        expected_[s_.questionNumber] = s_.recordNumber;
-        ++rights_;
-        if (typed) {
-          headless_.Type(s_.answer1);
-          headless_.Type(keys::Enter());
-        } else {
-          headless_.Type(keys::Char(static_cast<char>('a' + s_.kind - 1)));
-        }
-        break;
-      case Action::kWrong:
-        ++wrongs_;
-        if (typed) {
-          headless_.Type("#?");
-          headless_.Type(keys::Enter());
-        } else {
-          headless_.Type(keys::Char(static_cast<char>('A' + s_.kind % 3)));
-        }
-        break;
-      case Action::kHelp:
-        ++helps_;
-        helped_ = true;
-        if (typed) headless_.Type("x");
-        headless_.Type(keys::F1());
-        break;
-    }
-  }
-
-  HeadlessPlatform& headless_;
   runtime::Runtime& rt_;
   GameState& s_;
+  std::function<Move()> plan_;
+  int last_;
+  ScriptedPlayer player_;
   int last_asked_ = 0;
-  bool helped_ = false;
-  std::vector<int> expected_{0};
-  float rights_ = 0, wrongs_ = 0;
-  int helps_ = 0, helps_closed_ = 0;
   int round_ = 1, round_start_ = 0, rounds_checked_ = 0;
 };
 
@@ -149,24 +103,23 @@ TEST(LongRunGame, AHundredThousandQuestions) {
   HeadlessPlatform headless;
   runtime::Runtime rt(headless);
   GameState s;
-  LongPlayer player(headless, rt, s);
   std::mt19937 rng(100'000);
   const auto plan = [&rng] {
     const uint32_t roll = rng() % 100;
-    return roll < 55 ? Action::kRight : roll < 85 ? Action::kWrong : Action::kHelp;
+    return roll < 55 ? Move::kRight : roll < 85 ? Move::kWrong : Move::kHelp;
   };
   constexpr int kQuestions = 100'000;
-  headless.SetPlayer([&](HeadlessPlatform&) { return player.Decide(plan, kQuestions); });
-  try {
-    RunGame(rt, s);
-  } catch (const runtime::ScriptEnded&) {
-  }
+  LongRun run(headless, rt, s, plan, kQuestions);
+  ScriptedPlayer& player = run.player();
+  player.Play();
   ASSERT_FALSE(::testing::Test::HasFailure());
   EXPECT_EQ(s.questionNumber, kQuestions + 1);
   EXPECT_EQ(player.helps_closed(), player.helps());
-  EXPECT_GT(player.rounds_checked(), 300);
+  EXPECT_GT(run.rounds_checked(), 300);
   // Every slot holds the record of a right answer and nothing else.
-  EXPECT_TRUE(s.AskedList == player.expected_slots());
+  std::vector<int> expected_slots = player.expected_slots();
+  expected_slots.resize(s.AskedList.size(), 0);
+  EXPECT_TRUE(s.AskedList == expected_slots);
   std::printf("questions %d, rounds %d, right %.0f, wrong %.0f, helps %d, virtual %.0f s\n",
               s.questionNumber, s.round, s.rightCount, s.wrongCount, player.helps(),
               static_cast<double>(rt.Now()) / kSecond);
@@ -179,7 +132,6 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   WatchedPlatform platform(headless);
   runtime::Runtime rt(platform);
   GameState s;
-  LongPlayer player(headless, rt, s);
   std::mt19937 rng(10'000);
 
   constexpr long kToggles = 10'000;
@@ -222,7 +174,7 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
     } else {
       pending_since = -1;
     }
-    const bool help = rt.HandlerDepth() == 1 && rt.screen().CellText(17, 27, 25) == kHelpPrompt;
+    const bool help = rt.HandlerDepth() == 1 && ScriptedPlayer::HelpShowing(rt.screen());
     if (s.soundOn == 1 && (rt.HandlerDepth() == 0 || help) && rt.music().Silent()) ++dry_polls;
     // Nothing may spin without the clock moving: every wait ends at a deadline.
     if (rt.Now() == last_now) {
@@ -234,18 +186,13 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
     }
   };
   headless.PressAt(3 * kSecond, keys::ShiftEsc());
-  const auto plan = [&rng] {
+  const auto plan = [&] {
+    if (reached >= kToggles && !rt.keyboard().Pending(16)) return Move::kStop;
     const uint32_t roll = rng() % 100;
-    return roll < 60 ? Action::kRight : roll < 90 ? Action::kWrong : Action::kHelp;
+    return roll < 60 ? Move::kRight : roll < 90 ? Move::kWrong : Move::kHelp;
   };
-  headless.SetPlayer([&](HeadlessPlatform&) {
-    if (reached >= kToggles && !rt.keyboard().Pending(16)) return false;
-    return player.Decide(plan, 1'000'000);
-  });
-  try {
-    RunGame(rt, s);
-  } catch (const runtime::ScriptEnded&) {
-  }
+  LongRun run(headless, rt, s, plan, 1'000'000);
+  run.player().Play();
   ASSERT_FALSE(::testing::Test::HasFailure());
   EXPECT_EQ(reached, kToggles);
   EXPECT_EQ(runs, reached) << "a toggle was lost or ran twice";

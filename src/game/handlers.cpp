@@ -3,6 +3,8 @@
 
 namespace quelb::game {
 
+const std::string_view kHelpPrompt = " Hit a key to resume...  ";
+
 namespace {
 
 // Keeps the text colour and the cursor of the interrupted code, so that a notice shown in the
@@ -41,8 +43,8 @@ void ShowHelp(runtime::Runtime& rt, GameState& state) {
   rt.PrintText("Shift+Esc to toggle sound");
   rt.MoveCursor(15, 27);
   rt.PrintText("    Ctrl+Esc to exit     ");
-  rt.MoveCursor(17, 27);
-  rt.PrintText(" Hit a key to resume...  ");
+  rt.MoveCursor(kHelpPromptRow, kHelpPromptColumn);
+  rt.PrintText(kHelpPrompt);
   rt.Announce(runtime::AnnouncementKind::kHelp, runtime::ScreenArea{13, 17, 27, 51});
   rt.WaitForKey();  // the key stays waiting; the next answer throws it away
   throw RestartQuestionLoop{};
