@@ -90,16 +90,16 @@ class GameRun : public ::testing::Test {
 
   void CheckState() {
     const int n = s_.questionNumber;
-    ASSERT_EQ(s_.AskedList.size(), static_cast<size_t>(n) + 1);
+    ASSERT_EQ(s_.askedList.size(), static_cast<size_t>(n) + 1);
     for (int slot = 1; slot < n; ++slot) {
       const auto expected = expected_slots_.find(slot);
-      ASSERT_EQ(s_.AskedList[slot], expected == expected_slots_.end() ? 0 : expected->second)
+      ASSERT_EQ(s_.askedList[slot], expected == expected_slots_.end() ? 0 : expected->second)
           << "slot " << slot;
     }
-    EXPECT_EQ(s_.AskedList[n], 0);
+    EXPECT_EQ(s_.askedList[n], 0);
     // The record asked now was not answered correctly earlier in this round.
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
-      EXPECT_NE(s_.AskedList[slot], s_.recordNumber)
+      EXPECT_NE(s_.askedList[slot], s_.recordNumber)
           << "question " << n << " repeats slot " << slot;
     }
     EXPECT_EQ(s_.correctCount, rights_);
@@ -163,7 +163,7 @@ TEST_F(GameRun, HelpOnTheFirstQuestionComputesNoPercentage) {
     return n == 1 ? Action::kHelp : Action::kWrong;
   });
   EXPECT_EQ(helps_closed_, 1);
-  EXPECT_EQ(s_.AskedList[1], 0);
+  EXPECT_EQ(s_.askedList[1], 0);
   EXPECT_EQ(s_.wrongCount, 2);
 }
 

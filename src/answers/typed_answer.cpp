@@ -51,7 +51,7 @@ void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
   rt.SetTextColour(1);
   rt.MoveCursor(kEntryRow, 39);
   rt.PrintText(std::string(kOpenMarker) + std::string(kCloseMarker));
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(runtime::HotKey::kHelp);
   typedAnswer.clear();
   rt.ReadKey();  // a key left waiting (the one that closed a screen before) is not part of the text
   for (bool finished = false; !finished;) {
