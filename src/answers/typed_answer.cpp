@@ -104,7 +104,7 @@ Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted) {
   return 10 * matchScore >= 7 * static_cast<int>(n) ? Judgement::kNear : Judgement::kNoMatch;
 }
 
-void AskTypedAnswer(runtime::Runtime& rt, std::string& acceptedAnswer, int& answerCorrect,
+void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
                     std::string& typedAnswer, int& tryNextAnswer) {
   if (tryNextAnswer == 1) {
     tryNextAnswer = 0;  // a follow-up call: the text of the first call is compared again
