@@ -24,7 +24,7 @@ enum class HandlerRule {
 // and its handler.
 struct HotKeyTrap {
   HotKey key = HotKey::kHelp;
-  std::optional<HotKeyDefinition> definition{};  // F1's is fixed; 15 and 16 have none until defined
+  std::optional<HotKeyDefinition> definition{};  // F1's is fixed; the others none until defined
   bool enabled = false;
   bool pending = false;  // caught while enabled; the handler has not run yet
   std::function<void()> handler{};

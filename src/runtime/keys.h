@@ -74,7 +74,7 @@ struct HotKeyDefinition {
   }
 };
 
-// F1, the fixed trap key of hot key 1.
+// F1, the fixed trap key of HotKey::kHelp.
 inline constexpr HotKeyDefinition kHelpKeyDefinition{0, scan::kF1, true};
 
 // The keystroke text ReadKey returns for a press: one character, or code 0 followed by the scan

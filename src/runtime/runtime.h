@@ -3,7 +3,6 @@
 // their handlers here, in the game's own thread.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
