@@ -63,7 +63,7 @@ class Keyboard {
  private:
   std::deque<std::string> buffer_;
   // Ctrl+Esc first, so that nothing delays the end of the program; help last, because it unwinds
-  // the game and the sound switch pending beside it should still run first.
+  // the game, so whatever else is pending runs before it.
   std::array<HotKeyTrap, 3> traps_{
       HotKeyTrap{.key = HotKey::kQuit},
       HotKeyTrap{.key = HotKey::kSound},
