@@ -49,16 +49,16 @@ class GameRun : public ::testing::Test {
   void CheckState() {
     const int n = s_.questionNumber;
     const std::vector<int>& expected_slots = player_.expected_slots();
-    ASSERT_EQ(s_.AskedList.size(), static_cast<size_t>(n) + 1);
+    ASSERT_EQ(s_.askedList.size(), static_cast<size_t>(n) + 1);
     for (int slot = 1; slot < n; ++slot) {
       const int expected =
           slot < static_cast<int>(expected_slots.size()) ? expected_slots[slot] : 0;
-      ASSERT_EQ(s_.AskedList[slot], expected) << "slot " << slot;
+      ASSERT_EQ(s_.askedList[slot], expected) << "slot " << slot;
     }
-    EXPECT_EQ(s_.AskedList[n], 0);
+    EXPECT_EQ(s_.askedList[n], 0);
     // The record asked now was not answered correctly earlier in this round.
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
-      EXPECT_NE(s_.AskedList[slot], s_.recordNumber)
+      EXPECT_NE(s_.askedList[slot], s_.recordNumber)
           << "question " << n << " repeats slot " << slot;
     }
     const float rights = player_.rights(), wrongs = player_.wrongs();
@@ -122,7 +122,7 @@ TEST_F(GameRun, HelpOnTheFirstQuestionComputesNoPercentage) {
     return n == 1 ? Move::kHelp : Move::kWrong;
   });
   EXPECT_EQ(player_.helps_closed(), 1);
-  EXPECT_EQ(s_.AskedList[1], 0);
+  EXPECT_EQ(s_.askedList[1], 0);
   EXPECT_EQ(s_.wrongCount, 2);
 }
 

@@ -18,6 +18,7 @@ namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
+using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
 using testing_support::IsSoundKey;
@@ -53,8 +54,8 @@ class LongRun {
     last_asked_ = n;
     const std::vector<int>& expected = player_.expected_slots();
     const int expected_before = n - 1 < static_cast<int>(expected.size()) ? expected[n - 1] : 0;
-    if (s_.AskedList.size() != static_cast<size_t>(n) + 1 || s_.AskedList[n] != 0 ||
-        s_.AskedList[n - 1] != expected_before) {
+    if (s_.askedList.size() != static_cast<size_t>(n) + 1 || s_.askedList[n] != 0 ||
+        s_.askedList[n - 1] != expected_before) {
       ADD_FAILURE() << "asked list wrong at question " << n;
       return false;
     }
@@ -72,8 +73,8 @@ class LongRun {
       // The round that ended had every record of the bank answered right exactly once.
       std::set<int> records;
       for (int slot = round_start_ + 1; slot <= s_.roundStartQuestion; ++slot) {
-        if (s_.AskedList[slot] != 0 && !records.insert(s_.AskedList[slot]).second) {
-          ADD_FAILURE() << "record " << s_.AskedList[slot] << " right twice in round " << round_;
+        if (s_.askedList[slot] != 0 && !records.insert(s_.askedList[slot]).second) {
+          ADD_FAILURE() << "record " << s_.askedList[slot] << " right twice in round " << round_;
         }
       }
       EXPECT_EQ(static_cast<int>(records.size()), s_.questionCount) << "round " << round_;
@@ -82,7 +83,7 @@ class LongRun {
       ++rounds_checked_;
     }
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
-      if (s_.AskedList[slot] == s_.recordNumber) {
+      if (s_.askedList[slot] == s_.recordNumber) {
         ADD_FAILURE() << "question " << n << " repeats the record answered at " << slot;
         return false;
       }
@@ -118,8 +119,8 @@ TEST(LongRunGame, AHundredThousandQuestions) {
   EXPECT_GT(run.rounds_checked(), 300);
   // Every slot holds the record of a right answer and nothing else.
   std::vector<int> expected_slots = player.expected_slots();
-  expected_slots.resize(s.AskedList.size(), 0);
-  EXPECT_TRUE(s.AskedList == expected_slots);
+  expected_slots.resize(s.askedList.size(), 0);
+  EXPECT_TRUE(s.askedList == expected_slots);
   std::printf("questions %d, rounds %d, right %.0f, wrong %.0f, helps %d, virtual %.0f s\n",
               s.questionNumber, s.round, s.rightCount, s.wrongCount, player.helps(),
               static_cast<double>(rt.Now()) / kSecond);
@@ -156,8 +157,8 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   };
   platform.on_key = [&](const KeyPress& key) {
     if (!IsSoundKey(key)) return;
-    if (rt.keyboard().Enabled(16)) {
-      (rt.keyboard().Pending(16) ? merged : reached) += 1;
+    if (rt.keyboard().Enabled(HotKey::kSound)) {
+      (rt.keyboard().Pending(HotKey::kSound) ? merged : reached) += 1;
       if (rt.HandlerDepth() > 0 || rt.screen().CellText(22, 36, 7) == "SOUND O") ++during_notice;
     }
     if (reached < kToggles) headless.PressAt(headless.Now() + next_gap(), keys::ShiftEsc());
@@ -168,7 +169,7 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
       last_sound = s.soundOn;
     }
     max_queued = std::max(max_queued, rt.music().Queued());
-    if (rt.keyboard().Pending(16)) {
+    if (rt.keyboard().Pending(HotKey::kSound)) {
       if (pending_since < 0) pending_since = rt.Now();
       longest_pending = std::max(longest_pending, rt.Now() - pending_since);
     } else {
@@ -187,7 +188,7 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   };
   headless.PressAt(3 * kSecond, keys::ShiftEsc());
   const auto plan = [&] {
-    if (reached >= kToggles && !rt.keyboard().Pending(16)) return Move::kStop;
+    if (reached >= kToggles && !rt.keyboard().Pending(HotKey::kSound)) return Move::kStop;
     const uint32_t roll = rng() % 100;
     return roll < 60 ? Move::kRight : roll < 90 ? Move::kWrong : Move::kHelp;
   };

@@ -38,7 +38,7 @@ void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,
   ShowOption(rt, 15, "B", optionText2, optionColumn2);
   rt.Wait(0.75);
   ShowOption(rt, 17, "C", optionText3, optionColumn3);
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(runtime::HotKey::kHelp);
   rt.Announce(runtime::AnnouncementKind::kAwaitingChoice);
   for (;;) {
     rt.ReadKey();  // a key pressed while the options appeared, or after a beep, is thrown away

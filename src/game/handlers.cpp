@@ -80,7 +80,7 @@ void ToggleSound(runtime::Runtime& rt, GameState& state) {
   }
 }
 
-void ReplayTune(runtime::Runtime& rt, GameState& state) {
+void ReplayTune(runtime::Runtime& rt, const GameState& state) {
   rt.PlayMusic(state.tuneScript);
 }
 

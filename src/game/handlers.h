@@ -20,6 +20,6 @@ struct RestartQuestionLoop {};
 [[noreturn]] void ShowHelp(runtime::Runtime& rt, GameState& state);
 [[noreturn]] void QuitProgram(runtime::Runtime& rt);
 void ToggleSound(runtime::Runtime& rt, GameState& state);
-void ReplayTune(runtime::Runtime& rt, GameState& state);
+void ReplayTune(runtime::Runtime& rt, const GameState& state);
 
 }  // namespace quelb::game

@@ -32,9 +32,9 @@ std::string ScoreLineText(float correctCount, float answeredCount) {
   return line;
 }
 
-void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCount,
-                    float& wrongCount, float& percentReady, float& correctCount,
-                    float& answeredCount) {
+void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& rightCount,
+                    const float& wrongCount, float& percentReady, const float& correctCount,
+                    const float& answeredCount) {
   // Answer area; row 15 up to column 55 also clips the left edge of the right picture.
   for (const int row : {13, 15, 17}) Blank(rt, row, 22, 34);
   // Question area.

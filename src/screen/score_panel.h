@@ -20,8 +20,10 @@ struct ScorePanelMemory {
   float rightPercent = 0;
 };
 
-void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCount,
-                    float& wrongCount, float& percentReady, float& correctCount,
-                    float& answeredCount);
+// Reads the four counters; computes the percentages anew (into `kept`) only when `percentReady` is
+// 1, and then sets it to 1.
+void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& rightCount,
+                    const float& wrongCount, float& percentReady, const float& correctCount,
+                    const float& answeredCount);
 
 }  // namespace quelb::screen
