@@ -103,6 +103,7 @@ class Runtime final : private InputSink {
 
   void KeyDown(const KeyPress& key) override;
   void CloseRequested() override;
+  void AudioDeviceChanged(bool pulling) override;
   void Service();  // input, audio, presentation; no handlers
   void DispatchEvents(bool only_always);
   void DriveAudio();
@@ -118,6 +119,7 @@ class Runtime final : private InputSink {
   MusicPlayer music_;
   PlayState play_state_;
   bool audio_on_device_ = false;
+  FrameClock audio_clock_;  // advances the player while no audio output pulls from it
   bool close_requested_ = false;
   Trap help_trap_;
   std::array<Trap, 2> user_traps_;
