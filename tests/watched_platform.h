@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
@@ -45,11 +44,8 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
     if (on_poll) on_poll();
   }
   void Present(const runtime::Screen& screen) override { inner_.Present(screen); }
-  bool StartAudio(runtime::MusicPlayer& player) override { return inner_.StartAudio(player); }
+  int StartAudio(runtime::MusicPlayer& player) override { return inner_.StartAudio(player); }
   void StopAudio() override { inner_.StopAudio(); }
-  void ConsumeAudio(std::span<const int16_t> samples) override { inner_.ConsumeAudio(samples); }
-  bool WantsAudioSamples() const override { return inner_.WantsAudioSamples(); }
-  int AudioSampleRate() const override { return inner_.AudioSampleRate(); }
 
  private:
   void KeyDown(const KeyPress& key) override {
@@ -57,6 +53,7 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
     sink_->KeyDown(key);
   }
   void CloseRequested() override { sink_->CloseRequested(); }
+  void AudioDeviceChanged(bool pulling) override { sink_->AudioDeviceChanged(pulling); }
 
   runtime::HeadlessPlatform& inner_;
   runtime::InputSink* sink_ = nullptr;

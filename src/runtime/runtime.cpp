@@ -1,5 +1,6 @@
-// The run-time services: every call polls the backend, drives the music when no device does,
-// presents the screen at display rate and runs pending event handlers in the game's thread.
+// The run-time services: every call polls the backend, drives the music by the clock while no audio
+// output pulls it, presents the screen at display rate and runs pending event handlers in the
+// game's thread.
 #include "runtime/runtime.h"
 
 #include <algorithm>
@@ -36,13 +37,14 @@ class RunningGuard {
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform) : platform_(platform), music_(platform.AudioSampleRate()) {
-  audio_on_device_ = platform_.StartAudio(music_);
+Runtime::Runtime(Platform& platform) : platform_(platform), music_() {
+  music_.SetSampleRate(platform_.StartAudio(music_));
   last_present_ = platform_.Now();
+  audio_clock_ = FrameClock(0, last_present_, music_.SampleRate());
 }
 
 Runtime::~Runtime() {
-  if (audio_on_device_) platform_.StopAudio();
+  platform_.StopAudio();
 }
 
 // --- Screen ------------------------------------------------------------------------------------
@@ -242,6 +244,16 @@ void Runtime::CloseRequested() {
   close_requested_ = true;
 }
 
+void Runtime::AudioDeviceChanged(bool pulling) {
+  if (pulling == audio_on_device_) return;
+  if (pulling) {
+    DriveAudio();  // the clock's share up to now, then the output carries on from there
+  } else {
+    audio_clock_ = FrameClock(music_.FramesPlayed(), platform_.Now(), music_.SampleRate());
+  }
+  audio_on_device_ = pulling;
+}
+
 void Runtime::Poll() {
   Service();
   DispatchEvents(false);
@@ -287,20 +299,8 @@ bool Runtime::RunHandler(const std::function<void()>& handler, bool& running) {
 
 void Runtime::DriveAudio() {
   if (audio_on_device_) return;
-  const int64_t target = MicrosToSamples(platform_.Now(), music_.SampleRate());
-  int64_t frames = target - music_.FramesPlayed();
-  if (frames <= 0) return;
-  if (!platform_.WantsAudioSamples()) {
-    music_.Skip(frames);
-    return;
-  }
-  std::vector<int16_t> buffer(static_cast<size_t>(std::min<int64_t>(frames, 4096)));
-  while (frames > 0) {
-    const auto chunk = static_cast<size_t>(std::min<int64_t>(frames, 4096));
-    music_.Render(std::span(buffer.data(), chunk));
-    platform_.ConsumeAudio(std::span<const int16_t>(buffer.data(), chunk));
-    frames -= static_cast<int64_t>(chunk);
-  }
+  const int64_t frames = audio_clock_.FrameAt(platform_.Now()) - music_.FramesPlayed();
+  if (frames > 0) music_.Skip(frames);
 }
 
 void Runtime::MaybePresent(bool force) {
@@ -316,8 +316,8 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
   const Micros now = platform_.Now();
   Micros wake = deadline;
   if (!audio_on_device_) {
-    const int64_t frames = music_.FramesUntilNextTake();
-    if (frames >= 0) wake = std::min(wake, now + SamplesToMicros(frames + 1, music_.SampleRate()));
+    const Micros take = audio_clock_.NextTakeTime(music_);
+    if (take >= 0) wake = std::min(wake, take);
   }
   if (screen_.Generation() != presented_generation_) {
     wake = std::min(wake, std::max(now + 1, last_present_ + kFrameInterval));

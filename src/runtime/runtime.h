@@ -102,6 +102,7 @@ class Runtime final : private InputSink {
  private:
   void KeyDown(const KeyPress& key) override;
   void CloseRequested() override;
+  void AudioDeviceChanged(bool pulling) override;
   void Service();  // input, audio, presentation; no handlers
   void DispatchEvents(bool only_always);
   void DriveAudio();
@@ -116,6 +117,7 @@ class Runtime final : private InputSink {
   MusicPlayer music_;
   PlayState play_state_;
   bool audio_on_device_ = false;
+  FrameClock audio_clock_;  // advances the player while no audio output pulls from it
   bool close_requested_ = false;
   // The music event's handler; whether its trap is enabled is the music player's to know.
   std::function<void()> music_handler_;
