@@ -145,7 +145,7 @@ class BankJudgement : public ::testing::Test {
     platform_.Type(runtime::keys::Enter());
     std::string acceptedAnswer = accepted[0];
     answers::AskTypedAnswer(rt_, acceptedAnswer, answerCorrect, typedAnswer_, tryNextAnswer);
-    rt_.DisableHotKey(1);
+    rt_.DisableHotKey(runtime::HotKey::kHelp);
     for (int i = 1; i < 3 && tryNextAnswer == 1; ++i) {
       acceptedAnswer = accepted[i];
       answers::AskTypedAnswer(rt_, acceptedAnswer, answerCorrect, typedAnswer_, tryNextAnswer);
