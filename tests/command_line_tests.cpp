@@ -216,7 +216,7 @@ TEST_F(PackGame, ABankWithoutQuestionsOrSentinelIsRefusedBeforeAnythingIsShown) 
     GameState state;
     EXPECT_THROW(RunGame(rt, state, bank), std::invalid_argument);
     EXPECT_EQ(platform.PresentCount(), 0);
-    EXPECT_EQ(PlayProgram(platform, bank), 2);
+    EXPECT_EQ(PlayProgram(platform, {}, bank), 2);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "screen/score_panel.h"
+
 namespace quelb::answers {
 
 namespace {
@@ -44,6 +46,9 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
   correctCount += 1;
   answeredCount += 1;
   rightCount += 1;
+  rt.Announce(runtime::AnnouncementKind::kVerdictRight);
+  rt.Announce(runtime::AnnouncementKind::kScore,
+              [&] { return screen::ScoreLineText(correctCount, answeredCount); });
   // A typed answer (kind 0) clears its entry line on row 15 as option A's row stays.
   KeepOnlyOptionRow(rt, kind == 0 ? 1 : kind);
   FlashPicture(rt, kLeftPictureAttribute);
@@ -53,6 +58,9 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
 void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, float& answeredCount) {
   wrongCount += 1;
   answeredCount += 1;
+  rt.Announce(runtime::AnnouncementKind::kVerdictWrong);
+  rt.Announce(runtime::AnnouncementKind::kScore,  // every answer not wrong was right
+              [&] { return screen::ScoreLineText(answeredCount - wrongCount, answeredCount); });
   // The wrong choice stays; with no option chosen (a typed answer) the entry line stays.
   KeepOnlyOptionRow(rt, chosenOption);
   FlashPicture(rt, kRightPictureAttribute);

@@ -17,6 +17,7 @@ void ShowOption(runtime::Runtime& rt, int row, std::string_view label, const std
   rt.MoveCursor(row, textColumn);
   rt.PrintText(text);
   rt.NewLine();
+  rt.Announce(runtime::AnnouncementKind::kOption, runtime::ScreenArea{row, row, textColumn - 3});
 }
 
 // 1, 2 or 3 for the option letter in either case; 0 for every other key, extended keys included.
@@ -43,7 +44,8 @@ void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,
   ShowOption(rt, 15, "B", optionText2, optionColumn2);
   rt.Wait(0.75);
   ShowOption(rt, 17, "C", optionText3, optionColumn3);
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(runtime::HotKey::kHelp);
+  rt.Announce(runtime::AnnouncementKind::kAwaitingChoice);
   for (;;) {
     rt.ReadKey();  // a key pressed while the options appeared, or after a beep, is thrown away
     std::string key;

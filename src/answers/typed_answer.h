@@ -9,7 +9,7 @@
 
 namespace quelb::answers {
 
-void AskTypedAnswer(runtime::Runtime& rt, std::string& acceptedAnswer, int& answerCorrect,
+void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
                     std::string& typedAnswer, int& tryNextAnswer);
 
 // The entry line holds at most this many characters (one more when an extended key arrives last).

@@ -16,6 +16,8 @@ namespace quelb::game {
 
 namespace {
 
+using runtime::HotKey;
+
 int CentredColumn(const std::string& text) {
   return answers::OptionTextColumn(text);
 }
@@ -25,7 +27,7 @@ int CentredColumn(const std::string& text) {
 void StartNewRoundIfBankDone(GameState& s) {
   int answeredInRound = 0;
   for (int slot = s.roundStartQuestion + 1; slot < s.questionNumber; ++slot) {
-    if (s.AskedList[slot] != 0) ++answeredInRound;
+    if (s.askedList[slot] != 0) ++answeredInRound;
   }
   if (s.questionCount > 0 && answeredInRound >= s.questionCount) {
     ++s.round;
@@ -34,14 +36,14 @@ void StartNewRoundIfBankDone(GameState& s) {
 }
 
 void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank& bank) {
-  rt.DisableHotKey(1);
+  rt.DisableHotKey(HotKey::kHelp);
   ++s.questionNumber;
-  s.AskedList.push_back(0);  // slot questionNumber
+  s.askedList.push_back(0);  // slot questionNumber
   screen::ShowScorePanel(rt, s.panel, s.rightCount, s.wrongCount, s.percentReady, s.correctCount,
                          s.answeredCount);
   rt.SetTextColour(1);
   StartNewRoundIfBankDone(s);
-  questions::ChooseRecord(rt, s.questionCount, s.questionNumber, s.AskedList, s.recordNumber,
+  questions::ChooseRecord(rt, s.questionCount, s.questionNumber, s.askedList, s.recordNumber,
                           s.search, s.roundStartQuestion + 1);
   questions::ReadRecord(bank, s.recordNumber, s.questionText, s.answer1, s.answer2, s.answer3,
                         s.kind);
@@ -57,7 +59,7 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
     answers::AskMultipleChoice(rt, s.answer1, s.answer2, s.answer3, s.kind, s.optionColumn1,
                                s.optionColumn2, s.optionColumn3, s.answerCorrect, s.chosenOption);
   }
-  rt.DisableHotKey(1);
+  rt.DisableHotKey(HotKey::kHelp);
   if (s.tryNextAnswer == 1) {
     s.answer1 = s.answer2;
     answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
@@ -67,7 +69,7 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
     answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
   }
   if (s.answerCorrect == 1) {
-    s.AskedList[s.questionNumber] = s.recordNumber;
+    s.askedList[s.questionNumber] = s.recordNumber;
     answers::ReportCorrect(rt, s.kind, s.correctCount, s.answeredCount, s.rightCount);
   } else {
     // After a typed answer no option was chosen: the entry line stays up during the flash.
@@ -91,15 +93,15 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   rt.ClearScreen();
   // Help unwinds the game, so it waits for a running sound notice to finish.
   rt.OnHotKey(
-      1, [&rt, &s] { ShowHelp(rt, s); }, runtime::HandlerRule::kNotInsideHandlers);
-  rt.DefineHotKey(15, runtime::modifier::kCtrl, runtime::scan::kEsc);
+      HotKey::kHelp, [&rt, &s] { ShowHelp(rt, s); }, runtime::HandlerRule::kNotInsideHandlers);
+  rt.DefineHotKey(HotKey::kQuit, kQuitKeyDefinition.flags, kQuitKeyDefinition.scan_code);
   // Ctrl+Esc ends the game at once, even while a full music queue holds the game up.
   rt.OnHotKey(
-      15, [&rt] { QuitProgram(rt); }, runtime::HandlerRule::kAlways);
-  rt.EnableHotKey(15);
-  rt.DefineHotKey(16, runtime::modifier::kShift, runtime::scan::kEsc);
-  rt.OnHotKey(16, [&rt, &s] { ToggleSound(rt, s); });
-  rt.EnableHotKey(16);
+      HotKey::kQuit, [&rt] { QuitProgram(rt); }, runtime::HandlerRule::kAlways);
+  rt.EnableHotKey(HotKey::kQuit);
+  rt.DefineHotKey(HotKey::kSound, kSoundKeyDefinition.flags, kSoundKeyDefinition.scan_code);
+  rt.OnHotKey(HotKey::kSound, [&rt, &s] { ToggleSound(rt, s); });
+  rt.EnableHotKey(HotKey::kSound);
   rt.Seed(rt.SecondsSinceMidnight());
   questions::CountRecords(bank, s.questionCount);
   s.questionNumber = 0;
@@ -114,9 +116,11 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   }
 }
 
-int PlayProgram(runtime::Platform& platform, std::span<const questions::QuestionRecord> bank) {
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
+                std::span<const questions::QuestionRecord> bank) {
   try {
     runtime::Runtime rt(platform);
+    rt.SetAnnouncementListener(std::move(listener));
     GameState state;
     RunGame(rt, state, bank);
   } catch (const runtime::ProgramExit& exit) {

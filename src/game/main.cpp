@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (launch.bank.empty()) return quelb::game::PlayProgram(*platform);
-  return quelb::game::PlayProgram(*platform, launch.bank);
+  return quelb::game::PlayProgram(*platform, {}, launch.bank);
 }

@@ -68,6 +68,8 @@ void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
     rt.NewLine();
     rt.Pause(kCharacterPause);
   }
+  rt.Announce(runtime::AnnouncementKind::kQuestion,
+              runtime::ScreenArea{kQuestionFirstRow, questionRow});
 }
 
 }  // namespace quelb::screen
