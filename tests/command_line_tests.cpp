@@ -146,7 +146,7 @@ TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {
   std::string error;
   EXPECT_EQ(ReadPackFile(big, error)->size(), questions::kPackMaxBytes + 1);
   EXPECT_EQ(Run({"--check", big}).exitStatus, 2);
-  EXPECT_THAT(err_.str(), StartsWith(big + ":1:1: the file holds 4194305 bytes"));
+  EXPECT_THAT(err_.str(), StartsWith(big + ":1:1: the file holds more than 4194304 bytes"));
 }
 
 // A pack's bank, played through the headless game: every question answered right, so each round

@@ -261,7 +261,7 @@ TEST(QuestionPack, QuestionCountAndFileSizeAreBounded) {
   EXPECT_TRUE(ReadPack(big).Good());
   big += 'x';
   EXPECT_THAT(OnlyProblem(big).message,
-              HasSubstr("the file holds 4194305 bytes, and a pack holds at most 4194304"));
+              HasSubstr("the file holds more than 4194304 bytes (4 MiB)"));
 }
 
 TEST(QuestionPack, AMegabyteLineGivesOneShortMessage) {

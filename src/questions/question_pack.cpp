@@ -503,10 +503,8 @@ PackResult ReadPack(std::string_view bytes) {
   Problems problems(result);
   if (bytes.size() > kPackMaxBytes) {
     problems.Add(1, 1,
-                 "the file holds " + std::to_string(bytes.size()) +
-                     " bytes, and a pack holds at "
-                     "most " +
-                     std::to_string(kPackMaxBytes) + " (4 MiB)");
+                 "the file holds more than " + std::to_string(kPackMaxBytes) +
+                     " bytes (4 MiB), the most a pack may hold");
     return result;
   }
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
