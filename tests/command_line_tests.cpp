@@ -2,6 +2,7 @@
 // a missing or broken pack), and a pack's bank played through the headless game.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,9 +55,10 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
 class Launching : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per process and test: other builds may run these tests at the same time.
     directory_ = std::filesystem::temp_directory_path() /
-                 ("quelb_command_line_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
+                 ("quelb_command_line_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(directory_);
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
