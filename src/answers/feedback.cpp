@@ -13,10 +13,9 @@ constexpr int kLeftPictureAttribute = 5;
 constexpr int kRightPictureAttribute = 7;
 constexpr int kRestingColour = 4;  // red: both pictures at rest
 
-// Columns 23 to 53 cover every option line with its label and all of the entry line.
 void BlankRow(runtime::Runtime& rt, int row) {
-  rt.MoveCursor(row, 23);
-  rt.PrintText(std::string(31, ' '));
+  rt.MoveCursor(row, kAnswerAreaFirstColumn);
+  rt.PrintText(std::string(kAnswerAreaLastColumn - kAnswerAreaFirstColumn + 1, ' '));
 }
 
 // Keeps the row of option `kept` (1 = A on row 13, 2 = B on 15, 3 = C on 17) and blanks the other

@@ -1,6 +1,8 @@
 // Multiple choice: the three options appear one by one, then only A, B or C ends the wait.
 #include "answers/multiple_choice.h"
 
+#include <cmath>
+
 namespace quelb::answers {
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // The label stands three columns left of the option text, with two untouched cells between.
 void ShowOption(runtime::Runtime& rt, int row, std::string_view label, const std::string& text,
                 int textColumn) {
-  rt.MoveCursor(row, textColumn - 3);
+  rt.MoveCursor(row, textColumn - kOptionLabelOffset);
   rt.SetTextColour(1);
   rt.PrintText(label);
   rt.SetTextColour(3);
@@ -27,6 +29,10 @@ int OptionOfKey(const std::string& key) {
 }
 
 }  // namespace
+
+int OptionTextColumn(std::string_view optionText) {
+  return static_cast<int>(std::floor((80.0 - static_cast<double>(optionText.size())) / 2.0));
+}
 
 void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,
                        const std::string& optionText2, const std::string& optionText3,

@@ -14,9 +14,6 @@ constexpr int kEntryRow = 15;
 constexpr std::string_view kOpenMarker = "\xAE";   // code page 437 left guillemet
 constexpr std::string_view kCloseMarker = "\xAF";  // code page 437 right guillemet
 
-// The record format fills an answer field it does not need with this text.
-constexpr std::string_view kUnusedAnswer = "0";
-
 bool StartsWithUpper(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          runtime::UpperCase(text.substr(0, prefix.size())) == prefix;
@@ -74,6 +71,10 @@ void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
 }
 
 }  // namespace
+
+bool EntryLineTakes(char character) {
+  return character != kBackspace && character != kEnter && character != '\0';
+}
 
 std::string StripArticles(std::string_view text) {
   if (StartsWithUpper(text, "A ")) text.remove_prefix(2);

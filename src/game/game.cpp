@@ -2,7 +2,8 @@
 // ever. Only Ctrl+Esc (or the window's close button) ends it.
 #include "game/game.h"
 
-#include <cmath>
+#include <cstdio>
+#include <stdexcept>
 
 #include "answers/feedback.h"
 #include "answers/multiple_choice.h"
@@ -18,7 +19,7 @@ namespace {
 using runtime::HotKey;
 
 int CentredColumn(const std::string& text) {
-  return static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2.0));
+  return answers::OptionTextColumn(text);
 }
 
 // Once every record has been answered correctly, a new round begins: the search looks only at the
@@ -81,6 +82,10 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
 
 void RunGame(runtime::Runtime& rt, GameState& s,
              std::span<const questions::QuestionRecord> records) {
+  // Without a question, or without the sentinel, the counting or the search would never end.
+  if (const std::string problem = questions::BankProblem(records); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
   questions::QuestionBank bank(records);
   rt.OnMusicLow(1, [&rt, &s] { ReplayTune(rt, s); });
   s.tuneScript = kTuneScript;
@@ -111,14 +116,18 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   }
 }
 
-int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener) {
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
+                std::span<const questions::QuestionRecord> bank) {
   try {
     runtime::Runtime rt(platform);
     rt.SetAnnouncementListener(std::move(listener));
     GameState state;
-    RunGame(rt, state);
+    RunGame(rt, state, bank);
   } catch (const runtime::ProgramExit& exit) {
     return exit.status;
+  } catch (const std::invalid_argument& refused) {
+    std::fprintf(stderr, "quelb: %s\n", refused.what());
+    return 2;
   }
   return 0;
 }

@@ -49,12 +49,14 @@ struct GameState {
 };
 
 // Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
-// the headless backend, runtime::ScriptEnded).
+// the headless backend, runtime::ScriptEnded). A bank that questions::BankProblem refuses is
+// refused with std::invalid_argument before anything is shown.
 void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 
-// The whole program over a backend; returns the exit status. `listener`, if given, hears the
-// announcements of what the screen shows (for a screen reader).
-int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {});
+// The whole program over a backend; returns the exit status (2 for a refused bank). `listener`, if
+// given, hears the announcements of what the screen shows (for a screen reader).
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
+                std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 
 }  // namespace quelb::game
