@@ -13,8 +13,8 @@ CLANG_PACKAGES = clang libclang-rt-14-dev
 cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) 2>&1) || \
   { printf '%s\n' "$$output" >&2; echo "make: configuring $(1) failed" >&2; exit 1; }
 
-.PHONY: all deps test-deps clang-deps configure build play test test-quick bench sanitize clang \
-        tsan format format-check package clean
+.PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
+        clang tsan format format-check package clean
 
 all: build
 
@@ -46,6 +46,10 @@ test-quick: test-deps build
 bench: build
 	$(BUILD)/bench/quelb_bench
 	bench/sdl_figures.sh $(BUILD)/quelb
+
+# Writes the golden scenes of the tests anew after a deliberate change (review the diff of tests/golden/).
+golden: build
+	$(BUILD)/tools/quelb_golden tests/golden
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too).
 sanitize: test-deps
