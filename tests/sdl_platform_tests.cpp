@@ -116,12 +116,16 @@ TEST_F(SdlPlatformTest, TheMusicLowMarkWakesABlockedWait) {
 }
 
 TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
+  // The frames the clock counted before the device took over: they are not in the file.
+  int64_t device_from = 0;
   int64_t first_queued_at = 0;
   int64_t second_queued_at = 0;
   int64_t frames_played = 0;
   {
     Runtime rt(*platform_);
-    first_queued_at = rt.music().FramesPlayed();
+    rt.Poll();  // the device reports that it pulls; a slow start leaves a few frames to the clock
+    device_from = rt.music().FramesPlayed();
+    first_queued_at = device_from;
     rt.Tone(440, 2);  // about 0.1 s
     rt.Wait(0.3);
     rt.Poll();  // the player is silent: the device rests from here
@@ -137,9 +141,9 @@ TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
   // A resting device writes nothing, so the file holds only what the player rendered, besides
   // the silence of the first buffers before the device first rested and after it last did.
   const std::vector<int16_t> samples = ReadSamples(audio_file_);
-  EXPECT_GE(static_cast<int64_t>(samples.size()), frames_played);
+  EXPECT_GE(static_cast<int64_t>(samples.size()), frames_played - device_from);
   EXPECT_LE(static_cast<int64_t>(samples.size()),
-            frames_played + 4 * SdlPlatform::kAudioBufferFrames);
+            frames_played - device_from + 4 * SdlPlatform::kAudioBufferFrames);
   // The second tone starts as many frames after the first as the player counted between the two
   // Tone calls: any silence the device wrote on its own in between is latency the rest added.
   const std::vector<int64_t> starts = SoundStarts(samples, SdlPlatform::kSampleRate / 10);
@@ -148,7 +152,9 @@ TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
   EXPECT_GE(latency_frames, 0);
   EXPECT_LE(latency_frames, SdlPlatform::kAudioBufferFrames);
   RecordProperty("latency_frames", static_cast<int>(latency_frames));
-  RecordProperty("frames_written_unrendered", static_cast<int>(samples.size() - frames_played));
+  RecordProperty(
+      "frames_written_unrendered",
+      static_cast<int>(static_cast<int64_t>(samples.size()) - (frames_played - device_from)));
 }
 
 TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
