@@ -1,0 +1,39 @@
+// The screen on the page: the game's 640x480 frames drawn into the canvas, shown at the largest
+// integer scale that fits, crisp; the screen's text kept beside it for assistive technology.
+const WIDTH = 640;
+const HEIGHT = 480;
+
+export class Display {
+  constructor(canvas, area, textElement) {
+    this.canvas = canvas;
+    this.area = area;
+    this.textElement = textElement;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.image = this.context.createImageData(WIDTH, HEIGHT);
+    this.text = '';
+    this.shown = false;
+    new ResizeObserver(() => this.fit()).observe(area);
+    this.fit();
+  }
+
+  fit() {
+    const scale = Math.max(1, Math.floor(Math.min(this.area.clientWidth / WIDTH,
+                                                  this.area.clientHeight / HEIGHT)));
+    this.canvas.style.width = `${WIDTH * scale}px`;
+    this.canvas.style.height = `${HEIGHT * scale}px`;
+  }
+
+  // `rgba` is a view of the frame in the module's memory; it is copied at once.
+  present(rgba, text) {
+    this.image.data.set(rgba);
+    this.context.putImageData(this.image, 0, 0);
+    if (!this.shown) {
+      this.shown = true;
+      performance.mark('quelb-first-frame');
+    }
+    if (text !== this.text) {
+      this.text = text;
+      this.textElement.textContent = text;
+    }
+  }
+}

@@ -1,0 +1,259 @@
+// The browser backend over emscripten: the page's functions come from library_quelb.js, the page
+// calls the exported quelb_* functions below. The game's thread is the page's main thread; a wait
+// is an asynchronous sleep (ASYNCIFY) that a key event or the audio side ends early.
+#include "runtime/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "runtime/cp437.h"
+#include "runtime/music.h"
+#include "runtime/screen.h"
+
+extern "C" {
+// library_quelb.js
+double quelb_now_ms();
+double quelb_seconds_since_midnight();
+void quelb_wait(double timeout_ms);  // returns early on quelb_wake
+void quelb_wake();
+void quelb_present(const void* rgba, const char* text_utf8);
+int quelb_audio_open();               // the audio context's sample rate, 0 without Web Audio
+void quelb_audio_active(int active);  // the game wants sound (the page resumes on a gesture)
+int quelb_audio_running();
+void quelb_game_ended();
+}
+
+namespace quelb::runtime {
+
+namespace {
+
+WebPlatform* instance = nullptr;
+
+constexpr Micros kLongestSleep = 1'000'000;
+
+void AppendUtf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
+  const int rate = quelb_audio_open();
+  web_audio_ = rate > 0;
+  if (web_audio_) sample_rate_hz_ = rate;
+  instance = this;
+}
+
+WebPlatform::~WebPlatform() {
+  quelb_audio_active(0);
+  instance = nullptr;
+}
+
+WebPlatform* WebPlatform::Instance() {
+  return instance;
+}
+
+Micros WebPlatform::Now() {
+  return static_cast<Micros>(quelb_now_ms() * 1000.0);
+}
+
+double WebPlatform::SecondsSinceMidnight() {
+  return quelb_seconds_since_midnight();
+}
+
+void WebPlatform::PumpEvents(InputSink& sink) {
+  FollowAudioState();
+  AdvanceSilentAudio();
+  Deliver(sink);
+}
+
+void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+  (void)for_input;  // a key or the audio side's event ends the wait alike
+  FollowAudioState();
+  AdvanceSilentAudio();
+  if (keys_.empty()) {
+    const Micros now = Now();
+    const Micros wake = std::clamp(NextSilentAudioWake(deadline), now + 1, now + kLongestSleep);
+    quelb_wait(static_cast<double>(wake - now) / 1000.0);
+    FollowAudioState();
+    AdvanceSilentAudio();
+  }
+  Deliver(sink);
+}
+
+void WebPlatform::Deliver(InputSink& sink) {
+  while (!keys_.empty()) {
+    const KeyPress key = keys_.front();
+    keys_.pop_front();
+    sink.KeyDown(key);
+  }
+}
+
+void WebPlatform::Present(const Screen& screen) {
+  std::array<uint32_t, kPaletteSize> colours{};
+  for (int attribute = 0; attribute < kPaletteSize; ++attribute) {
+    const uint32_t rgb = ColourRgb(screen.Palette()[attribute]);
+    // Canvas image data is R, G, B, A in memory: a little-endian 0xAABBGGRR.
+    colours[attribute] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  }
+  const std::span<const uint8_t> pixels = screen.Pixels();
+  for (size_t i = 0; i < pixels.size(); ++i) frame_[i] = colours[pixels[i] & 0x0F];
+
+  screen_text_.clear();
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line = screen.CellText(row, 1, kTextColumns);
+    line.erase(line.find_last_not_of(' ') + 1);
+    for (const char c : line) {
+      const auto code = static_cast<uint8_t>(c);
+      AppendUtf8(code < 0x20 ? U' ' : kCp437ToUnicode[code], screen_text_);
+    }
+    screen_text_.push_back('\n');
+  }
+  quelb_present(frame_.data(), screen_text_.c_str());
+}
+
+bool WebPlatform::StartAudio(MusicPlayer& player) {
+  if (!web_audio_) return false;  // the runtime advances the player by the clock
+  player_ = &player;
+  audio_running_ = false;
+  silent_from_frame_ = player.FramesPlayed();
+  silent_from_time_ = Now();
+  player.SetWakeCallback([] { quelb_wake(); });
+  quelb_audio_active(1);
+  return true;
+}
+
+void WebPlatform::StopAudio() {
+  quelb_audio_active(0);
+  if (player_) player_->SetWakeCallback(nullptr);
+  player_ = nullptr;
+}
+
+void WebPlatform::FollowAudioState() {
+  if (!player_) return;
+  const bool running = quelb_audio_running() != 0;
+  if (running == audio_running_) return;
+  AdvanceSilentAudio();
+  audio_running_ = running;
+  if (!running) {
+    // Suspended again (the page was hidden, or the device went away): the clock takes over.
+    silent_from_frame_ = player_->FramesPlayed();
+    silent_from_time_ = Now();
+  }
+}
+
+void WebPlatform::AdvanceSilentAudio() {
+  if (!player_ || audio_running_) return;
+  const int64_t target =
+      silent_from_frame_ + MicrosToSamples(Now() - silent_from_time_, sample_rate_hz_);
+  const int64_t frames = target - player_->FramesPlayed();
+  if (frames > 0) player_->Skip(frames);
+}
+
+Micros WebPlatform::NextSilentAudioWake(Micros deadline) {
+  if (!player_ || audio_running_) return deadline;
+  const int64_t frames = player_->FramesUntilNextTake();
+  if (frames < 0) return deadline;
+  return std::min(deadline, Now() + SamplesToMicros(frames + 1, sample_rate_hz_));
+}
+
+const int16_t* WebPlatform::RenderAudio(int frames) {
+  audio_buffer_.assign(static_cast<size_t>(std::max(frames, 0)), 0);
+  if (player_) {
+    if (!audio_running_) {
+      // The first callback after the context started: catch up with the silent clock first.
+      AdvanceSilentAudio();
+      audio_running_ = true;
+    }
+    player_->Render(audio_buffer_);
+  }
+  return audio_buffer_.data();
+}
+
+bool WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
+  const web::BrowserKeyResult result = keyboard_.KeyDown(code, key, state);
+  if (result.press) Press(*result.press);
+  return result.prevent_default;
+}
+
+void WebPlatform::KeyUp(std::string_view code) {
+  keyboard_.KeyUp(code);
+}
+
+void WebPlatform::Blur() {
+  keyboard_.Blur();
+}
+
+void WebPlatform::Press(const KeyPress& key) {
+  keys_.push_back(key);
+  quelb_wake();
+}
+
+void WebPlatform::WaitForPlayAgain() {
+  keys_.clear();
+  play_again_ = false;
+  quelb_game_ended();
+  while (!play_again_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  keys_.clear();  // keys typed on the ended page belong to no game
+}
+
+void WebPlatform::PlayAgain() {
+  play_again_ = true;
+  quelb_wake();
+}
+
+}  // namespace quelb::runtime
+
+// --- Called by the page ----------------------------------------------------------------------
+
+using quelb::runtime::WebPlatform;
+
+extern "C" {
+
+// Two buffers for the strings of a key event (KeyboardEvent.code and .key, cut at 63 bytes).
+EMSCRIPTEN_KEEPALIVE char* quelb_key_text(int which) {
+  static char buffers[2][64] = {};
+  return buffers[which & 1];
+}
+
+EMSCRIPTEN_KEEPALIVE int quelb_key_down(const char* code, const char* key, int state) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform && platform->KeyDown(code, key, static_cast<unsigned>(state)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_key_up(const char* code) {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->KeyUp(code);
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_blur() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->Blur();
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifiers) {
+  if (WebPlatform* platform = WebPlatform::Instance()) {
+    platform->Press(quelb::runtime::KeyPress{static_cast<uint8_t>(scan_code),
+                                             static_cast<uint8_t>(character),
+                                             static_cast<uint8_t>(modifiers)});
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const int16_t* quelb_render_audio(int frames) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform ? platform->RenderAudio(frames) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_play_again() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->PlayAgain();
+}
+
+}  // extern "C"
