@@ -15,10 +15,11 @@ const TYPES = {
 
 // A static server of `folder`, bound to 127.0.0.1 on a free port. Resolves to { url, close }.
 export function serve(folder) {
+  const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
-    if (!file.startsWith(path.resolve(folder))) {
+    const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }

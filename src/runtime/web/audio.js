@@ -1,20 +1,20 @@
-// The speaker: the game's synthesiser pulled through Web Audio, one mono channel at 48000 Hz (the
-// rate the desktop plays at). A browser lets a page sound only after a user gesture, so the audio
-// context is made and resumed on the first key or click; until then the game keeps the tune's
-// timing by the clock.
+// The speaker: the game's synthesiser heard through Web Audio, one mono channel at 48000 Hz (the
+// rate the desktop plays at). The audio thread's worklet asks for samples; the game renders them
+// here. A browser lets a page sound only after a user gesture, so the audio context is made on
+// the first key or click; until it runs the game keeps the tune's timing by the clock.
 const SAMPLE_RATE = 48000;
-const BUFFER_FRAMES = 1024;
 
 export class Speaker {
   constructor() {
     this.AudioContextClass = window.AudioContext || window.webkitAudioContext;
     this.context = null;
+    this.node = null;  // the worklet's node, once its module has loaded
     this.active = false;
     this.render = null;
   }
 
   get available() {
-    return typeof this.AudioContextClass === 'function';
+    return typeof this.AudioContextClass === 'function' && typeof AudioWorkletNode === 'function';
   }
 
   // `render(frames)` returns an Int16Array of that many samples. Returns the sample rate, or 0
@@ -25,12 +25,13 @@ export class Speaker {
   }
 
   get running() {
-    return this.context !== null && this.context.state === 'running';
+    return this.node !== null && this.context.state === 'running';
   }
 
+  // Whether the game wants sound now; without it the context is suspended and costs nothing.
   setActive(active) {
     this.active = active;
-    if (!this.context) return;
+    if (!this.node) return;
     if (active) this.context.resume().catch(() => {});
     else this.context.suspend().catch(() => {});
   }
@@ -39,20 +40,25 @@ export class Speaker {
   gesture() {
     if (!this.available || !this.active) return;
     if (!this.context) {
-      try {
-        this.context = new this.AudioContextClass({ sampleRate: SAMPLE_RATE });
-      } catch {
-        this.AudioContextClass = null;
-        return;
-      }
-      const node = this.context.createScriptProcessor(BUFFER_FRAMES, 0, 1);
-      node.onaudioprocess = (event) => {
-        const out = event.outputBuffer.getChannelData(0);
-        const samples = this.render(out.length);
-        for (let i = 0; i < out.length; ++i) out[i] = samples[i] / 32768;
-      };
-      node.connect(this.context.destination);
+      this.context = new this.AudioContextClass({ sampleRate: SAMPLE_RATE });
+      this.context.audioWorklet.addModule('speaker-worklet.js').then(() => this.connect(),
+                                                                      () => {});
+      return;
     }
-    if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+    if (this.node && this.context.state === 'suspended') this.context.resume().catch(() => {});
+  }
+
+  connect() {
+    const node = new AudioWorkletNode(this.context, 'quelb-speaker',
+                                      { numberOfInputs: 0, outputChannelCount: [1] });
+    node.port.onmessage = (event) => {
+      const samples = this.render(event.data);
+      const out = new Float32Array(samples.length);
+      for (let i = 0; i < samples.length; ++i) out[i] = samples[i] / 32768;
+      node.port.postMessage(out, [out.buffer]);
+    };
+    node.connect(this.context.destination);
+    this.node = node;
+    if (!this.active) this.context.suspend().catch(() => {});
   }
 }

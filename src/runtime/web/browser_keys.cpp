@@ -141,9 +141,10 @@ BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_vie
                                      : KeyPressWithoutText(pc_key, modifiers);
   // The browser keeps reload, full screen, its tools and its Ctrl shortcuts; the game has no use
   // for them.
-  const bool browser_shortcut = usage == hid::kF5 || usage == hid::kF11 || usage == hid::kF12 ||
-                                ((modifiers & modifier::kCtrl) && pc_key.rule != KeyRule::kFixed &&
-                                 pc_key.rule != KeyRule::kExtended);
+  const bool ctrl_only = (modifiers & modifier::kCtrl) && !(modifiers & modifier::kAlt);
+  const bool browser_shortcut =
+      usage == hid::kF5 || usage == hid::kF11 || usage == hid::kF12 ||
+      (ctrl_only && pc_key.rule != KeyRule::kFixed && pc_key.rule != KeyRule::kExtended);
   result.prevent_default = pc_key.rule != KeyRule::kIgnored && !browser_shortcut;
   return result;
 }

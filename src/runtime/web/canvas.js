@@ -4,21 +4,32 @@ const WIDTH = 640;
 const HEIGHT = 480;
 
 export class Display {
-  constructor(canvas, area, textElement) {
+  // `others` are the page's elements above or below the screen, whose room it leaves them.
+  constructor(canvas, stage, others, textElement) {
     this.canvas = canvas;
-    this.area = area;
+    this.stage = stage;
+    this.others = others;
     this.textElement = textElement;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = this.context.createImageData(WIDTH, HEIGHT);
     this.text = '';
     this.shown = false;
-    new ResizeObserver(() => this.fit()).observe(area);
+    window.addEventListener('resize', () => this.fit());
+    new ResizeObserver(() => this.fit()).observe(stage);
     this.fit();
   }
 
   fit() {
-    const scale = Math.max(1, Math.floor(Math.min(this.area.clientWidth / WIDTH,
-                                                  this.area.clientHeight / HEIGHT)));
+    const style = getComputedStyle(this.stage);
+    const gap = parseFloat(style.rowGap) || 0;
+    const width = this.stage.clientWidth - parseFloat(style.paddingLeft) -
+        parseFloat(style.paddingRight);
+    let height = this.stage.clientHeight - parseFloat(style.paddingTop) -
+        parseFloat(style.paddingBottom);
+    for (const element of this.others) {
+      if (element.offsetParent !== null) height -= element.offsetHeight + gap;
+    }
+    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
     this.canvas.style.width = `${WIDTH * scale}px`;
     this.canvas.style.height = `${HEIGHT * scale}px`;
   }

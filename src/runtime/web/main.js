@@ -42,7 +42,9 @@ function toggleFullscreen() {
 
 async function start() {
   const canvas = document.getElementById('screen');
-  const display = new Display(canvas, document.getElementById('screen-area'),
+  const display = new Display(canvas, document.getElementById('stage'),
+                              [document.getElementById('controls'),
+                               document.getElementById('notice')],
                               document.getElementById('screen-text'));
   const speaker = new Speaker();
   const sleeper = new Sleeper();
@@ -105,6 +107,7 @@ async function start() {
     const notice = document.getElementById('notice');
     notice.textContent = 'This browser has no Web Audio: the game plays without sound.';
     notice.hidden = false;
+    display.fit();
   }
   for (const type of ['keydown', 'pointerdown']) {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
