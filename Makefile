@@ -5,8 +5,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind
+# The browser build: emscripten (whose optimiser needs node to find Debian's acorn), and headless
+# Chromium driven by the npm package in tests/web/.
+WEB_BUILD ?= build-web
+WEB_PACKAGES = emscripten nodejs chromium
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps test-deps configure build play test bench sanitize package format clean
+.PHONY: all deps test-deps configure build play test bench sanitize package format clean web \
+        web-deps web-figures
 
 all: build
 
@@ -25,8 +31,24 @@ build: configure
 play: build
 	./$(BUILD)/quelb
 
-test: test-deps build
+test: test-deps build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+web-deps: deps
+	@tools/install-deps.sh $(WEB_PACKAGES)
+	@command -v npm >/dev/null || tools/install-deps.sh npm  # some nodejs packages bring their own
+	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
+
+# The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
+web: web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page's figures: load to first frame, idle CPU, download size.
+web-figures: web
+	node bench/web_figures.mjs $(WEB_BUILD)/dist
 
 bench: build
 	./$(BUILD)/bench/quelb_bench
@@ -38,7 +60,7 @@ sanitize: test-deps
 	  -DQUELB_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck"
+	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck|^web_"
 
 # A .deb of the game, its desktop entry and icon (build/quelb-trivia_*.deb).
 package: build

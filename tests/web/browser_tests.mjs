@@ -300,8 +300,12 @@ test('ten thousand random keys and clicks leave no error and the game answering'
     seed = (seed * 1103515245 + 12345) % 2147483648;
     return seed % n;
   };
+  // Key presses go out in batches without waiting for each (their order does not matter here).
+  let batch = [];
   for (let i = 0; i < 10000; ++i) {
     if (random(20) === 0) {
+      await Promise.all(batch);
+      batch = [];
       // A click wherever the element is, whatever lies over it.
       const box = await page.locator(targets[random(targets.length)]).boundingBox();
       if (box) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
@@ -311,8 +315,9 @@ test('ten thousand random keys and clicks leave no error and the game answering'
     let modifier = modifiers[random(modifiers.length)];
     const key = keys[random(keys.length)];
     if (modifier.includes('Control') && /^(Key|Digit)/.test(key)) modifier = '';
-    await page.keyboard.press(modifier + key);
+    batch.push(page.keyboard.press(modifier + key));
   }
+  await Promise.all(batch);
   if (await page.locator('#ended').isVisible()) await page.click('#play-again');
   await page.focus('#screen');
   // Still answering: whatever screen the storm left, the game gets to a question and scores it.
