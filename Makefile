@@ -11,8 +11,8 @@ WEB_BUILD ?= build-web
 WEB_PACKAGES = emscripten nodejs chromium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps test-deps configure build play test bench sanitize package format clean web \
-        web-deps web-figures
+.PHONY: all deps test-deps configure build play test bench golden sanitize package format clean \
+        web web-deps web-figures
 
 all: build
 
@@ -53,6 +53,10 @@ web-figures: web
 bench: build
 	./$(BUILD)/bench/quelb_bench
 	bench/sdl_figures.sh $(BUILD)/quelb
+
+# Writes the golden scenes of the tests anew after a deliberate change (review the diff of tests/golden/).
+golden: build
+	$(BUILD)/tools/quelb_golden tests/golden
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too).
 sanitize: test-deps

@@ -546,5 +546,41 @@ TEST(MusicRender, TheRuntimeLoopsTheTuneWithoutAGap) {
   EXPECT_EQ(MeasureRuns(platform.Audio()).size(), 3 * ExpectedRuns(pass, kRate).size());
 }
 
+TEST(MusicRender, AnOutputThatComesAndGoesLeavesTheTuneOnTime) {
+  // No output at first (a device not yet allowed), then one that pulls, then none (lost), then one
+  // again: the player keeps to the clock (within a frame for each change of hands), and what was
+  // heard is exactly the tune's samples from where each stretch began.
+  HeadlessPlatform platform(kRate);
+  Runtime rt(platform);
+  rt.PlayMusic(game::kTuneScript);
+  std::vector<std::pair<int64_t, int64_t>> heard;  // from frame, to frame
+  const auto played = [&] { return rt.music().FramesPlayed(); };
+  int changes = 0;
+  for (const double seconds : {0.7, 1.3, 0.9, 2.1}) {
+    rt.Wait(seconds);
+    EXPECT_NEAR(played(), MicrosToSamples(rt.Now(), kRate), changes);
+    const bool capture = changes % 2 == 0;
+    platform.CaptureAudio(capture);
+    if (capture) {
+      heard.push_back({played(), 0});
+    } else {
+      heard.back().second = played();
+    }
+    ++changes;
+  }
+  rt.Poll();  // the last change takes effect
+  ASSERT_EQ(heard.size(), 2u);
+
+  MusicPlayer reference(kRate);
+  reference.TryEnqueueMany(ParseFresh(game::kTuneScript));
+  const std::vector<int16_t> all = RenderAll(reference, heard.back().second);
+  std::vector<int16_t> expected;
+  for (const auto& [from, to] : heard) {
+    expected.insert(expected.end(), all.begin() + from, all.begin() + to);
+  }
+  EXPECT_TRUE(platform.Audio() == expected);
+  EXPECT_GT(MeasureRuns(platform.Audio()).size(), 8u);  // notes were heard in both stretches
+}
+
 }  // namespace
 }  // namespace quelb::runtime

@@ -1,15 +1,19 @@
 // The SDL backend on SDL's dummy video and disk audio drivers: events reach the sink, the music-low
-// mark wakes a blocked wait, and a lost audio device leaves the player going by the clock.
+// mark wakes a blocked wait, a silent device rests without delaying the next tone, and a lost
+// device leaves the runtime playing by the clock.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/music.h"
+#include "runtime/runtime.h"
 #include "runtime/sdl/sdl_platform.h"
 
 namespace quelb::runtime {
@@ -18,9 +22,36 @@ namespace {
 struct RecordingSink final : InputSink {
   std::vector<KeyPress> keys;
   int closes = 0;
+  std::vector<bool> audio_changes;
   void KeyDown(const KeyPress& key) override { keys.push_back(key); }
   void CloseRequested() override { ++closes; }
+  void AudioDeviceChanged(bool pulling) override { audio_changes.push_back(pulling); }
 };
+
+// What the disk driver wrote, one mono sample a frame.
+std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::copy_n(bytes.data(), samples.size() * sizeof(int16_t),
+              reinterpret_cast<char*>(samples.data()));
+  return samples;
+}
+
+// Starts of the sounding stretches: first non-zero frames after at least `gap` zero frames.
+std::vector<int64_t> SoundStarts(const std::vector<int16_t>& samples, int64_t gap) {
+  std::vector<int64_t> starts;
+  int64_t zeros = gap;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) {
+      ++zeros;
+      continue;
+    }
+    if (zeros >= gap) starts.push_back(static_cast<int64_t>(i));
+    zeros = 0;
+  }
+  return starts;
+}
 
 class SdlPlatformTest : public ::testing::Test {
  protected:
@@ -71,45 +102,82 @@ TEST_F(SdlPlatformTest, KeyAndTextEventsBecomeOnePressAndTheCloseButtonIsReporte
 }
 
 TEST_F(SdlPlatformTest, TheMusicLowMarkWakesABlockedWait) {
-  MusicPlayer player(platform_->AudioSampleRate());
+  MusicPlayer player;
   player.SetLowThreshold(1);
   player.SetTrapEnabled(true);
-  ASSERT_TRUE(platform_->StartAudio(player));
+  ASSERT_EQ(platform_->StartAudio(player), SdlPlatform::kSampleRate);
   const Micros start = platform_->Now();
   ASSERT_TRUE(player.TryEnqueue(MusicEntry{440.0, 60, 0}));  // about 0.1 s
   platform_->WaitUntil(start + 20'000'000, sink_, true);
   EXPECT_LT(platform_->Now() - start, 10'000'000);  // woken long before the deadline
   EXPECT_TRUE(player.TakeMusicLowEvent());
+  EXPECT_EQ(sink_.audio_changes, std::vector<bool>{true});
   platform_->StopAudio();
 }
 
-TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesThePlayerGoingByTheClock) {
-  MusicPlayer player(platform_->AudioSampleRate());
-  ASSERT_TRUE(platform_->StartAudio(player));
-  platform_->WaitUntil(platform_->Now() + 100'000, sink_, false);
+TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
+  int64_t first_queued_at = 0;
+  int64_t second_queued_at = 0;
+  int64_t frames_played = 0;
+  {
+    Runtime rt(*platform_);
+    first_queued_at = rt.music().FramesPlayed();
+    rt.Tone(440, 2);  // about 0.1 s
+    rt.Wait(0.3);
+    rt.Poll();  // the player is silent: the device rests from here
+    const int64_t resting_at = rt.music().FramesPlayed();
+    rt.Wait(0.3);
+    EXPECT_EQ(rt.music().FramesPlayed(), resting_at);  // nothing pulled while resting
+    second_queued_at = rt.music().FramesPlayed();
+    rt.Tone(660, 2);
+    rt.Wait(0.3);
+    frames_played = rt.music().FramesPlayed();
+  }  // the device is closed: the file is complete
+
+  // A resting device writes nothing, so the file holds only what the player rendered, besides
+  // the silence of the first buffers before the device first rested and after it last did.
+  const std::vector<int16_t> samples = ReadSamples(audio_file_);
+  EXPECT_GE(static_cast<int64_t>(samples.size()), frames_played);
+  EXPECT_LE(static_cast<int64_t>(samples.size()),
+            frames_played + 4 * SdlPlatform::kAudioBufferFrames);
+  // The second tone starts as many frames after the first as the player counted between the two
+  // Tone calls: any silence the device wrote on its own in between is latency the rest added.
+  const std::vector<int64_t> starts = SoundStarts(samples, SdlPlatform::kSampleRate / 10);
+  ASSERT_EQ(starts.size(), 2u);
+  const int64_t latency_frames = (starts[1] - starts[0]) - (second_queued_at - first_queued_at);
+  EXPECT_GE(latency_frames, 0);
+  EXPECT_LE(latency_frames, SdlPlatform::kAudioBufferFrames);
+  RecordProperty("latency_frames", static_cast<int>(latency_frames));
+  RecordProperty("frames_written_unrendered", static_cast<int>(samples.size() - frames_played));
+}
+
+TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
+  Runtime rt(*platform_);
+  rt.Tone(440, 2);
+  rt.Wait(0.1);
   SDL_Event removed{};
   removed.type = SDL_AUDIODEVICEREMOVED;
   removed.adevice.which = 2;  // SDL numbers the first device it opens 2
   removed.adevice.iscapture = 0;
   SDL_PushEvent(&removed);
-  platform_->PumpEvents(sink_);
-  const auto written = std::filesystem::file_size(audio_file_);
-  const int64_t frames = player.FramesPlayed();
+  rt.Poll();
+  const auto written = std::filesystem::file_size(audio_file_);  // closed: nothing buffered
+  const int64_t frames = rt.music().FramesPlayed();
+  const Micros lost_at = rt.Now();
 
-  // Two notes queued after the loss still come out of the queue one after the other.
-  player.SetLowThreshold(1);
-  player.SetTrapEnabled(true);
-  ASSERT_TRUE(player.TryEnqueue(MusicEntry{440.0, 30, 0}));  // about 50 ms
-  ASSERT_TRUE(player.TryEnqueue(MusicEntry{440.0, 30, 0}));
-  const Micros start = platform_->Now();
-  while (platform_->Now() - start < 300'000) {
-    platform_->WaitUntil(start + 300'000, sink_, false);
-  }
-  EXPECT_TRUE(player.TakeMusicLowEvent());
-  EXPECT_TRUE(player.Silent());
-  EXPECT_GE(player.FramesPlayed() - frames, 300'000 * 48 / 1000);
-  EXPECT_EQ(std::filesystem::file_size(audio_file_), written);  // the device is closed
-  platform_->StopAudio();
+  // Two notes queued after the loss still come out of the queue one after the other, and the
+  // music-low handler runs when the second begins.
+  int handled = 0;
+  rt.OnMusicLow(1, [&] { ++handled; });
+  rt.EnableMusicTrap();
+  rt.PlayMusic("T120 L16 C C");  // 0.125 s each
+  rt.Wait(0.4);
+  EXPECT_EQ(handled, 1);
+  EXPECT_TRUE(rt.music().Silent());
+  const int64_t expected = MicrosToSamples(rt.Now() - lost_at, SdlPlatform::kSampleRate);
+  EXPECT_NEAR(static_cast<double>(rt.music().FramesPlayed() - frames),
+              static_cast<double>(expected), SdlPlatform::kSampleRate / 100.0);
+  EXPECT_EQ(std::filesystem::file_size(audio_file_), written);
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 
+#include "game/game.h"
 #include "runtime/headless/headless_platform.h"
-#include "runtime/keyboard.h"
 #include "runtime/keys.h"
 #include "runtime/platform.h"
 #include "runtime/screen.h"
@@ -45,11 +44,8 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
     if (on_poll) on_poll();
   }
   void Present(const runtime::Screen& screen) override { inner_.Present(screen); }
-  bool StartAudio(runtime::MusicPlayer& player) override { return inner_.StartAudio(player); }
+  int StartAudio(runtime::MusicPlayer& player) override { return inner_.StartAudio(player); }
   void StopAudio() override { inner_.StopAudio(); }
-  void ConsumeAudio(std::span<const int16_t> samples) override { inner_.ConsumeAudio(samples); }
-  bool WantsAudioSamples() const override { return inner_.WantsAudioSamples(); }
-  int AudioSampleRate() const override { return inner_.AudioSampleRate(); }
 
  private:
   void KeyDown(const KeyPress& key) override {
@@ -57,25 +53,22 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
     sink_->KeyDown(key);
   }
   void CloseRequested() override { sink_->CloseRequested(); }
+  void AudioDeviceChanged(bool pulling) override { sink_->AudioDeviceChanged(pulling); }
 
   runtime::HeadlessPlatform& inner_;
   runtime::InputSink* sink_ = nullptr;
 };
 
-// The modifier state the hot-key rule compares: the five bits it knows, either Shift as both.
-inline uint8_t HotKeyState(const KeyPress& key) {
-  uint8_t state = key.modifiers & runtime::modifier::kAll;
-  if (state & runtime::modifier::kShift) state |= runtime::modifier::kShift;
-  return state;
-}
+// Whether a press is one of the game's hot keys by its definition (enabled or not), by the
+// production rule.
 inline bool IsQuitKey(const KeyPress& key) {
-  return key.scan_code == runtime::scan::kEsc && HotKeyState(key) == runtime::modifier::kCtrl;
+  return game::kQuitKeyDefinition.Matches(key);
 }
 inline bool IsSoundKey(const KeyPress& key) {
-  return key.scan_code == runtime::scan::kEsc && HotKeyState(key) == runtime::modifier::kShift;
+  return game::kSoundKeyDefinition.Matches(key);
 }
 inline bool IsHelpKey(const KeyPress& key) {
-  return key.scan_code == runtime::scan::kF1;
+  return runtime::kHelpKeyDefinition.Matches(key);
 }
 
 }  // namespace quelb::testing_support

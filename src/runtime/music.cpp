@@ -171,6 +171,12 @@ MusicPlayer::MusicPlayer(int sample_rate_hz)
     : sample_rate_hz_(std::max(sample_rate_hz, 1)),
       max_frequency_hz_(std::min(kHighestAudibleHz, sample_rate_hz_ / 2.0)) {}
 
+void MusicPlayer::SetSampleRate(int sample_rate_hz) {
+  std::lock_guard lock(mutex_);
+  sample_rate_hz_ = std::max(sample_rate_hz, 1);
+  max_frequency_hz_ = std::min(kHighestAudibleHz, sample_rate_hz_ / 2.0);
+}
+
 bool MusicPlayer::TryEnqueue(const MusicEntry& entry) {
   return TryEnqueueMany({&entry, 1}) == 1;
 }
@@ -328,6 +334,19 @@ void MusicPlayer::Advance(std::span<int16_t> out, int64_t frames) {
     if (marked) wake = wake_;
   }
   if (wake) wake();
+}
+
+int64_t FrameClock::FrameAt(Micros time) const {
+  return origin_frame_ + MicrosToSamples(std::max<Micros>(time - origin_time_, 0), sample_rate_hz_);
+}
+
+Micros FrameClock::NextTakeTime(const MusicPlayer& player) const {
+  const int64_t frames = player.FramesUntilNextTake();
+  if (frames < 0) return -1;
+  // One frame past the end: an entry waiting after a dry spell is taken once a frame passes.
+  const int64_t target = player.FramesPlayed() + frames + 1;
+  return origin_time_ +
+         SamplesToMicros(std::max<int64_t>(target - origin_frame_, 0), sample_rate_hz_);
 }
 
 }  // namespace quelb::runtime

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/timing.h"
+
 namespace quelb::runtime {
 
 // One note, rest or tone. Lengths are in music units of 2048 timer cycles (a clock tick is 32
@@ -42,10 +44,13 @@ double NoteFrequency(int semitone, int octave);
 class MusicPlayer {
  public:
   static constexpr size_t kQueueCapacity = 100;
+  static constexpr int kDefaultSampleRate = 48000;
 
-  explicit MusicPlayer(int sample_rate_hz);
+  explicit MusicPlayer(int sample_rate_hz = kDefaultSampleRate);
 
   int SampleRate() const { return sample_rate_hz_; }
+  // Changes the rate; only before anything has been queued or played.
+  void SetSampleRate(int sample_rate_hz);
 
   // Queue side.
   bool TryEnqueue(const MusicEntry& entry);  // false while the queue is full
@@ -100,6 +105,25 @@ class MusicPlayer {
   double phase_step_ = 0;
   double phase_frequency_hz_ = -1;
   bool audible_ = false;  // the current entry's pitch can be heard (not a rest, not ultrasonic)
+};
+
+// The frame a player should have reached at each moment when it is advanced by a clock, counted
+// from one (frame, time) origin: set where the clock takes over, so it carries on without a jump.
+class FrameClock {
+ public:
+  FrameClock() = default;
+  FrameClock(int64_t origin_frame, Micros origin_time, int sample_rate_hz)
+      : origin_frame_(origin_frame), origin_time_(origin_time), sample_rate_hz_(sample_rate_hz) {}
+
+  int64_t FrameAt(Micros time) const;
+  // The first moment at which `player`, advanced to FrameAt, has taken its next entry from the
+  // queue (so the music-low mark is due); -1 while nothing sounds or waits.
+  Micros NextTakeTime(const MusicPlayer& player) const;
+
+ private:
+  int64_t origin_frame_ = 0;
+  Micros origin_time_ = 0;
+  int sample_rate_hz_ = 1;
 };
 
 }  // namespace quelb::runtime

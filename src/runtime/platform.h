@@ -1,9 +1,7 @@
-// The small interface between the machine model and the machine it runs on. Two implementations:
-// headless (virtual clock, scripted keys) and SDL2 (a window, the keyboard, an audio device, real
-// time).
+// The small interface between the machine model and the machine it runs on: a clock, input, a
+// picture and an audio output. Implementations: headless (virtual clock, scripted keys, captured
+// sound) and SDL2 (a window, the keyboard, an audio device, real time).
 #pragma once
-
-#include <span>
 
 #include "runtime/keys.h"
 #include "runtime/timing.h"
@@ -13,38 +11,43 @@ namespace quelb::runtime {
 class MusicPlayer;
 class Screen;
 
-// Where a backend delivers input.
+// Where a backend delivers what happened outside the game. Called only from within PumpEvents and
+// WaitUntil, in the game's thread.
 class InputSink {
  public:
   virtual ~InputSink() = default;
+  // A key was pressed.
   virtual void KeyDown(const KeyPress& key) = 0;
-  virtual void CloseRequested() = 0;  // the window's close button: ends the program like Terminate
+  // The window's close button was pressed: ends the program like Terminate.
+  virtual void CloseRequested() = 0;
+  // The audio output began (true) or ceased (false) to pull samples from the player; while it does
+  // not, the runtime advances the player by the clock. Reported before the first pull and after the
+  // last one, so that the two never advance the player at once.
+  virtual void AudioDeviceChanged(bool pulling) = 0;
 };
 
+// The backend. Every method is called from the game's thread only.
 class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Microseconds on the backend's monotonic clock (virtual in the headless backend).
+  // Microseconds on a monotonic clock (virtual in the headless backend).
   virtual Micros Now() = 0;
   // Local time of day in seconds, for seeding the random generator.
   virtual double SecondsSinceMidnight() = 0;
-  // Delivers the input that has arrived, without blocking.
+  // Delivers to `sink` whatever has happened since the last call, without blocking.
   virtual void PumpEvents(InputSink& sink) = 0;
-  // Blocks until `deadline` or until input or an audio-side event arrives, delivering the input.
-  // `for_input` tells that the game waits for the player rather than for time to pass.
+  // Blocks until `deadline` or until something happens (input, the player's wake callback), then
+  // delivers like PumpEvents. May return early. `for_input`: the game waits for the player.
   virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
-  // Shows the screen as it is now.
+  // Shows `screen` as it is now.
   virtual void Present(const Screen& screen) = 0;
-  // Lets the backend's audio side pull samples from `player`. False when it has no audio device:
-  // the runtime then advances the player by the clock and hands the samples to ConsumeAudio.
-  virtual bool StartAudio(MusicPlayer& player) = 0;
-  // Stops pulling samples; the player is not touched after this returns.
-  virtual void StopAudio() {}
-  virtual void ConsumeAudio(std::span<const int16_t> samples) { (void)samples; }
-  // Whether ConsumeAudio wants real samples (otherwise the player only advances).
-  virtual bool WantsAudioSamples() const { return false; }
-  virtual int AudioSampleRate() const = 0;
+  // Prepares the audio output for `player` and returns its rate in frames a second (any rate when
+  // there is no output). The output pulls only between the AudioDeviceChanged(true) and (false)
+  // that the backend reports, and may rest while `player.Silent()`.
+  virtual int StartAudio(MusicPlayer& player) = 0;
+  // Closes the audio output; the player is not touched after this returns.
+  virtual void StopAudio() = 0;
 };
 
 }  // namespace quelb::runtime

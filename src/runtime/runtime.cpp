@@ -1,5 +1,6 @@
-// The run-time services: every call polls the backend, drives the music when no device does,
-// presents the screen at display rate and runs pending event handlers in the game's thread.
+// The run-time services: every call polls the backend, drives the music by the clock while no audio
+// output pulls it, presents the screen at display rate and runs pending event handlers in the
+// game's thread.
 #include "runtime/runtime.h"
 
 #include <algorithm>
@@ -37,13 +38,14 @@ class RunningGuard {
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform) : platform_(platform), music_(platform.AudioSampleRate()) {
-  audio_on_device_ = platform_.StartAudio(music_);
+Runtime::Runtime(Platform& platform) : platform_(platform), music_() {
+  music_.SetSampleRate(platform_.StartAudio(music_));
   last_present_ = platform_.Now();
+  audio_clock_ = FrameClock(0, last_present_, music_.SampleRate());
 }
 
 Runtime::~Runtime() {
-  if (audio_on_device_) platform_.StopAudio();
+  platform_.StopAudio();
 }
 
 // --- Screen ------------------------------------------------------------------------------------
@@ -126,35 +128,26 @@ void Runtime::WaitForKey() {
   while (!keyboard_.KeyWaiting()) SleepUntil(platform_.Now() + kIdleSlice, true, true);
 }
 
-void Runtime::DefineHotKey(int number, int flags, int scan_code) {
+void Runtime::DefineHotKey(HotKey key, int flags, int scan_code) {
   Poll();
-  keyboard_.DefineHotKey(number, flags, scan_code);
+  keyboard_.DefineHotKey(key, flags, scan_code);
 }
 
-void Runtime::OnHotKey(int number, std::function<void()> handler, HandlerRule rule) {
+void Runtime::OnHotKey(HotKey key, std::function<void()> handler, HandlerRule rule) {
   Poll();
-  if (Trap* trap = HotKeyTrap(number)) {
-    trap->handler = std::move(handler);
-    trap->rule = rule;
-  }
+  HotKeyTrap& trap = keyboard_.Trap(key);
+  trap.handler = std::move(handler);
+  trap.rule = rule;
 }
 
-void Runtime::EnableHotKey(int number) {
+void Runtime::EnableHotKey(HotKey key) {
   Poll();
-  keyboard_.EnableHotKey(number);
+  keyboard_.EnableHotKey(key);
 }
 
-void Runtime::DisableHotKey(int number) {
+void Runtime::DisableHotKey(HotKey key) {
   Poll();
-  keyboard_.DisableHotKey(number);
-}
-
-Runtime::Trap* Runtime::HotKeyTrap(int number) {
-  if (number == Keyboard::kHelpKey) return &help_trap_;
-  if (number >= Keyboard::kFirstUserKey && number <= Keyboard::kLastUserKey) {
-    return &user_traps_[number - Keyboard::kFirstUserKey];
-  }
-  return nullptr;
+  keyboard_.DisableHotKey(key);
 }
 
 // --- Sound -------------------------------------------------------------------------------------
@@ -173,20 +166,18 @@ void Runtime::PlayMusic(std::string_view script) {
 void Runtime::OnMusicLow(int entries, std::function<void()> handler) {
   Poll();
   music_.SetLowThreshold(entries);
-  music_trap_.handler = std::move(handler);
+  music_handler_ = std::move(handler);
 }
 
 void Runtime::EnableMusicTrap() {
   Poll();
-  music_trap_enabled_ = true;
   music_.SetTrapEnabled(true);
 }
 
 void Runtime::DisableMusicTrap() {
   Poll();
-  music_trap_enabled_ = false;
   music_.SetTrapEnabled(false);
-  music_.TakeMusicLowEvent();
+  music_.TakeMusicLowEvent();  // an event marked before is forgotten
 }
 
 void Runtime::Tone(double frequency_hz, double ticks) {
@@ -231,7 +222,20 @@ float Runtime::Random() {
 }
 
 void Runtime::Terminate() {
+  Announce(AnnouncementKind::kEnded);
   throw ProgramExit{0};
+}
+
+void Runtime::SetAnnouncementListener(AnnouncementListener listener) {
+  announcer_.SetListener(std::move(listener));
+}
+
+void Runtime::Announce(AnnouncementKind kind, std::string_view printed) {
+  announcer_.Announce(kind, printed);
+}
+
+void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {
+  announcer_.Announce(kind, screen_, area);
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -242,6 +246,16 @@ void Runtime::KeyDown(const KeyPress& key) {
 
 void Runtime::CloseRequested() {
   close_requested_ = true;
+}
+
+void Runtime::AudioDeviceChanged(bool pulling) {
+  if (pulling == audio_on_device_) return;
+  if (pulling) {
+    DriveAudio();  // the clock's share up to now, then the output carries on from there
+  } else {
+    audio_clock_ = FrameClock(music_.FramesPlayed(), platform_.Now(), music_.SampleRate());
+  }
+  audio_on_device_ = pulling;
 }
 
 void Runtime::Poll() {
@@ -260,51 +274,37 @@ void Runtime::Service() {
 }
 
 void Runtime::DispatchEvents(bool only_always) {
-  static constexpr int kHotKeysInOrder[] = {15, 16, Keyboard::kHelpKey};
   for (bool ran = true; ran;) {
     ran = false;
-    for (const int number : kHotKeysInOrder) {
-      if (!keyboard_.Pending(number) || !keyboard_.Enabled(number)) continue;
-      Trap& trap = *HotKeyTrap(number);
+    for (HotKeyTrap& trap : keyboard_.Traps()) {
+      if (!trap.pending || !trap.enabled) continue;
       if (trap.running) continue;  // held until its own handler has returned
       if (only_always && trap.rule != HandlerRule::kAlways) continue;
       if (trap.rule == HandlerRule::kNotInsideHandlers && handler_depth_ > 0) continue;
-      keyboard_.ClearPending(number);
-      if (RunTrap(trap)) {
+      trap.pending = false;
+      if (RunHandler(trap.handler, trap.running)) {
         ran = true;
         break;
       }
     }
-    if (!ran && !only_always && music_trap_enabled_ && !music_trap_.running &&
-        music_.TakeMusicLowEvent()) {
-      ran = RunTrap(music_trap_);
+    // The music player marks the event only while its trap is enabled.
+    if (!ran && !only_always && !music_handler_running_ && music_.TakeMusicLowEvent()) {
+      ran = RunHandler(music_handler_, music_handler_running_);
     }
   }
 }
 
-bool Runtime::RunTrap(Trap& trap) {
-  if (!trap.handler) return false;
-  RunningGuard guard(trap.running, handler_depth_);
-  trap.handler();
+bool Runtime::RunHandler(const std::function<void()>& handler, bool& running) {
+  if (!handler) return false;
+  RunningGuard guard(running, handler_depth_);
+  handler();
   return true;
 }
 
 void Runtime::DriveAudio() {
   if (audio_on_device_) return;
-  const int64_t target = MicrosToSamples(platform_.Now(), music_.SampleRate());
-  int64_t frames = target - music_.FramesPlayed();
-  if (frames <= 0) return;
-  if (!platform_.WantsAudioSamples()) {
-    music_.Skip(frames);
-    return;
-  }
-  std::vector<int16_t> buffer(static_cast<size_t>(std::min<int64_t>(frames, 4096)));
-  while (frames > 0) {
-    const auto chunk = static_cast<size_t>(std::min<int64_t>(frames, 4096));
-    music_.Render(std::span(buffer.data(), chunk));
-    platform_.ConsumeAudio(std::span<const int16_t>(buffer.data(), chunk));
-    frames -= static_cast<int64_t>(chunk);
-  }
+  const int64_t frames = audio_clock_.FrameAt(platform_.Now()) - music_.FramesPlayed();
+  if (frames > 0) music_.Skip(frames);
 }
 
 void Runtime::MaybePresent(bool force) {
@@ -320,8 +320,8 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
   const Micros now = platform_.Now();
   Micros wake = deadline;
   if (!audio_on_device_) {
-    const int64_t frames = music_.FramesUntilNextTake();
-    if (frames >= 0) wake = std::min(wake, now + SamplesToMicros(frames + 1, music_.SampleRate()));
+    const Micros take = audio_clock_.NextTakeTime(music_);
+    if (take >= 0) wake = std::min(wake, take);
   }
   if (screen_.Generation() != presented_generation_) {
     wake = std::min(wake, std::max(now + 1, last_present_ + kFrameInterval));

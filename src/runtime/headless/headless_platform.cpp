@@ -1,5 +1,6 @@
 // The headless backend: virtual time advances only when the game waits, scripted presses arrive
-// when their moment comes, and what the speaker plays can be kept for measurement.
+// when their moment comes, and what the speaker plays can be kept for measurement by an output that
+// pulls as the virtual clock moves.
 #include "runtime/headless/headless_platform.h"
 
 #include <algorithm>
@@ -36,18 +37,43 @@ void HeadlessPlatform::DeliverDue(InputSink& sink) {
   }
 }
 
+void HeadlessPlatform::ServiceAudio(InputSink& sink) {
+  if (music_ == nullptr) return;
+  if (capturing_) {
+    const int64_t frames = capture_clock_.FrameAt(now_) - music_->FramesPlayed();
+    if (frames > 0) {
+      const size_t start = audio_.size();
+      audio_.resize(start + static_cast<size_t>(frames));
+      music_->Render(std::span(audio_).subspan(start));
+    }
+  }
+  if (capture_audio_ != capturing_) {
+    capturing_ = capture_audio_;
+    sink.AudioDeviceChanged(capturing_);  // the runtime's clock hands over or takes over here
+    capture_clock_ = FrameClock(music_->FramesPlayed(), now_, music_->SampleRate());
+  }
+}
+
 void HeadlessPlatform::PumpEvents(InputSink& sink) {
   DeliverDue(sink);
+  ServiceAudio(sink);
 }
 
 void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+  ServiceAudio(sink);
   deadline = std::max(deadline, now_);
   Micros next = deadline;
   if (!timed_.empty()) next = std::min(next, std::max(timed_.front().time, now_));
   if (close_at_ >= 0) next = std::min(next, std::max(close_at_, now_));
+  const bool nothing_due = next == deadline;
+  // Like a device's callback, the captured output wakes the game when it takes an entry.
+  if (capturing_) {
+    const Micros take = capture_clock_.NextTakeTime(*music_);
+    if (take >= 0) next = std::min(next, std::max(take, now_));
+  }
 
   if (for_input) {
-    if (typed_.empty() && next == deadline && player_) {
+    if (typed_.empty() && nothing_due && player_) {
       // Nothing scripted: the player may look at the game and script more.
       if (!player_(*this)) throw ScriptEnded{};
     }
@@ -61,6 +87,7 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
         typed_.pop_front();
         sink.KeyDown(key);
         DeliverDue(sink);
+        ServiceAudio(sink);
         return;
       }
       typed_waited_ += next - now_;
@@ -71,6 +98,7 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
   }
   now_ = next;
   DeliverDue(sink);
+  ServiceAudio(sink);
 }
 
 void HeadlessPlatform::Present(const Screen& screen) {
@@ -78,13 +106,14 @@ void HeadlessPlatform::Present(const Screen& screen) {
   if (frame_observer_) frame_observer_(screen, now_);
 }
 
-bool HeadlessPlatform::StartAudio(MusicPlayer& player) {
-  (void)player;
-  return false;  // the runtime advances the player by the virtual clock
+int HeadlessPlatform::StartAudio(MusicPlayer& player) {
+  music_ = &player;
+  return sample_rate_hz_;
 }
 
-void HeadlessPlatform::ConsumeAudio(std::span<const int16_t> samples) {
-  if (capture_audio_) audio_.insert(audio_.end(), samples.begin(), samples.end());
+void HeadlessPlatform::StopAudio() {
+  music_ = nullptr;
+  capturing_ = false;
 }
 
 }  // namespace quelb::runtime

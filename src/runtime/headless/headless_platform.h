@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "runtime/music.h"
 #include "runtime/platform.h"
 
 namespace quelb::runtime {
@@ -35,7 +36,9 @@ class HeadlessPlatform final : public Platform {
   void CloseAt(Micros time) { close_at_ = time; }
 
   void SetSecondsSinceMidnight(double seconds) { seconds_since_midnight_ = seconds; }
-  // Keep the synthesised samples (off by default: the player then only advances).
+  // An audio output that keeps what it plays, pulling by the virtual clock (off by default: there
+  // is then no output, and the runtime advances the player by the clock). Takes effect at the next
+  // poll point.
   void CaptureAudio(bool on) { capture_audio_ = on; }
   const std::vector<int16_t>& Audio() const { return audio_; }
   int PresentCount() const { return presents_; }
@@ -52,10 +55,8 @@ class HeadlessPlatform final : public Platform {
   void PumpEvents(InputSink& sink) override;
   void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
   void Present(const Screen& screen) override;
-  bool StartAudio(MusicPlayer& player) override;
-  void ConsumeAudio(std::span<const int16_t> samples) override;
-  bool WantsAudioSamples() const override { return capture_audio_; }
-  int AudioSampleRate() const override { return sample_rate_hz_; }
+  int StartAudio(MusicPlayer& player) override;
+  void StopAudio() override;
 
  private:
   struct Typed {
@@ -67,6 +68,8 @@ class HeadlessPlatform final : public Platform {
     KeyPress key;
   };
   void DeliverDue(InputSink& sink);
+  // Reports the captured output starting or stopping, and pulls the samples due by now.
+  void ServiceAudio(InputSink& sink);
 
   int sample_rate_hz_;
   Micros now_ = 0;
@@ -78,6 +81,9 @@ class HeadlessPlatform final : public Platform {
   std::function<bool(HeadlessPlatform&)> player_;
   std::function<void(const Screen&, Micros)> frame_observer_;
   bool capture_audio_ = false;
+  MusicPlayer* music_ = nullptr;  // between StartAudio and StopAudio
+  bool capturing_ = false;        // reported as pulling
+  FrameClock capture_clock_;
   std::vector<int16_t> audio_;
   int presents_ = 0;
   Micros idle_time_ = 0;

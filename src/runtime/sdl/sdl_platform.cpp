@@ -1,6 +1,7 @@
 // The SDL2 backend. The game's thread pumps SDL events at every poll point and blocks in
 // SDL_WaitEventTimeout when it waits; the audio device's callback renders the music player, and the
-// player's music-low mark pushes an event that wakes a blocked wait.
+// player's music-low mark pushes an event that wakes a blocked wait. While the player is silent the
+// device rests, so that an idle game wakes for nothing but input and its own deadlines.
 #include "runtime/sdl/sdl_platform.h"
 
 #include <SDL.h>
@@ -125,10 +126,11 @@ struct SdlPlatform::State {
   MusicPlayer* player = nullptr;
   SDL_AudioDeviceID device = 0;
   bool audio_subsystem = false;
-  // After the device is lost the player is advanced by the clock from this point.
-  bool audio_lost = false;
-  int64_t lost_at_frame = 0;
-  Micros lost_at_time = 0;
+  bool reported_pulling = false;  // the sink was told that the device pulls from the player
+  // Paused, with the device's lock held by the game's thread: SDL's own audio thread then blocks
+  // on the lock instead of writing a buffer of silence every few milliseconds, and a backend that
+  // runs the callback on a thread of its own skips the lock while the device is paused.
+  bool audio_resting = false;
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
@@ -210,21 +212,18 @@ double SdlPlatform::SecondsSinceMidnight() {
 }
 
 void SdlPlatform::PumpEvents(InputSink& sink) {
-  AdvanceSilentAudio();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(&event, sink);
   DeliverKeys(sink);
+  ServiceAudio(sink);
 }
 
 void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
-  (void)for_input;  // a key, a window event or the audio side's event ends the wait alike
-  for (;;) {
-    AdvanceSilentAudio();
-    const Micros now = Now();
-    if (now >= deadline) break;
-    const Micros wake = std::max(NextSilentAudioWake(deadline), now + 1);
+  (void)for_input;     // a key, a window event or the audio side's event ends the wait alike
+  ServiceAudio(sink);  // music queued just now starts before the wait
+  for (Micros now = Now(); now < deadline; now = Now()) {
     const auto timeout_ms =
-        static_cast<int>(std::min<Micros>((wake - now + 999) / 1000, 1'000'000));
+        static_cast<int>(std::min<Micros>((deadline - now + 999) / 1000, 1'000'000));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
       bool woken = Handle(&event, sink);
@@ -233,7 +232,7 @@ void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
       if (woken) break;
     }
   }
-  AdvanceSilentAudio();
+  ServiceAudio(sink);
 }
 
 bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
@@ -274,11 +273,9 @@ bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
       return false;
     case SDL_AUDIODEVICEREMOVED:
       if (event.adevice.iscapture == 0 && s.device != 0 && event.adevice.which == s.device) {
-        SDL_CloseAudioDevice(s.device);
-        s.device = 0;
-        s.audio_lost = true;
-        s.lost_at_frame = s.player->FramesPlayed();
-        s.lost_at_time = Now();
+        CloseAudioDevice();
+        if (s.reported_pulling) sink.AudioDeviceChanged(false);
+        s.reported_pulling = false;
         std::fprintf(stderr, "quelb: the audio device was lost; the game goes on silently\n");
       }
       return true;
@@ -334,11 +331,11 @@ void SdlPlatform::RedrawLastFrame() {
   SDL_RenderPresent(s.renderer.get());
 }
 
-bool SdlPlatform::StartAudio(MusicPlayer& player) {
+int SdlPlatform::StartAudio(MusicPlayer& player) {
   State& s = *state_;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "quelb: no audio device (%s); the game plays silently\n", SDL_GetError());
-    return false;
+    return kSampleRate;
   }
   s.audio_subsystem = true;
   SDL_AudioSpec want{};
@@ -349,14 +346,16 @@ bool SdlPlatform::StartAudio(MusicPlayer& player) {
   want.callback = RenderAudio;
   want.userdata = &player;
   SDL_AudioSpec have{};
-  // No changes allowed: SDL converts to whatever the hardware wants.
+  // No changes allowed: SDL converts to whatever the hardware wants. The device opens paused.
   s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (s.device == 0) {
     std::fprintf(stderr, "quelb: no audio device (%s); the game plays silently\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.audio_subsystem = false;
-    return false;
+    return kSampleRate;
   }
+  s.audio_resting = true;  // paused already; it pulls nothing before the sink hears of it
+  SDL_LockAudioDevice(s.device);
   s.player = &player;
   const Uint32 wake_event = s.wake_event;
   player.SetWakeCallback([wake_event] {
@@ -364,39 +363,52 @@ bool SdlPlatform::StartAudio(MusicPlayer& player) {
     event.type = wake_event;
     SDL_PushEvent(&event);
   });
-  SDL_PauseAudioDevice(s.device, 0);
-  return true;
+  return kSampleRate;
+}
+
+void SdlPlatform::ServiceAudio(InputSink& sink) {
+  State& s = *state_;
+  if (s.device == 0) return;
+  if (!s.reported_pulling) {
+    s.reported_pulling = true;
+    sink.AudioDeviceChanged(true);
+  }
+  // Only this thread queues music, so a silent player stays silent until it does.
+  SetAudioResting(s.player->Silent());
+}
+
+void SdlPlatform::SetAudioResting(bool rest) {
+  State& s = *state_;
+  if (rest == s.audio_resting) return;
+  s.audio_resting = rest;
+  if (rest) {
+    SDL_LockAudioDevice(s.device);  // waits for a callback in progress
+    SDL_PauseAudioDevice(s.device, 1);
+  } else {
+    SDL_PauseAudioDevice(s.device, 0);
+    SDL_UnlockAudioDevice(s.device);  // the audio thread renders its next buffer at once
+  }
+}
+
+void SdlPlatform::CloseAudioDevice() {
+  State& s = *state_;
+  if (s.device == 0) return;
+  if (s.audio_resting) SDL_UnlockAudioDevice(s.device);  // closing joins the audio thread
+  s.audio_resting = false;
+  SDL_CloseAudioDevice(s.device);  // waits for a callback in progress
+  s.device = 0;
 }
 
 void SdlPlatform::StopAudio() {
   State& s = *state_;
-  if (s.device != 0) {
-    SDL_CloseAudioDevice(s.device);  // waits for a callback in progress
-    s.device = 0;
-  }
+  CloseAudioDevice();
   if (s.player) s.player->SetWakeCallback(nullptr);
   s.player = nullptr;
-  s.audio_lost = false;
+  s.reported_pulling = false;
   if (s.audio_subsystem) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.audio_subsystem = false;
   }
-}
-
-void SdlPlatform::AdvanceSilentAudio() {
-  State& s = *state_;
-  if (!s.audio_lost || !s.player) return;
-  const int64_t target = s.lost_at_frame + MicrosToSamples(Now() - s.lost_at_time, kSampleRate);
-  const int64_t frames = target - s.player->FramesPlayed();
-  if (frames > 0) s.player->Skip(frames);
-}
-
-Micros SdlPlatform::NextSilentAudioWake(Micros deadline) {
-  State& s = *state_;
-  if (!s.audio_lost || !s.player) return deadline;
-  const int64_t frames = s.player->FramesUntilNextTake();
-  if (frames < 0) return deadline;
-  return std::min(deadline, Now() + SamplesToMicros(frames + 1, kSampleRate));
 }
 
 }  // namespace quelb::runtime

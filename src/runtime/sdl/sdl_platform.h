@@ -25,9 +25,8 @@ class SdlPlatform final : public Platform {
   void PumpEvents(InputSink& sink) override;
   void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
   void Present(const Screen& screen) override;
-  bool StartAudio(MusicPlayer& player) override;
+  int StartAudio(MusicPlayer& player) override;
   void StopAudio() override;
-  int AudioSampleRate() const override { return kSampleRate; }
 
   // The window's scale when it opened (pixels per screen pixel), for tests and tools.
   int InitialScale() const;
@@ -40,8 +39,10 @@ class SdlPlatform final : public Platform {
   bool Handle(const void* sdl_event, InputSink& sink);
   void DeliverKeys(InputSink& sink);
   void RedrawLastFrame();
-  void AdvanceSilentAudio();
-  Micros NextSilentAudioWake(Micros deadline);
+  // Reports the device to the sink once, and lets it rest while the player is silent.
+  void ServiceAudio(InputSink& sink);
+  void SetAudioResting(bool rest);
+  void CloseAudioDevice();
 
   std::unique_ptr<State> state_;
 };
