@@ -12,7 +12,7 @@ namespace quelb::runtime {
 class SdlPlatform final : public Platform {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr int kAudioBufferFrames = 512;
+  static constexpr int kAudioBufferFrames = 1024;
 
   // Opens the window. Null, with SDL's reason in `error`, when no window can be opened.
   static std::unique_ptr<SdlPlatform> Create(std::string& error);
