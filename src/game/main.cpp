@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
 
 int main() {
@@ -13,5 +14,6 @@ int main() {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
   }
+  platform->SetWindowIcon(quelb::game::kGameIcon, quelb::game::kGameIconSize);
   return quelb::game::PlayProgram(*platform);
 }
