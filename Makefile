@@ -6,7 +6,7 @@ BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtes
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind
 
-.PHONY: all deps test-deps configure build play test bench sanitize package format clean
+.PHONY: all deps test-deps configure build play test bench golden sanitize package format clean
 
 all: build
 
@@ -31,6 +31,10 @@ test: test-deps build
 bench: build
 	./$(BUILD)/bench/quelb_bench
 	bench/sdl_figures.sh $(BUILD)/quelb
+
+# Writes the golden scenes of the tests anew after a deliberate change (review the diff of tests/golden/).
+golden: build
+	$(BUILD)/tools/quelb_golden tests/golden
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too).
 sanitize: test-deps

@@ -62,9 +62,9 @@ struct FeedbackRig {
   }
   // Palette entries 5 and 7 in the middle of each clock tick from the start of the call.
   std::vector<std::array<int, 2>>& SamplePalette(int ticks) {
-    rt.DefineHotKey(15, 0, scan::kF12);
-    rt.EnableHotKey(15);
-    rt.OnHotKey(15, [this] {
+    rt.DefineHotKey(runtime::HotKey::kSound, 0, scan::kF12);
+    rt.EnableHotKey(runtime::HotKey::kSound);
+    rt.OnHotKey(runtime::HotKey::kSound, [this] {
       samples.push_back({rt.screen().Palette()[5], rt.screen().Palette()[7]});
     });
     const Micros start = rt.Now();

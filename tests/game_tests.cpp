@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <set>
 
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
+#include "tests/support/scripted_player.h"
 
 namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
 using runtime::KeyPress;
+using testing_support::Move;
+using testing_support::ScriptedPlayer;
 namespace keys = runtime::keys;
-
-enum class Action { kRight, kWrong, kHelp, kSoundThenRight };
 
 std::string Number(float value) {
   return " " + std::to_string(static_cast<int>(value)) + " ";
@@ -24,92 +24,52 @@ std::string Number(float value) {
 
 class GameRun : public ::testing::Test {
  protected:
-  // Plays until question `last` is reached, choosing each question's action with `plan`.
-  void Play(int last, std::function<Action(int)> plan,
+  // Plays until question `last` is reached, choosing each question's move with `plan`.
+  void Play(int last, std::function<Move(int)> plan,
             std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords()) {
     last_ = last;
     plan_ = std::move(plan);
-    platform_.SetPlayer([this](HeadlessPlatform&) { return Decide(); });
-    try {
-      RunGame(rt_, s_, bank);
-    } catch (const runtime::ScriptEnded&) {
-    }
+    player_.Play(bank);
   }
 
-  bool Decide() {
-    if (s_.questionNumber == 0) {  // the title screen waits for a key
-      platform_.Type(keys::Char(' '));
-      return true;
-    }
-    if (rt_.screen().CellText(17, 27, 25) == " Hit a key to resume...  ") {
-      ++helps_closed_;
-      platform_.Type(keys::Char('z'));
-      return true;
-    }
-    EXPECT_NE(s_.questionNumber, asked_) << "the game waited twice for one answer";
-    asked_ = s_.questionNumber;
+  Move Decide(int n) {
+    EXPECT_NE(n, asked_) << "the game waited twice for one answer";
+    asked_ = n;
     CheckState();
-    if (s_.questionNumber > last_) return false;
-    Answer(plan_(s_.questionNumber));
-    return true;
+    if (n > last_) return Move::kStop;
+    return plan_(n);
   }
 
-  void Answer(Action action) {
-    const bool typed = s_.kind == 0;
-    switch (action) {
-      case Action::kSoundThenRight:
-        platform_.Type(keys::ShiftEsc());
-        ++toggles_;
-        [[fallthrough]];
-      case Action::kRight:
-        expected_slots_[s_.questionNumber] = s_.recordNumber;
-        ++rights_;
-        if (typed) {
-          platform_.Type(s_.answer1);
-          platform_.Type(keys::Enter());
-        } else {
-          platform_.Type(keys::Char(static_cast<char>('a' + s_.kind - 1)));
-        }
-        break;
-      case Action::kWrong:
-        ++wrongs_;
-        if (typed) {
-          platform_.Type("#?");
-          platform_.Type(keys::Enter());
-        } else {
-          platform_.Type(keys::Char(static_cast<char>('A' + s_.kind % 3)));
-        }
-        break;
-      case Action::kHelp:
-        ++helps_;
-        if (typed) platform_.Type("x");
-        platform_.Type(keys::F1());
-        break;
-    }
+  // Shift+Esc, then the right answer.
+  Move SoundThenRight() {
+    platform_.Type(keys::ShiftEsc());
+    return Move::kRight;
   }
 
   void CheckState() {
     const int n = s_.questionNumber;
-    ASSERT_EQ(s_.AskedList.size(), static_cast<size_t>(n) + 1);
+    const std::vector<int>& expected_slots = player_.expected_slots();
+    ASSERT_EQ(s_.askedList.size(), static_cast<size_t>(n) + 1);
     for (int slot = 1; slot < n; ++slot) {
-      const auto expected = expected_slots_.find(slot);
-      ASSERT_EQ(s_.AskedList[slot], expected == expected_slots_.end() ? 0 : expected->second)
-          << "slot " << slot;
+      const int expected =
+          slot < static_cast<int>(expected_slots.size()) ? expected_slots[slot] : 0;
+      ASSERT_EQ(s_.askedList[slot], expected) << "slot " << slot;
     }
-    EXPECT_EQ(s_.AskedList[n], 0);
+    EXPECT_EQ(s_.askedList[n], 0);
     // The record asked now was not answered correctly earlier in this round.
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
-      EXPECT_NE(s_.AskedList[slot], s_.recordNumber)
+      EXPECT_NE(s_.askedList[slot], s_.recordNumber)
           << "question " << n << " repeats slot " << slot;
     }
-    EXPECT_EQ(s_.correctCount, rights_);
-    EXPECT_EQ(s_.rightCount, rights_);
-    EXPECT_EQ(s_.wrongCount, wrongs_);
-    EXPECT_EQ(s_.answeredCount, rights_ + wrongs_);
+    const float rights = player_.rights(), wrongs = player_.wrongs();
+    EXPECT_EQ(s_.correctCount, rights);
+    EXPECT_EQ(s_.rightCount, rights);
+    EXPECT_EQ(s_.wrongCount, wrongs);
+    EXPECT_EQ(s_.answeredCount, rights + wrongs);
     EXPECT_LE(rt_.music().Queued(), runtime::MusicPlayer::kQueueCapacity);
     EXPECT_EQ(rt_.HandlerDepth(), 0);
     const std::string score =
-        "Number correct:" + Number(rights_) + "out of" + Number(rights_ + wrongs_);
+        "Number correct:" + Number(rights) + "out of" + Number(rights + wrongs);
     EXPECT_EQ(rt_.screen().CellText(25, 26, static_cast<int>(score.size())), score) << n;
     EXPECT_EQ(rt_.screen().CellText(2, 32, 16), "THE QUELB TRIVIA");
     EXPECT_EQ(rt_.screen().CellText(22, 36, 13), std::string(13, ' '));
@@ -119,23 +79,22 @@ class GameRun : public ::testing::Test {
   HeadlessPlatform platform_;
   runtime::Runtime rt_{platform_};
   GameState s_;
+  ScriptedPlayer player_{platform_, rt_, s_, [this](int n) { return Decide(n); }};
   int last_ = 0;
-  std::function<Action(int)> plan_;
+  std::function<Move(int)> plan_;
   int asked_ = 0;
-  std::map<int, int> expected_slots_;
-  float rights_ = 0, wrongs_ = 0;
-  int helps_ = 0, helps_closed_ = 0, toggles_ = 0, checks_ = 0;
+  int checks_ = 0;
 };
 
 TEST_F(GameRun, TwoHundredQuestionsRightWrongHelpAndSound) {
-  Play(220, [](int n) {
-    if (n % 7 == 0) return Action::kHelp;
-    if (n == 5 || n == 6 || n == 40 || n == 41) return Action::kSoundThenRight;
-    return n % 3 == 0 ? Action::kWrong : Action::kRight;
+  Play(220, [this](int n) {
+    if (n % 7 == 0) return Move::kHelp;
+    if (n == 5 || n == 6 || n == 40 || n == 41) return SoundThenRight();
+    return n % 3 == 0 ? Move::kWrong : Move::kRight;
   });
   EXPECT_EQ(checks_, 221);
-  EXPECT_EQ(helps_closed_, helps_);
-  EXPECT_GT(helps_, 25);
+  EXPECT_EQ(player_.helps_closed(), player_.helps());
+  EXPECT_GT(player_.helps(), 25);
   EXPECT_EQ(s_.questionNumber, 221);
   EXPECT_GE(s_.round, 2);  // more right answers than the bank has records
 }
@@ -145,7 +104,7 @@ TEST_F(GameRun, FirstQuestionStartsFromAClearScore) {
     EXPECT_EQ(s_.questionNumber, 1);
     EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
     EXPECT_EQ(rt_.screen().CellText(19, 57, 4), " 0% ");
-    return Action::kRight;
+    return Move::kRight;
   });
   EXPECT_EQ(checks_, 2);
 }
@@ -160,10 +119,10 @@ TEST_F(GameRun, HelpOnTheFirstQuestionComputesNoPercentage) {
       EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
       EXPECT_EQ(rt_.screen().CellText(19, 57, 6), " 100% ");
     }
-    return n == 1 ? Action::kHelp : Action::kWrong;
+    return n == 1 ? Move::kHelp : Move::kWrong;
   });
-  EXPECT_EQ(helps_closed_, 1);
-  EXPECT_EQ(s_.AskedList[1], 0);
+  EXPECT_EQ(player_.helps_closed(), 1);
+  EXPECT_EQ(s_.askedList[1], 0);
   EXPECT_EQ(s_.wrongCount, 2);
 }
 
@@ -174,7 +133,7 @@ TEST_F(GameRun, AnsweringTheWholeBankStartsANewRound) {
   std::set<int> secondRound;
   Play(records + 5, [&](int n) {
     (n <= records ? firstRound : secondRound).insert(s_.recordNumber);
-    return Action::kRight;
+    return Move::kRight;
   });
   EXPECT_EQ(static_cast<int>(firstRound.size()), records);
   EXPECT_EQ(s_.round, 2);
@@ -188,8 +147,8 @@ TEST_F(GameRun, TheTuneLoopsWhileOnAndStopsAfterThePassWhenOff) {
     if (n >= 3 && n <= 8) {
       EXPECT_FALSE(rt_.music().Silent()) << n;  // looping, no gap
     }
-    if (n == 2 || n == 9) return Action::kSoundThenRight;
-    return Action::kRight;
+    if (n == 2 || n == 9) return SoundThenRight();
+    return Move::kRight;
   });
   EXPECT_EQ(s_.soundOn, 0);
   rt_.Wait(13);  // the pass in progress plays out
@@ -242,7 +201,7 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
       EXPECT_EQ(s_.soundOn, 1);
       EXPECT_FALSE(rt_.music().Silent());
     }
-    return Action::kWrong;
+    return Move::kWrong;
   });
   EXPECT_EQ(s_.soundOn, 0);
   const runtime::Micros half_second = runtime::TicksToMicros(9);
@@ -291,7 +250,7 @@ TEST_F(GameRun, CtrlEscEndsTheGameDuringHelpAndDuringTheSoundNotice) {
       pressed_at = rt.Now();
     }
     if (during_help) {
-      EXPECT_EQ(rt.screen().CellText(15, 27, 25), "    Ctrl+Esc to exit     ");
+      EXPECT_TRUE(ScriptedPlayer::HelpShowing(rt.screen()));
     } else {
       EXPECT_EQ(rt.screen().CellText(22, 36, 8), "SOUND ON");
     }
@@ -303,9 +262,9 @@ TEST_F(GameRun, F1OutsideTheAnswerIsAnOrdinaryKey) {
   // Pressed while the question types out and during the feedback: thrown away, never help.
   Play(6, [&](int n) {
     platform_.PressAt(rt_.Now() + 1'000'000, keys::F1());  // lands in the feedback or later
-    return n % 2 ? Action::kRight : Action::kWrong;
+    return n % 2 ? Move::kRight : Move::kWrong;
   });
-  EXPECT_EQ(helps_closed_, 0);
+  EXPECT_EQ(player_.helps_closed(), 0);
   EXPECT_EQ(s_.answeredCount, 6);
 }
 

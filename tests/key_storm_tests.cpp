@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/handlers.h"
 #include "watched_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,9 +33,9 @@ namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
+using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
-using testing_support::HotKeyState;
 using testing_support::IsHelpKey;
 using testing_support::IsQuitKey;
 using testing_support::IsSoundKey;
@@ -43,8 +44,9 @@ namespace keys = runtime::keys;
 namespace modifier = runtime::modifier;
 namespace scan = runtime::scan;
 
-constexpr std::string_view kHelpPrompt = " Hit a key to resume...  ";
 constexpr Micros kSecond = 1'000'000;
+// The hot keys a storm picks from, by a roll of three.
+constexpr HotKey kHotKeys[] = {HotKey::kHelp, HotKey::kSound, HotKey::kQuit};
 
 enum class Phase { kTitle, kShowing, kSearching, kTypedEntry, kChoice, kFeedback, kHelp };
 constexpr int kPhases = 7;
@@ -83,7 +85,7 @@ class StormRun {
     key_target_ = key_target;
     // Presses while the title's caption slides down, before any hot key exists.
     for (int i = 0; i < 60; ++i) {
-      headless_.PressAt(static_cast<Micros>(rng_() % 500'000), HotKey(i % 3));
+      headless_.PressAt(static_cast<Micros>(rng_() % 500'000), HotKeyPress(kHotKeys[i % 3]));
       PressLater(static_cast<Micros>(rng_() % 500'000));
     }
     keys_sent_ += 60;
@@ -138,7 +140,7 @@ class StormRun {
     }
     return true;
   }
-  bool HelpShows() { return Shows(17, 27, kHelpPrompt); }
+  bool HelpShows() { return Shows(kHelpPromptRow, kHelpPromptColumn, kHelpPrompt); }
   bool SearchingShows() { return s_.questionNumber > 0 && Shows(7, 34, "Searching..."); }
 
   Phase CurrentPhase() {
@@ -146,7 +148,8 @@ class StormRun {
     if (HelpShows()) return Phase::kHelp;
     if (SearchingShows()) return Phase::kSearching;
     if (s_.answeredCount != pass_answered_) return Phase::kFeedback;
-    if (rt_.keyboard().Enabled(1)) return s_.kind == 0 ? Phase::kTypedEntry : Phase::kChoice;
+    if (rt_.keyboard().Enabled(HotKey::kHelp))
+      return s_.kind == 0 ? Phase::kTypedEntry : Phase::kChoice;
     return Phase::kShowing;
   }
 
@@ -157,25 +160,26 @@ class StormRun {
     return key;
   }
 
-  KeyPress HotKey(int kind) {
+  KeyPress HotKeyPress(HotKey key) {
     const uint8_t locks = static_cast<uint8_t>((rng_() % 3 + 1) * modifier::kNumLock);  // 32/64/96
-    switch (kind) {
-      case 0:  // F1 is a fixed trap key: every modifier combination calls up help
+    switch (key) {
+      case HotKey::kHelp:  // F1 is a fixed trap key: every modifier combination calls up help
         return keys::F1(static_cast<uint8_t>(rng_()));
-      case 1: {  // Shift+Esc with either or both Shift keys, now and then under a lock
+      case HotKey::kSound: {  // Shift+Esc with either or both Shift keys, now and then under a lock
         const auto shift = static_cast<uint8_t>(rng_() % 3 + 1);
         return keys::Esc(static_cast<uint8_t>(shift | (rng_() % 4 == 0 ? locks : 0)));
       }
-      default:  // Ctrl+Esc under Num Lock and/or Caps Lock must not quit
-        return keys::CtrlEsc(locks);
+      case HotKey::kQuit:  // Ctrl+Esc under Num Lock and/or Caps Lock must not quit
+        break;
     }
+    return keys::CtrlEsc(locks);
   }
 
   KeyPress StormKey() {
     const uint32_t roll = rng_() % 100;
     // Hot keys among the others; F1 less often, as each one costs a whole new question.
-    if (roll < 2) return HotKey(0);
-    if (roll < 12) return HotKey(1 + static_cast<int>(rng_() % 2));
+    if (roll < 2) return HotKeyPress(HotKey::kHelp);
+    if (roll < 12) return HotKeyPress(rng_() % 2 == 0 ? HotKey::kSound : HotKey::kQuit);
     if (roll < 40 && sweep_ < kSweepSize) {
       const long i = sweep_++;
       KeyPress key{static_cast<uint8_t>(i & 255), 0, static_cast<uint8_t>((i >> 8) & 255)};
@@ -200,7 +204,7 @@ class StormRun {
   void Arrived(const KeyPress& key) {
     if (IsQuitKey(key)) {
       quit_phase_ = CurrentPhase();
-      quit_was_hot_key_ = rt_.keyboard().Enabled(15);
+      quit_was_hot_key_ = rt_.keyboard().Enabled(HotKey::kQuit);
       quit_during_handler_ = rt_.HandlerDepth() > 0;
       queued_at_quit_ = rt_.music().Queued();
       quit_delivered_ = headless_.Now();
@@ -210,7 +214,7 @@ class StormRun {
     ++tally_.keys[phase];
     if (IsHelpKey(key)) ++tally_.help[phase];
     if (IsSoundKey(key)) ++tally_.sound[phase];
-    const uint8_t state = HotKeyState(key);
+    const uint8_t state = runtime::HotKeyModifierState(key.modifiers);
     if (key.scan_code == scan::kEsc && (state & modifier::kCtrl) &&
         (state & (modifier::kNumLock | modifier::kCapsLock))) {
       ++tally_.locked_quit[phase];
@@ -261,7 +265,7 @@ class StormRun {
     }
     // Help waits for its key inside its handler; anywhere else no handler may be left running.
     EXPECT_EQ(rt_.HandlerDepth(), help ? 1 : 0) << "question " << s_.questionNumber;
-    EXPECT_EQ(s_.AskedList.size(), static_cast<size_t>(s_.questionNumber) + 1);
+    EXPECT_EQ(s_.askedList.size(), static_cast<size_t>(s_.questionNumber) + 1);
     EXPECT_EQ(s_.correctCount, s_.rightCount);
     EXPECT_EQ(s_.answeredCount, s_.rightCount + s_.wrongCount);
     EXPECT_LE(rt_.keyboard().Buffered(), runtime::Keyboard::kBufferCapacity);
@@ -272,7 +276,7 @@ class StormRun {
     constexpr long kEvery = 100'000;
     if (keys_sent_ / kEvery <= static_cast<long>(memory_.size())) return;
     memory_.push_back(MemoryInUse());
-    asked_capacity_.push_back(s_.AskedList.capacity());
+    asked_capacity_.push_back(s_.askedList.capacity());
   }
 
   void AnswerRight() {
@@ -296,9 +300,9 @@ class StormRun {
       AnswerRight();
     } else if (roll < 30) {
       // A storm of one hot key, a few hundredths of a second apart.
-      const int kind = static_cast<int>(rng_() % 3);
+      const HotKey key = kHotKeys[rng_() % 3];
       for (int n = 5 + static_cast<int>(rng_() % 36); n > 0; --n) {
-        TypeKey(HotKey(kind), static_cast<Micros>(rng_() % 50'000));
+        TypeKey(HotKeyPress(key), static_cast<Micros>(rng_() % 50'000));
       }
     } else {
       for (int n = 1 + static_cast<int>(rng_() % 30); n > 0; --n) {

@@ -11,69 +11,57 @@
 #include <vector>
 
 #include "game/game.h"
+#include "tests/support/scripted_player.h"
 #include "watched_platform.h"
 
 namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
+using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
 using testing_support::IsSoundKey;
+using testing_support::Move;
+using testing_support::ScriptedPlayer;
 using testing_support::WatchedPlatform;
 namespace keys = runtime::keys;
 
-constexpr std::string_view kHelpPrompt = " Hit a key to resume...  ";
 constexpr Micros kSecond = 1'000'000;
 
-enum class Action { kRight, kWrong, kHelp };
-
-// A player for whole runs: closes the title and the help overlay, answers each question as told and
-// checks the game's books at every question.
-class LongPlayer {
+// Checks the game's books at every question against what the scripted player did, and stops the
+// run at the first fault (so that a fault does not flood the log) or after question `last`.
+class LongRun {
  public:
-  LongPlayer(HeadlessPlatform& headless, runtime::Runtime& rt, GameState& s)
-      : headless_(headless), rt_(rt), s_(s) {}
+  LongRun(HeadlessPlatform& headless, runtime::Runtime& rt, GameState& s,
+          std::function<Move()> plan, int last)
+      : rt_(rt), s_(s), plan_(std::move(plan)), last_(last), player_(headless, rt, s, [this](int) {
+          if (!CheckQuestion() || s_.questionNumber > last_) return Move::kStop;
+          return plan_();
+        }) {}
 
-  // Decides the next presses; false ends the run.
-  bool Decide(const std::function<Action()>& plan, int last_question) {
-    if (s_.questionNumber == 0) {
-      headless_.Type(keys::Char(' '));
-      return true;
-    }
-    if (rt_.screen().CellText(17, 27, 25) == kHelpPrompt) {
-      ++helps_closed_;
-      headless_.Type(keys::Char('z'));
-      return true;
-    }
-    if (!CheckQuestion()) return false;
-    if (s_.questionNumber > last_question) return false;
-    Answer(plan());
-    return true;
-  }
-
-  int helps() const { return helps_; }
-  int helps_closed() const { return helps_closed_; }
+  ScriptedPlayer& player() { return player_; }
   int rounds_checked() const { return rounds_checked_; }
-  const std::vector<int>& expected_slots() const { return expected_; }
 
  private:
   bool CheckQuestion() {
     const int n = s_.questionNumber;
-    if (n != last_asked_ + 1 && !(n > last_asked_ && helped_)) {
+    const bool helped = player_.last_move() == Move::kHelp;
+    if (n != last_asked_ + 1 && !(n > last_asked_ && helped)) {
       ADD_FAILURE() << "question " << n << " after " << last_asked_;
       return false;
     }
-    helped_ = false;
     last_asked_ = n;
-    expected_.resize(static_cast<size_t>(n) + 1, 0);
-    if (s_.AskedList.size() != static_cast<size_t>(n) + 1 || s_.AskedList[n] != 0 ||
-        s_.AskedList[n - 1] != expected_[n - 1]) {
+    const std::vector<int>& expected = player_.expected_slots();
+    const int expected_before = n - 1 < static_cast<int>(expected.size()) ? expected[n - 1] : 0;
+    if (s_.askedList.size() != static_cast<size_t>(n) + 1 || s_.askedList[n] != 0 ||
+        s_.askedList[n - 1] != expected_before) {
       ADD_FAILURE() << "asked list wrong at question " << n;
       return false;
     }
-    if (s_.correctCount != rights_ || s_.rightCount != rights_ || s_.wrongCount != wrongs_ ||
-        s_.answeredCount != rights_ + wrongs_) {
+    const float rights = player_.rights(), wrongs = player_.wrongs();
+    if (s_.correctCount != rights || s_.rightCount != rights || s_.wrongCount != wrongs ||
+        s_.answeredCount != rights + wrongs) {
       ADD_FAILURE() << "score at question " << n << ": " << s_.rightCount << "/" << s_.wrongCount;
       return false;
     }
@@ -85,8 +73,8 @@ class LongPlayer {
       // The round that ended had every record of the bank answered right exactly once.
       std::set<int> records;
       for (int slot = round_start_ + 1; slot <= s_.roundStartQuestion; ++slot) {
-        if (s_.AskedList[slot] != 0 && !records.insert(s_.AskedList[slot]).second) {
-          ADD_FAILURE() << "record " << s_.AskedList[slot] << " right twice in round " << round_;
+        if (s_.askedList[slot] != 0 && !records.insert(s_.askedList[slot]).second) {
+          ADD_FAILURE() << "record " << s_.askedList[slot] << " right twice in round " << round_;
         }
       }
       EXPECT_EQ(static_cast<int>(records.size()), s_.questionCount) << "round " << round_;
@@ -95,7 +83,7 @@ class LongPlayer {
       ++rounds_checked_;
     }
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
-      if (s_.AskedList[slot] == s_.recordNumber) {
+      if (s_.askedList[slot] == s_.recordNumber) {
         ADD_FAILURE() << "question " << n << " repeats the record answered at " << slot;
         return false;
       }
@@ -103,45 +91,12 @@ class LongPlayer {
     return true;
   }
 
-  void Answer(Action action) {
-    const bool typed = s_.kind == 0;
-    switch (action) {
-      case Action::kRight:
-        expected_[s_.questionNumber] = s_.recordNumber;
-        ++rights_;
-        if (typed) {
-          headless_.Type(s_.answer1);
-          headless_.Type(keys::Enter());
-        } else {
-          headless_.Type(keys::Char(static_cast<char>('a' + s_.kind - 1)));
-        }
-        break;
-      case Action::kWrong:
-        ++wrongs_;
-        if (typed) {
-          headless_.Type("#?");
-          headless_.Type(keys::Enter());
-        } else {
-          headless_.Type(keys::Char(static_cast<char>('A' + s_.kind % 3)));
-        }
-        break;
-      case Action::kHelp:
-        ++helps_;
-        helped_ = true;
-        if (typed) headless_.Type("x");
-        headless_.Type(keys::F1());
-        break;
-    }
-  }
-
-  HeadlessPlatform& headless_;
   runtime::Runtime& rt_;
   GameState& s_;
+  std::function<Move()> plan_;
+  int last_;
+  ScriptedPlayer player_;
   int last_asked_ = 0;
-  bool helped_ = false;
-  std::vector<int> expected_{0};
-  float rights_ = 0, wrongs_ = 0;
-  int helps_ = 0, helps_closed_ = 0;
   int round_ = 1, round_start_ = 0, rounds_checked_ = 0;
 };
 
@@ -149,24 +104,23 @@ TEST(LongRunGame, AHundredThousandQuestions) {
   HeadlessPlatform headless;
   runtime::Runtime rt(headless);
   GameState s;
-  LongPlayer player(headless, rt, s);
   std::mt19937 rng(100'000);
   const auto plan = [&rng] {
     const uint32_t roll = rng() % 100;
-    return roll < 55 ? Action::kRight : roll < 85 ? Action::kWrong : Action::kHelp;
+    return roll < 55 ? Move::kRight : roll < 85 ? Move::kWrong : Move::kHelp;
   };
   constexpr int kQuestions = 100'000;
-  headless.SetPlayer([&](HeadlessPlatform&) { return player.Decide(plan, kQuestions); });
-  try {
-    RunGame(rt, s);
-  } catch (const runtime::ScriptEnded&) {
-  }
+  LongRun run(headless, rt, s, plan, kQuestions);
+  ScriptedPlayer& player = run.player();
+  player.Play();
   ASSERT_FALSE(::testing::Test::HasFailure());
   EXPECT_EQ(s.questionNumber, kQuestions + 1);
   EXPECT_EQ(player.helps_closed(), player.helps());
-  EXPECT_GT(player.rounds_checked(), 300);
+  EXPECT_GT(run.rounds_checked(), 300);
   // Every slot holds the record of a right answer and nothing else.
-  EXPECT_TRUE(s.AskedList == player.expected_slots());
+  std::vector<int> expected_slots = player.expected_slots();
+  expected_slots.resize(s.askedList.size(), 0);
+  EXPECT_TRUE(s.askedList == expected_slots);
   std::printf("questions %d, rounds %d, right %.0f, wrong %.0f, helps %d, virtual %.0f s\n",
               s.questionNumber, s.round, s.rightCount, s.wrongCount, player.helps(),
               static_cast<double>(rt.Now()) / kSecond);
@@ -179,7 +133,6 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   WatchedPlatform platform(headless);
   runtime::Runtime rt(platform);
   GameState s;
-  LongPlayer player(headless, rt, s);
   std::mt19937 rng(10'000);
 
   constexpr long kToggles = 10'000;
@@ -204,8 +157,8 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   };
   platform.on_key = [&](const KeyPress& key) {
     if (!IsSoundKey(key)) return;
-    if (rt.keyboard().Enabled(16)) {
-      (rt.keyboard().Pending(16) ? merged : reached) += 1;
+    if (rt.keyboard().Enabled(HotKey::kSound)) {
+      (rt.keyboard().Pending(HotKey::kSound) ? merged : reached) += 1;
       if (rt.HandlerDepth() > 0 || rt.screen().CellText(22, 36, 7) == "SOUND O") ++during_notice;
     }
     if (reached < kToggles) headless.PressAt(headless.Now() + next_gap(), keys::ShiftEsc());
@@ -216,13 +169,13 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
       last_sound = s.soundOn;
     }
     max_queued = std::max(max_queued, rt.music().Queued());
-    if (rt.keyboard().Pending(16)) {
+    if (rt.keyboard().Pending(HotKey::kSound)) {
       if (pending_since < 0) pending_since = rt.Now();
       longest_pending = std::max(longest_pending, rt.Now() - pending_since);
     } else {
       pending_since = -1;
     }
-    const bool help = rt.HandlerDepth() == 1 && rt.screen().CellText(17, 27, 25) == kHelpPrompt;
+    const bool help = rt.HandlerDepth() == 1 && ScriptedPlayer::HelpShowing(rt.screen());
     if (s.soundOn == 1 && (rt.HandlerDepth() == 0 || help) && rt.music().Silent()) ++dry_polls;
     // Nothing may spin without the clock moving: every wait ends at a deadline.
     if (rt.Now() == last_now) {
@@ -234,18 +187,13 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
     }
   };
   headless.PressAt(3 * kSecond, keys::ShiftEsc());
-  const auto plan = [&rng] {
+  const auto plan = [&] {
+    if (reached >= kToggles && !rt.keyboard().Pending(HotKey::kSound)) return Move::kStop;
     const uint32_t roll = rng() % 100;
-    return roll < 60 ? Action::kRight : roll < 90 ? Action::kWrong : Action::kHelp;
+    return roll < 60 ? Move::kRight : roll < 90 ? Move::kWrong : Move::kHelp;
   };
-  headless.SetPlayer([&](HeadlessPlatform&) {
-    if (reached >= kToggles && !rt.keyboard().Pending(16)) return false;
-    return player.Decide(plan, 1'000'000);
-  });
-  try {
-    RunGame(rt, s);
-  } catch (const runtime::ScriptEnded&) {
-  }
+  LongRun run(headless, rt, s, plan, 1'000'000);
+  run.player().Play();
   ASSERT_FALSE(::testing::Test::HasFailure());
   EXPECT_EQ(reached, kToggles);
   EXPECT_EQ(runs, reached) << "a toggle was lost or ran twice";

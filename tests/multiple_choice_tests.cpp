@@ -14,6 +14,7 @@
 namespace quelb::answers {
 namespace {
 
+using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
 using runtime::TicksToMicros;
@@ -78,11 +79,11 @@ struct ChoiceRig {
     rt.Wait(0.5);
     return Bursts(platform.Audio());
   }
-  // Each probe of the run: hot key 15 on F12, pressed at the given times.
+  // Each probe of the run: the sound key redefined on F12, pressed at the given times.
   void ProbeAt(const std::vector<Micros>& times, std::function<void()> probe) {
-    rt.DefineHotKey(15, 0, scan::kF12);
-    rt.OnHotKey(15, std::move(probe));
-    rt.EnableHotKey(15);
+    rt.DefineHotKey(HotKey::kSound, 0, scan::kF12);
+    rt.OnHotKey(HotKey::kSound, std::move(probe));
+    rt.EnableHotKey(HotKey::kSound);
     for (const Micros time : times) platform.PressAt(time, keys::Extended(scan::kF12));
   }
 };
@@ -231,9 +232,9 @@ TEST_F(MultipleChoice, KeysPressedDuringTheRevealAreThrownAwayOrBeep) {
 
 TEST_F(MultipleChoice, HelpKeyAbandonsTheChoiceOnlyOnceTheOptionsAreUp) {
   rt.OnHotKey(
-      1, [] { throw Abandoned{}; }, runtime::HandlerRule::kNotInsideHandlers);
+      HotKey::kHelp, [] { throw Abandoned{}; }, runtime::HandlerRule::kNotInsideHandlers);
   for (int question = 0; question < 4; ++question) {
-    rt.DisableHotKey(1);
+    rt.DisableHotKey(HotKey::kHelp);
     // During the reveal F1 is an ordinary key, thrown away; at the choice it calls up help.
     platform.PressAt(rt.Now() + MidTick(10), keys::F1());
     platform.Type(keys::F1());
@@ -241,9 +242,9 @@ TEST_F(MultipleChoice, HelpKeyAbandonsTheChoiceOnlyOnceTheOptionsAreUp) {
     EXPECT_EQ(rt.HandlerDepth(), 0);
     EXPECT_EQ(chosenOption, 0);
     EXPECT_EQ(answerCorrect, 0);
-    EXPECT_TRUE(rt.keyboard().Enabled(1));
+    EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp));
   }
-  rt.DisableHotKey(1);
+  rt.DisableHotKey(HotKey::kHelp);
   platform.Type(keys::Char('a'));
   Ask(1);
   EXPECT_EQ(chosenOption, 1);

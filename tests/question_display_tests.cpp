@@ -139,14 +139,14 @@ TEST_F(QuestionDisplay, LineLongerThan78StartsAtColumn1) {
 // the display carries on in its own colour and place after the handler has moved the cursor.
 TEST_F(QuestionDisplay, TypesOutCharacterByCharacterAroundHandlers) {
   std::vector<std::string> seen;
-  rt.DefineHotKey(15, runtime::modifier::kShift, runtime::scan::kEsc);
-  rt.OnHotKey(15, [&] {
+  rt.DefineHotKey(runtime::HotKey::kSound, runtime::modifier::kShift, runtime::scan::kEsc);
+  rt.OnHotKey(runtime::HotKey::kSound, [&] {
     seen.push_back(rt.screen().CellText(7, 38, 4));
     rt.MoveCursor(22, 36);
     rt.SetTextColour(8);
     rt.PrintText("Sound on");
   });
-  rt.EnableHotKey(15);
+  rt.EnableHotKey(runtime::HotKey::kSound);
   const runtime::Micros start = rt.Now();
   platform.PressAt(start + 20'000, runtime::keys::ShiftEsc());  // in the pause after "ab"
   platform.PressAt(start + 50'000, runtime::keys::ShiftEsc());  // in the pause after "abcd"

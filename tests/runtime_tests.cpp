@@ -134,11 +134,11 @@ TEST_F(Keys, AFullBufferDropsTheKey) {
 
 TEST_F(Keys, HotKeyRecognition) {
   int quits = 0, toggles = 0, helps = 0;
-  rt.DefineHotKey(15, modifier::kCtrl, scan::kEsc);
-  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
-  rt.OnHotKey(15, [&] { ++quits; });
-  rt.OnHotKey(16, [&] { ++toggles; });
-  rt.OnHotKey(1, [&] { ++helps; });
+  rt.DefineHotKey(HotKey::kQuit, modifier::kCtrl, scan::kEsc);
+  rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(HotKey::kQuit, [&] { ++quits; });
+  rt.OnHotKey(HotKey::kSound, [&] { ++toggles; });
+  rt.OnHotKey(HotKey::kHelp, [&] { ++helps; });
 
   // Disabled: ordinary keys.
   platform.PressAt(0, keys::CtrlEsc());
@@ -147,9 +147,9 @@ TEST_F(Keys, HotKeyRecognition) {
   EXPECT_EQ(rt.ReadKey(), "\x1b");
   EXPECT_EQ(rt.ReadKey(), std::string("\0;", 2));
 
-  rt.EnableHotKey(15);
-  rt.EnableHotKey(16);
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(HotKey::kQuit);
+  rt.EnableHotKey(HotKey::kSound);
+  rt.EnableHotKey(HotKey::kHelp);
   const struct {
     KeyPress key;
     int quits, toggles, helps;
@@ -164,6 +164,8 @@ TEST_F(Keys, HotKeyRecognition) {
       {keys::Esc(modifier::kCtrl | modifier::kAlt), 0, 0, 0, true},
       {keys::Esc(), 0, 0, 0, true},
       {keys::F1(), 0, 0, 1, false},
+      {keys::F1(modifier::kShift | modifier::kCtrl | modifier::kCapsLock), 0, 0, 1, false},
+      {keys::CtrlEsc(16 | 128), 1, 0, 0, false},  // bits the rule does not know are left out
   };
   for (const auto& c : cases) {
     quits = toggles = helps = 0;
@@ -178,9 +180,9 @@ TEST_F(Keys, HotKeyRecognition) {
 
 TEST_F(RuntimeFixture, WaitHalfASecondIsNineTicksAndRunsPendingHandlers) {
   int runs = 0;
-  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
-  rt.OnHotKey(16, [&] { ++runs; });
-  rt.EnableHotKey(16);
+  rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(HotKey::kSound, [&] { ++runs; });
+  rt.EnableHotKey(HotKey::kSound);
   platform.PressAt(TicksToMicros(3), keys::ShiftEsc());
   const Micros start = rt.Now();
   rt.Wait(0.5);
@@ -199,12 +201,12 @@ TEST_F(RuntimeFixture, WaitHalfASecondIsNineTicksAndRunsPendingHandlers) {
 
 TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
   std::vector<int> depths;
-  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
-  rt.OnHotKey(16, [&] {
+  rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(HotKey::kSound, [&] {
     depths.push_back(rt.HandlerDepth());
     rt.Wait(0.5);
   });
-  rt.EnableHotKey(16);
+  rt.EnableHotKey(HotKey::kSound);
   platform.PressAt(0, keys::ShiftEsc());
   platform.PressAt(TicksToMicros(2), keys::ShiftEsc());  // during the first run's wait
   rt.Wait(2);
@@ -214,10 +216,10 @@ TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
 TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
   struct Unwound {};
   rt.OnHotKey(
-      1, [] { throw Unwound{}; }, HandlerRule::kNotInsideHandlers);
+      HotKey::kHelp, [] { throw Unwound{}; }, HandlerRule::kNotInsideHandlers);
   int caught = 0;
   for (int i = 0; i < 100000; ++i) {
-    rt.EnableHotKey(1);
+    rt.EnableHotKey(HotKey::kHelp);
     platform.PressAt(rt.Now(), keys::F1());
     try {
       rt.Wait(0.05);
@@ -232,16 +234,16 @@ TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
 
 TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
   std::vector<std::string> order;
-  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
-  rt.OnHotKey(16, [&] {
+  rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(HotKey::kSound, [&] {
     order.push_back("notice");
     rt.Wait(0.5);
     order.push_back("notice done");
   });
   rt.OnHotKey(
-      1, [&] { order.push_back("help"); }, HandlerRule::kNotInsideHandlers);
-  rt.EnableHotKey(16);
-  rt.EnableHotKey(1);
+      HotKey::kHelp, [&] { order.push_back("help"); }, HandlerRule::kNotInsideHandlers);
+  rt.EnableHotKey(HotKey::kSound);
+  rt.EnableHotKey(HotKey::kHelp);
   platform.PressAt(0, keys::ShiftEsc());
   platform.PressAt(TicksToMicros(2), keys::F1());
   rt.Wait(1);
@@ -251,31 +253,31 @@ TEST_F(RuntimeFixture, HandlersThatDoNotInterruptWaitForTheRunningOne) {
 TEST_F(RuntimeFixture, DisablingAHotKeyForgetsItsPendingPress) {
   int helps = 0;
   rt.OnHotKey(
-      1, [&] { ++helps; }, HandlerRule::kNotInsideHandlers);
-  rt.EnableHotKey(1);
-  rt.OnHotKey(16, [&] {
+      HotKey::kHelp, [&] { ++helps; }, HandlerRule::kNotInsideHandlers);
+  rt.EnableHotKey(HotKey::kHelp);
+  rt.OnHotKey(HotKey::kSound, [&] {
     platform.PressAt(rt.Now(), keys::F1());
     rt.Wait(0.05);  // F1 pressed while this handler runs: consumed, pending
-    rt.DisableHotKey(1);
+    rt.DisableHotKey(HotKey::kHelp);
   });
-  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
-  rt.EnableHotKey(16);
+  rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
+  rt.EnableHotKey(HotKey::kSound);
   platform.PressAt(0, keys::ShiftEsc());
   rt.Wait(0.2);
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(HotKey::kHelp);
   rt.Wait(0.2);
   EXPECT_EQ(helps, 0);
 }
 
 TEST_F(RuntimeFixture, AFullMusicQueueHoldsOrdinaryHandlersButNotTheWayOut) {
   int toggles = 0;
-  rt.DefineHotKey(16, modifier::kShift, scan::kEsc);
-  rt.OnHotKey(16, [&] { ++toggles; });
-  rt.EnableHotKey(16);
-  rt.DefineHotKey(15, modifier::kCtrl, scan::kEsc);
+  rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
+  rt.OnHotKey(HotKey::kSound, [&] { ++toggles; });
+  rt.EnableHotKey(HotKey::kSound);
+  rt.DefineHotKey(HotKey::kQuit, modifier::kCtrl, scan::kEsc);
   rt.OnHotKey(
-      15, [&] { rt.Terminate(); }, HandlerRule::kAlways);
-  rt.EnableHotKey(15);
+      HotKey::kQuit, [&] { rt.Terminate(); }, HandlerRule::kAlways);
+  rt.EnableHotKey(HotKey::kQuit);
   platform.PressAt(500'000, keys::ShiftEsc());
   platform.PressAt(1'000'000, keys::CtrlEsc());
   std::string long_script = "t60 l4";

@@ -205,13 +205,13 @@ TEST_F(ScorePanel, BlankingRow15ClipsTheLeftEdgeOfTheRightPicture) {
 // A hot-key handler between two steps may leave another colour behind; each print step sets its own
 // position, and the percentages take colour 4 from the score line.
 TEST_F(ScorePanel, HandlerBetweenStepsDoesNotMoveThePanel) {
-  rt.DefineHotKey(15, runtime::modifier::kShift, runtime::scan::kEsc);
-  rt.OnHotKey(15, [this] {
+  rt.DefineHotKey(runtime::HotKey::kSound, runtime::modifier::kShift, runtime::scan::kEsc);
+  rt.OnHotKey(runtime::HotKey::kSound, [this] {
     rt.MoveCursor(22, 36);
     rt.SetTextColour(8);
     rt.PrintText("Sound on");
   });
-  rt.EnableHotKey(15);
+  rt.EnableHotKey(runtime::HotKey::kSound);
   platform.PressAt(0, runtime::keys::ShiftEsc());
   Show();
   ExpectCells(22, 36, "Sound on", 8);

@@ -1,6 +1,6 @@
 // The opening scene: the picture scripts and their touch-ups on a bare screen, then the whole
-// sequence run headless, with its pictures, the composed scene, the texts, the palette and the
-// waiting key.
+// sequence run headless, with its pictures, the texts, the palette and the waiting key (the
+// composed scene itself is a golden frame).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@ namespace quelb::title {
 namespace {
 
 using runtime::Picture;
-using runtime::PutAction;
 using runtime::Screen;
 
 struct Box {
@@ -121,23 +120,9 @@ struct SequenceFixture : ::testing::Test {
     PlayTitleSequence(rt, pictures);
   }
   const Screen& screen() { return rt.screen(); }
-
-  // The two figures as the scene puts them, without the caption or the texts.
-  Screen Composition() const {
-    Screen composed;
-    composed.SetGraphicsMode();
-    composed.PutPicture(kTitleLeftX, kTitleLeftY, pictures.leftPicture, PutAction::kOr);
-    composed.PutPicture(kTitleRightX, kTitleRightY, pictures.rightPicture, PutAction::kOr);
-    return composed;
-  }
 };
 
 using TitleSequence = SequenceFixture;
-
-// The last caption copy covers x 260-359, y 92-166.
-bool InLastCaption(int x, int y) {
-  return x >= 260 && x <= 359 && y >= 92 && y <= 166;
-}
 
 TEST_F(TitleSequence, ReturnsWithTheKeyStillWaiting) {
   EXPECT_EQ(rt.keyboard().Buffered(), 1u);
@@ -177,52 +162,7 @@ TEST_F(TitleSequence, CapturedCaption) {
   EXPECT_GT(second_line.right, 60);
 }
 
-// Outside the last caption copy and the text rows the scene is the two figures ORed together: no
-// earlier caption copy leaves anything behind. Inside, the caption replaced what was there and its
-// blank lower rows erased the top of the first figure.
-TEST_F(TitleSequence, SceneIsTheFiguresUnderTheCaption) {
-  const Screen composed = Composition();
-  int erased = 0;
-  Box erased_box;
-  for (int y = 0; y < 288; ++y) {
-    for (int x = 0; x < runtime::kScreenWidth; ++x) {
-      if (!InLastCaption(x, y)) {
-        ASSERT_EQ(screen().Pixel(x, y), composed.Pixel(x, y)) << x << "," << y;
-        continue;
-      }
-      ASSERT_EQ(screen().Pixel(x, y), pictures.captionPicture.At(x - 260, y - 92)) << x << "," << y;
-      if (composed.Pixel(x, y) != 0 && screen().Pixel(x, y) == 0) {
-        ++erased;
-        erased_box.Add(x, y);
-      }
-    }
-  }
-  EXPECT_EQ(erased, 8);
-  EXPECT_GE(erased_box.left, 273);
-  EXPECT_LE(erased_box.right, 277);
-  EXPECT_GE(erased_box.top, 161);
-  EXPECT_LE(erased_box.bottom, 166);
-  // Where the figures overlap, 5 OR 7 gives 7.
-  bool overlap = false;
-  for (int y = 0; y < pictures.leftPicture.height; ++y) {
-    for (int x = 0; x < pictures.leftPicture.width; ++x) {
-      const int rx = x + kTitleLeftX - kTitleRightX;
-      const int ry = y + kTitleLeftY - kTitleRightY;
-      if (rx < 0 || ry < 0 || rx >= pictures.rightPicture.width ||
-          ry >= pictures.rightPicture.height) {
-        continue;
-      }
-      if (pictures.leftPicture.At(x, y) == 5 && pictures.rightPicture.At(rx, ry) == 7) {
-        overlap = true;
-        EXPECT_EQ(screen().Pixel(x + kTitleLeftX, y + kTitleLeftY), 7);
-      }
-    }
-  }
-  EXPECT_TRUE(overlap);
-}
-
 TEST_F(TitleSequence, TextsLieBelowTheFigures) {
-  EXPECT_LE(ScreenBox(Composition()).bottom, 265);
   const struct {
     int row, column;
     const char* text;

@@ -12,6 +12,7 @@
 namespace quelb::answers {
 namespace {
 
+using runtime::HotKey;
 using runtime::KeyPress;
 namespace keys = runtime::keys;
 namespace scan = runtime::scan;
@@ -45,7 +46,7 @@ struct TypedRig {
     answerCorrect = 0;
     tryNextAnswer = 0;
     TypeAndAsk(text, accepted[0]);
-    rt.DisableHotKey(1);
+    rt.DisableHotKey(HotKey::kHelp);
     for (size_t i = 1; i < accepted.size() && tryNextAnswer == 1; ++i) Ask(accepted[i]);
   }
 
@@ -159,7 +160,7 @@ TEST_F(TypedAnswer, FollowUpCallOnlyComparesTheTextLeftByTheFirst) {
   EXPECT_EQ(tryNextAnswer, 0);
   EXPECT_EQ(rt.screen().Generation(), generation) << "a follow-up call draws nothing";
   EXPECT_EQ(rt.keyboard().Buffered(), 1u) << "a follow-up call reads no key";
-  EXPECT_FALSE(rt.keyboard().Enabled(1));
+  EXPECT_FALSE(rt.keyboard().Enabled(HotKey::kHelp));
 
   typedAnswer = "CAESAR";
   tryNextAnswer = 1;
@@ -249,24 +250,24 @@ TEST_F(TypedAnswer, EmptyLineShowsMarkersAndEnablesHelpBeforeReadingKeys) {
     EXPECT_EQ(Row15(39, 2), "\xAE\xAF");
     EXPECT_EQ(ColourAt(39), 1);
     EXPECT_EQ(ColourAt(40), 1);
-    EXPECT_TRUE(rt.keyboard().Enabled(1));
+    EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp));
     p.Type(keys::Enter());
     return true;
   });
-  EXPECT_FALSE(rt.keyboard().Enabled(1));
+  EXPECT_FALSE(rt.keyboard().Enabled(HotKey::kHelp));
   Ask("CAT");
   EXPECT_TRUE(looked);
   EXPECT_EQ(typedAnswer, "") << "the text is emptied before the entry";
-  EXPECT_TRUE(rt.keyboard().Enabled(1)) << "help stays enabled on return";
+  EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp)) << "help stays enabled on return";
   ExpectLineAt(0, "");
   EXPECT_EQ(rt.screen().TextColour(), 3);
 }
 
 TEST_F(TypedAnswer, RedrawsCentredAfterEveryKeyEnterIncluded) {
   // A hot key that scribbles over the text and changes the colour, as a sound notice might.
-  rt.DefineHotKey(15, 0, scan::kF12);
-  rt.EnableHotKey(15);
-  rt.OnHotKey(15, [this] {
+  rt.DefineHotKey(HotKey::kSound, 0, scan::kF12);
+  rt.EnableHotKey(HotKey::kSound);
+  rt.OnHotKey(HotKey::kSound, [this] {
     rt.SetTextColour(8);
     rt.MoveCursor(15, 38);
     rt.PrintText("###");
@@ -405,9 +406,9 @@ TEST_F(TypedAnswer, KeyLeftWaitingBeforeTheEntryIsThrownAway) {
 
 TEST_F(TypedAnswer, HelpKeyAbandonsTheEntryCleanlyEveryTime) {
   rt.OnHotKey(
-      1, [] { throw Abandoned{}; }, runtime::HandlerRule::kNotInsideHandlers);
+      HotKey::kHelp, [] { throw Abandoned{}; }, runtime::HandlerRule::kNotInsideHandlers);
   for (int question = 0; question < 5; ++question) {
-    rt.DisableHotKey(1);
+    rt.DisableHotKey(HotKey::kHelp);
     answerCorrect = 0;
     tryNextAnswer = 0;
     platform.Type("cat");
@@ -418,7 +419,7 @@ TEST_F(TypedAnswer, HelpKeyAbandonsTheEntryCleanlyEveryTime) {
     EXPECT_EQ(tryNextAnswer, 0);
     EXPECT_EQ(typedAnswer, "cat") << "the partial text stays as typed";
   }
-  rt.DisableHotKey(1);
+  rt.DisableHotKey(HotKey::kHelp);
   TypeAndAsk("cat", "CAT");
   EXPECT_EQ(answerCorrect, 1);
   EXPECT_EQ(typedAnswer, "CAT");

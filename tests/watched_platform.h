@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/game.h"
 #include "runtime/headless/headless_platform.h"
-#include "runtime/keyboard.h"
 #include "runtime/keys.h"
 #include "runtime/platform.h"
 #include "runtime/screen.h"
@@ -59,20 +59,16 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
   runtime::InputSink* sink_ = nullptr;
 };
 
-// The modifier state the hot-key rule compares: the five bits it knows, either Shift as both.
-inline uint8_t HotKeyState(const KeyPress& key) {
-  uint8_t state = key.modifiers & runtime::modifier::kAll;
-  if (state & runtime::modifier::kShift) state |= runtime::modifier::kShift;
-  return state;
-}
+// Whether a press is one of the game's hot keys by its definition (enabled or not), by the
+// production rule.
 inline bool IsQuitKey(const KeyPress& key) {
-  return key.scan_code == runtime::scan::kEsc && HotKeyState(key) == runtime::modifier::kCtrl;
+  return game::kQuitKeyDefinition.Matches(key);
 }
 inline bool IsSoundKey(const KeyPress& key) {
-  return key.scan_code == runtime::scan::kEsc && HotKeyState(key) == runtime::modifier::kShift;
+  return game::kSoundKeyDefinition.Matches(key);
 }
 inline bool IsHelpKey(const KeyPress& key) {
-  return key.scan_code == runtime::scan::kF1;
+  return runtime::kHelpKeyDefinition.Matches(key);
 }
 
 }  // namespace quelb::testing_support

@@ -7,6 +7,8 @@
 
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
+#include "runtime/keys.h"
+#include "tests/support/scripted_player.h"
 
 using namespace quelb;
 
@@ -25,40 +27,32 @@ int main(int argc, char** argv) {
       ++failures;
     }
   };
-  platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
-    if (state.questionNumber == 0) {
-      snap("title.png");
-      p.Type(runtime::keys::Char(' '));
-      return true;
-    }
-    if (typed_done && choice_done) return false;
+  using testing_support::Move;
+  testing_support::ScriptedPlayer player(platform, rt, state, [&](int) {
+    if (typed_done && choice_done) return Move::kStop;
     if (state.kind == 0) {
-      if (!typed_done && state.typedAnswer.empty()) {
-        p.Type(state.answer1.substr(0, state.answer1.size() - 1));
-        return true;
+      if (typed_done) return Move::kRight;
+      if (state.typedAnswer.empty()) {  // all but the last letter, to be seen on the entry line
+        platform.Type(state.answer1.substr(0, state.answer1.size() - 1));
+        return Move::kOwnKeys;
       }
-      if (!typed_done) {
-        snap("question-typed.png");
-        typed_done = true;
-      }
-      p.Type(state.answer1.substr(state.answer1.size() - 1));
-      p.Type(runtime::keys::Enter());
-    } else {
-      if (!choice_done) {
-        snap("question-choice.png");
-        // The desktop icon: the left figure as the question screen shows it.
-        if (argc > 2 && !runtime::WritePngRegion(rt.screen(), 66, 160, 128, 128, argv[2])) {
-          ++failures;
-        }
+      snap("question-typed.png");
+      typed_done = true;
+      platform.Type(state.answer1.substr(state.answer1.size() - 1));
+      platform.Type(runtime::keys::Enter());
+      return Move::kOwnKeys;
+    }
+    if (!choice_done) {
+      snap("question-choice.png");
+      // The desktop icon: the left figure as the question screen shows it.
+      if (argc > 2 && !runtime::WritePngRegion(rt.screen(), 66, 160, 128, 128, argv[2])) {
+        ++failures;
       }
       choice_done = true;
-      p.Type(runtime::keys::Char(static_cast<char>('a' + state.kind - 1)));
     }
-    return true;
+    return Move::kRight;
   });
-  try {
-    game::RunGame(rt, state);
-  } catch (const runtime::ScriptEnded&) {
-  }
+  player.on_title = [&] { snap("title.png"); };
+  player.Play();
   return failures == 0 ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "screen/score_panel.h"
+
 namespace quelb::answers {
 
 namespace {
@@ -11,10 +13,9 @@ constexpr int kLeftPictureAttribute = 5;
 constexpr int kRightPictureAttribute = 7;
 constexpr int kRestingColour = 4;  // red: both pictures at rest
 
-// Columns 23 to 53 cover every option line with its label and all of the entry line.
 void BlankRow(runtime::Runtime& rt, int row) {
-  rt.MoveCursor(row, 23);
-  rt.PrintText(std::string(31, ' '));
+  rt.MoveCursor(row, kAnswerAreaFirstColumn);
+  rt.PrintText(std::string(kAnswerAreaLastColumn - kAnswerAreaFirstColumn + 1, ' '));
 }
 
 // Keeps the row of option `kept` (1 = A on row 13, 2 = B on 15, 3 = C on 17) and blanks the other
@@ -45,6 +46,9 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
   correctCount += 1;
   answeredCount += 1;
   rightCount += 1;
+  rt.Announce(runtime::AnnouncementKind::kVerdictRight);
+  rt.Announce(runtime::AnnouncementKind::kScore,
+              [&] { return screen::ScoreLineText(correctCount, answeredCount); });
   // A typed answer (kind 0) clears its entry line on row 15 as option A's row stays.
   KeepOnlyOptionRow(rt, kind == 0 ? 1 : kind);
   FlashPicture(rt, kLeftPictureAttribute);
@@ -54,6 +58,9 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
 void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, float& answeredCount) {
   wrongCount += 1;
   answeredCount += 1;
+  rt.Announce(runtime::AnnouncementKind::kVerdictWrong);
+  rt.Announce(runtime::AnnouncementKind::kScore,  // every answer not wrong was right
+              [&] { return screen::ScoreLineText(answeredCount - wrongCount, answeredCount); });
   // The wrong choice stays; with no option chosen (a typed answer) the entry line stays.
   KeepOnlyOptionRow(rt, chosenOption);
   FlashPicture(rt, kRightPictureAttribute);

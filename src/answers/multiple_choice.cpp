@@ -1,6 +1,8 @@
 // Multiple choice: the three options appear one by one, then only A, B or C ends the wait.
 #include "answers/multiple_choice.h"
 
+#include <cmath>
+
 namespace quelb::answers {
 
 namespace {
@@ -8,13 +10,14 @@ namespace {
 // The label stands three columns left of the option text, with two untouched cells between.
 void ShowOption(runtime::Runtime& rt, int row, std::string_view label, const std::string& text,
                 int textColumn) {
-  rt.MoveCursor(row, textColumn - 3);
+  rt.MoveCursor(row, textColumn - kOptionLabelOffset);
   rt.SetTextColour(1);
   rt.PrintText(label);
   rt.SetTextColour(3);
   rt.MoveCursor(row, textColumn);
   rt.PrintText(text);
   rt.NewLine();
+  rt.Announce(runtime::AnnouncementKind::kOption, runtime::ScreenArea{row, row, textColumn - 3});
 }
 
 // 1, 2 or 3 for the option letter in either case; 0 for every other key, extended keys included.
@@ -27,6 +30,10 @@ int OptionOfKey(const std::string& key) {
 
 }  // namespace
 
+int OptionTextColumn(std::string_view optionText) {
+  return static_cast<int>(std::floor((80.0 - static_cast<double>(optionText.size())) / 2.0));
+}
+
 void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,
                        const std::string& optionText2, const std::string& optionText3,
                        int correctOption, int optionColumn1, int optionColumn2, int optionColumn3,
@@ -37,7 +44,8 @@ void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,
   ShowOption(rt, 15, "B", optionText2, optionColumn2);
   rt.Wait(0.75);
   ShowOption(rt, 17, "C", optionText3, optionColumn3);
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(runtime::HotKey::kHelp);
+  rt.Announce(runtime::AnnouncementKind::kAwaitingChoice);
   for (;;) {
     rt.ReadKey();  // a key pressed while the options appeared, or after a beep, is thrown away
     std::string key;

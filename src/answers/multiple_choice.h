@@ -2,10 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/runtime.h"
 
 namespace quelb::answers {
+
+// An option's letter stands this many columns left of its text.
+inline constexpr int kOptionLabelOffset = 3;
+
+// The column at which an option's text starts: centred on the 80 columns, rounded down.
+int OptionTextColumn(std::string_view optionText);
 
 void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,
                        const std::string& optionText2, const std::string& optionText3,

@@ -14,9 +14,6 @@ constexpr int kEntryRow = 15;
 constexpr std::string_view kOpenMarker = "\xAE";   // code page 437 left guillemet
 constexpr std::string_view kCloseMarker = "\xAF";  // code page 437 right guillemet
 
-// The record format fills an answer field it does not need with this text.
-constexpr std::string_view kUnusedAnswer = "0";
-
 bool StartsWithUpper(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          runtime::UpperCase(text.substr(0, prefix.size())) == prefix;
@@ -45,13 +42,15 @@ void DrawEntryLine(runtime::Runtime& rt, const std::string& typedAnswer) {
   rt.SetTextColour(1);
   rt.PrintText(std::string(kCloseMarker) + " ");
   rt.SetTextColour(3);
+  rt.Announce(runtime::AnnouncementKind::kEntryLine, typedAnswer);
 }
 
 void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
   rt.SetTextColour(1);
   rt.MoveCursor(kEntryRow, 39);
   rt.PrintText(std::string(kOpenMarker) + std::string(kCloseMarker));
-  rt.EnableHotKey(1);
+  rt.EnableHotKey(runtime::HotKey::kHelp);
+  rt.Announce(runtime::AnnouncementKind::kAwaitingTypedAnswer);
   typedAnswer.clear();
   rt.ReadKey();  // a key left waiting (the one that closed a screen before) is not part of the text
   for (bool finished = false; !finished;) {
@@ -72,6 +71,10 @@ void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
 }
 
 }  // namespace
+
+bool EntryLineTakes(char character) {
+  return character != kBackspace && character != kEnter && character != '\0';
+}
 
 std::string StripArticles(std::string_view text) {
   if (StartsWithUpper(text, "A ")) text.remove_prefix(2);
@@ -104,7 +107,7 @@ Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted) {
   return 10 * matchScore >= 7 * static_cast<int>(n) ? Judgement::kNear : Judgement::kNoMatch;
 }
 
-void AskTypedAnswer(runtime::Runtime& rt, std::string& acceptedAnswer, int& answerCorrect,
+void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
                     std::string& typedAnswer, int& tryNextAnswer) {
   if (tryNextAnswer == 1) {
     tryNextAnswer = 0;  // a follow-up call: the text of the first call is compared again

@@ -9,11 +9,18 @@
 
 namespace quelb::answers {
 
-void AskTypedAnswer(runtime::Runtime& rt, std::string& acceptedAnswer, int& answerCorrect,
+void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
                     std::string& typedAnswer, int& tryNextAnswer);
 
 // The entry line holds at most this many characters (one more when an extended key arrives last).
 inline constexpr size_t kEntryLimit = 26;
+
+// A record fills an answer field it does not need with this text, which the judge never accepts.
+inline constexpr std::string_view kUnusedAnswer = "0";
+
+// Whether the key that types `character` adds it to the entry line: Backspace and Enter edit the
+// line instead, and code 0 only opens the two-character code of a key that types no character.
+bool EntryLineTakes(char character);
 
 // Drops a leading "A ", then "THE ", then "AN " (each tested once, in any case); the rest keeps its
 // case.

@@ -2,7 +2,8 @@
 // ever. Only Ctrl+Esc (or the window's close button) ends it.
 #include "game/game.h"
 
-#include <cmath>
+#include <cstdio>
+#include <stdexcept>
 
 #include "answers/feedback.h"
 #include "answers/multiple_choice.h"
@@ -15,8 +16,10 @@ namespace quelb::game {
 
 namespace {
 
+using runtime::HotKey;
+
 int CentredColumn(const std::string& text) {
-  return static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2.0));
+  return answers::OptionTextColumn(text);
 }
 
 // Once every record has been answered correctly, a new round begins: the search looks only at the
@@ -24,7 +27,7 @@ int CentredColumn(const std::string& text) {
 void StartNewRoundIfBankDone(GameState& s) {
   int answeredInRound = 0;
   for (int slot = s.roundStartQuestion + 1; slot < s.questionNumber; ++slot) {
-    if (s.AskedList[slot] != 0) ++answeredInRound;
+    if (s.askedList[slot] != 0) ++answeredInRound;
   }
   if (s.questionCount > 0 && answeredInRound >= s.questionCount) {
     ++s.round;
@@ -33,14 +36,14 @@ void StartNewRoundIfBankDone(GameState& s) {
 }
 
 void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank& bank) {
-  rt.DisableHotKey(1);
+  rt.DisableHotKey(HotKey::kHelp);
   ++s.questionNumber;
-  s.AskedList.push_back(0);  // slot questionNumber
+  s.askedList.push_back(0);  // slot questionNumber
   screen::ShowScorePanel(rt, s.panel, s.rightCount, s.wrongCount, s.percentReady, s.correctCount,
                          s.answeredCount);
   rt.SetTextColour(1);
   StartNewRoundIfBankDone(s);
-  questions::ChooseRecord(rt, s.questionCount, s.questionNumber, s.AskedList, s.recordNumber,
+  questions::ChooseRecord(rt, s.questionCount, s.questionNumber, s.askedList, s.recordNumber,
                           s.search, s.roundStartQuestion + 1);
   questions::ReadRecord(bank, s.recordNumber, s.questionText, s.answer1, s.answer2, s.answer3,
                         s.kind);
@@ -56,7 +59,7 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
     answers::AskMultipleChoice(rt, s.answer1, s.answer2, s.answer3, s.kind, s.optionColumn1,
                                s.optionColumn2, s.optionColumn3, s.answerCorrect, s.chosenOption);
   }
-  rt.DisableHotKey(1);
+  rt.DisableHotKey(HotKey::kHelp);
   if (s.tryNextAnswer == 1) {
     s.answer1 = s.answer2;
     answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
@@ -66,7 +69,7 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
     answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
   }
   if (s.answerCorrect == 1) {
-    s.AskedList[s.questionNumber] = s.recordNumber;
+    s.askedList[s.questionNumber] = s.recordNumber;
     answers::ReportCorrect(rt, s.kind, s.correctCount, s.answeredCount, s.rightCount);
   } else {
     // After a typed answer no option was chosen: the entry line stays up during the flash.
@@ -79,6 +82,10 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
 
 void RunGame(runtime::Runtime& rt, GameState& s,
              std::span<const questions::QuestionRecord> records) {
+  // Without a question, or without the sentinel, the counting or the search would never end.
+  if (const std::string problem = questions::BankProblem(records); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
   questions::QuestionBank bank(records);
   rt.OnMusicLow(1, [&rt, &s] { ReplayTune(rt, s); });
   s.tuneScript = kTuneScript;
@@ -86,15 +93,15 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   rt.ClearScreen();
   // Help unwinds the game, so it waits for a running sound notice to finish.
   rt.OnHotKey(
-      1, [&rt, &s] { ShowHelp(rt, s); }, runtime::HandlerRule::kNotInsideHandlers);
-  rt.DefineHotKey(15, runtime::modifier::kCtrl, runtime::scan::kEsc);
+      HotKey::kHelp, [&rt, &s] { ShowHelp(rt, s); }, runtime::HandlerRule::kNotInsideHandlers);
+  rt.DefineHotKey(HotKey::kQuit, kQuitKeyDefinition.flags, kQuitKeyDefinition.scan_code);
   // Ctrl+Esc ends the game at once, even while a full music queue holds the game up.
   rt.OnHotKey(
-      15, [&rt] { QuitProgram(rt); }, runtime::HandlerRule::kAlways);
-  rt.EnableHotKey(15);
-  rt.DefineHotKey(16, runtime::modifier::kShift, runtime::scan::kEsc);
-  rt.OnHotKey(16, [&rt, &s] { ToggleSound(rt, s); });
-  rt.EnableHotKey(16);
+      HotKey::kQuit, [&rt] { QuitProgram(rt); }, runtime::HandlerRule::kAlways);
+  rt.EnableHotKey(HotKey::kQuit);
+  rt.DefineHotKey(HotKey::kSound, kSoundKeyDefinition.flags, kSoundKeyDefinition.scan_code);
+  rt.OnHotKey(HotKey::kSound, [&rt, &s] { ToggleSound(rt, s); });
+  rt.EnableHotKey(HotKey::kSound);
   rt.Seed(rt.SecondsSinceMidnight());
   questions::CountRecords(bank, s.questionCount);
   s.questionNumber = 0;
@@ -109,13 +116,18 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   }
 }
 
-int PlayProgram(runtime::Platform& platform) {
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
+                std::span<const questions::QuestionRecord> bank) {
   try {
     runtime::Runtime rt(platform);
+    rt.SetAnnouncementListener(std::move(listener));
     GameState state;
-    RunGame(rt, state);
+    RunGame(rt, state, bank);
   } catch (const runtime::ProgramExit& exit) {
     return exit.status;
+  } catch (const std::invalid_argument& refused) {
+    std::fprintf(stderr, "quelb: %s\n", refused.what());
+    return 2;
   }
   return 0;
 }

@@ -18,6 +18,12 @@ namespace quelb::game {
 inline constexpr const char* kTuneScript =
     "o2 t60 mb l16 cccc p4 <cd#c#e p4 >cccc p4 cd#c#e p4 cc<cc>d#d#<d#d#>c#c#<c#c#>ee<ee";
 
+// The pairs (modifier flags, scan code) of the two user-defined hot keys.
+inline constexpr runtime::HotKeyDefinition kQuitKeyDefinition{runtime::modifier::kCtrl,
+                                                              runtime::scan::kEsc};
+inline constexpr runtime::HotKeyDefinition kSoundKeyDefinition{runtime::modifier::kShift,
+                                                               runtime::scan::kEsc};
+
 // Every variable of the main program.
 struct GameState {
   std::string tuneScript;
@@ -35,19 +41,22 @@ struct GameState {
   float correctCount = 0, answeredCount = 0, rightCount = 0, wrongCount = 0;
   float percentReady = 0;
   screen::ScorePanelMemory panel;
-  std::vector<int> AskedList{0};  // slot 0 unused; one slot per question number
-  questions::SearchState search;  // searchTries, candidateFound, mismatchCount
+  questions::AskedList askedList{0};  // slot 0 unused; one slot per question number
+  questions::SearchState search;      // searchTries, candidateFound, mismatchCount
   title::TitlePictures pictures;
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
 };
 
 // Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
-// the headless backend, runtime::ScriptEnded).
+// the headless backend, runtime::ScriptEnded). A bank that questions::BankProblem refuses is
+// refused with std::invalid_argument before anything is shown.
 void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 
-// The whole program over a backend; returns the exit status.
-int PlayProgram(runtime::Platform& platform);
+// The whole program over a backend; returns the exit status (2 for a refused bank). `listener`, if
+// given, hears the announcements of what the screen shows (for a screen reader).
+int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
+                std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 
 }  // namespace quelb::game

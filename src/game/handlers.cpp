@@ -3,6 +3,8 @@
 
 namespace quelb::game {
 
+const std::string_view kHelpPrompt = " Hit a key to resume...  ";
+
 namespace {
 
 // Keeps the text colour and the cursor of the interrupted code, so that a notice shown in the
@@ -41,8 +43,9 @@ void ShowHelp(runtime::Runtime& rt, GameState& state) {
   rt.PrintText("Shift+Esc to toggle sound");
   rt.MoveCursor(15, 27);
   rt.PrintText("    Ctrl+Esc to exit     ");
-  rt.MoveCursor(17, 27);
-  rt.PrintText(" Hit a key to resume...  ");
+  rt.MoveCursor(kHelpPromptRow, kHelpPromptColumn);
+  rt.PrintText(kHelpPrompt);
+  rt.Announce(runtime::AnnouncementKind::kHelp, runtime::ScreenArea{13, 17, 27, 51});
   rt.WaitForKey();  // the key stays waiting; the next answer throws it away
   throw RestartQuestionLoop{};
 }
@@ -57,6 +60,7 @@ static void ShowSoundNotice(runtime::Runtime& rt, std::string_view notice, int b
   rt.MoveCursor(22, 36);
   rt.SetTextColour(8);
   rt.PrintText(notice);
+  rt.Announce(runtime::AnnouncementKind::kSoundNotice, notice);
   rt.Wait(0.5);
   rt.MoveCursor(22, 36);
   rt.PrintText(std::string(static_cast<size_t>(blanks), ' '));
@@ -76,7 +80,7 @@ void ToggleSound(runtime::Runtime& rt, GameState& state) {
   }
 }
 
-void ReplayTune(runtime::Runtime& rt, GameState& state) {
+void ReplayTune(runtime::Runtime& rt, const GameState& state) {
   rt.PlayMusic(state.tuneScript);
 }
 

@@ -1,13 +1,21 @@
-// The game's entry point: opens the window over the SDL2 backend and plays until Ctrl+Esc or the
-// close button. Without a display it says so in one line and exits with status 1.
+// The game's entry point: the command line is dealt with first (a pack is read and checked before
+// any window opens), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
+// or the close button. Without a display it says so in one line and exits with status 1.
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "game/command_line.h"
 #include "game/game.h"
 #include "game/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const quelb::game::Launch launch = quelb::game::PrepareLaunch(arguments, std::cout, std::cerr);
+  if (launch.exitStatus) return *launch.exitStatus;
+
   std::string error;
   const auto platform = quelb::runtime::SdlPlatform::Create(error);
   if (!platform) {
@@ -15,5 +23,6 @@ int main() {
     return 1;
   }
   platform->SetWindowIcon(quelb::game::kGameIcon, quelb::game::kGameIconSize);
-  return quelb::game::PlayProgram(*platform);
+  if (launch.bank.empty()) return quelb::game::PlayProgram(*platform);
+  return quelb::game::PlayProgram(*platform, {}, launch.bank);
 }

@@ -3,6 +3,23 @@
 
 namespace quelb::questions {
 
+QuestionRecord SentinelRecord() {
+  return {std::string(kSentinelText), "0", "0", "0", "0"};
+}
+
+std::string BankProblem(std::span<const QuestionRecord> records) {
+  if (records.empty() || records.back().questionText != kSentinelText) {
+    return "the question bank does not end with the sentinel record \"STOP\"";
+  }
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    if (records[i].questionText == kSentinelText) {
+      return "record " + std::to_string(i + 1) + " of the question bank is a second sentinel";
+    }
+  }
+  if (records.size() == 1) return "the question bank holds no questions";
+  return {};
+}
+
 void QuestionBank::ReadNext(std::string& questionText, std::string& answer1, std::string& answer2,
                             std::string& answer3, int& kind) {
   if (records_.empty()) {

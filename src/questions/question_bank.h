@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelb::questions {
@@ -18,6 +19,14 @@ struct QuestionRecord {
 
 // The 84 built-in records followed by the sentinel.
 std::span<const QuestionRecord> BuiltInRecords();
+
+// The question text of the sentinel record, which ends every bank; no other record has it.
+inline constexpr std::string_view kSentinelText = "STOP";
+QuestionRecord SentinelRecord();
+
+// Why the game cannot play these records, or empty when it can: at least one question, then the
+// sentinel as the last record and nowhere before it (else the counting or the search never ends).
+std::string BankProblem(std::span<const QuestionRecord> records);
 
 // A bank with one read position, as the record operations use it.
 class QuestionBank {

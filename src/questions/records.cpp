@@ -6,6 +6,10 @@
 
 namespace quelb::questions {
 
+namespace {
+constexpr std::string_view kSearchingText = "Searching...";
+}  // namespace
+
 void CountRecords(QuestionBank& bank, int& questionCount) {
   std::string questionText, answer1, answer2, answer3;
   int kind = 0;
@@ -37,7 +41,8 @@ void ChooseRecord(runtime::Runtime& rt, int questionCount, int questionNumber,
     if (++search.searchTries > 15) {
       search.searchTries = 0;
       rt.MoveCursor(7, 34);
-      rt.PrintText("Searching...");
+      rt.PrintText(kSearchingText);
+      rt.Announce(runtime::AnnouncementKind::kSearching, kSearchingText);
     }
     search.mismatchCount = 0;
     const float draw = std::floor(rt.Random() * static_cast<float>(questionCount));

@@ -1,18 +1,19 @@
 // The keystroke buffer and the hot-key recognition rule.
 #include "runtime/keyboard.h"
 
+#include <algorithm>
+
 namespace quelb::runtime {
 
 void Keyboard::Press(const KeyPress& key) {
-  uint8_t state = key.modifiers & modifier::kAll;
-  if (state & modifier::kShift) state |= modifier::kShift;  // either Shift counts as both
-
-  if (key.scan_code == help_.scan_code && help_.enabled) {
-    help_.pending = true;
+  // F1 is looked at before the user-defined keys, should one of them be defined on F1 as well.
+  HotKeyTrap& help = Trap(HotKey::kHelp);
+  if (help.Catches(key)) {
+    help.pending = true;
     return;
   }
-  for (Trap& trap : user_) {
-    if (trap.defined && trap.enabled && trap.flags == state && trap.scan_code == key.scan_code) {
+  for (HotKeyTrap& trap : traps_) {
+    if (trap.Catches(key)) {
       trap.pending = true;
       return;
     }
@@ -27,48 +28,28 @@ std::string Keyboard::ReadKey() {
   return key;
 }
 
-Keyboard::Trap* Keyboard::Find(int number) {
-  if (number == kHelpKey) return &help_;
-  if (number >= kFirstUserKey && number <= kLastUserKey) return &user_[number - kFirstUserKey];
-  return nullptr;
+HotKeyTrap& Keyboard::Trap(HotKey key) {
+  return *std::find_if(traps_.begin(), traps_.end(),
+                       [key](const HotKeyTrap& trap) { return trap.key == key; });
 }
 
-const Keyboard::Trap* Keyboard::Find(int number) const {
-  return const_cast<Keyboard*>(this)->Find(number);
+const HotKeyTrap& Keyboard::Trap(HotKey key) const {
+  return const_cast<Keyboard*>(this)->Trap(key);
 }
 
-void Keyboard::DefineHotKey(int number, int flags, int scan_code) {
-  if (number < kFirstUserKey || number > kLastUserKey) return;
-  Trap& trap = user_[number - kFirstUserKey];
-  trap.defined = true;
-  trap.flags = flags & modifier::kAll;
-  if (trap.flags & modifier::kShift) trap.flags |= modifier::kShift;
-  trap.scan_code = scan_code;
+void Keyboard::DefineHotKey(HotKey key, int flags, int scan_code) {
+  if (key == HotKey::kHelp) return;
+  Trap(key).definition = HotKeyDefinition{flags, scan_code};
 }
 
-void Keyboard::EnableHotKey(int number) {
-  if (Trap* trap = Find(number)) trap->enabled = true;
+void Keyboard::EnableHotKey(HotKey key) {
+  Trap(key).enabled = true;
 }
 
-void Keyboard::DisableHotKey(int number) {
-  if (Trap* trap = Find(number)) {
-    trap->enabled = false;
-    trap->pending = false;
-  }
-}
-
-bool Keyboard::Enabled(int number) const {
-  const Trap* trap = Find(number);
-  return trap && trap->enabled;
-}
-
-bool Keyboard::Pending(int number) const {
-  const Trap* trap = Find(number);
-  return trap && trap->pending;
-}
-
-void Keyboard::ClearPending(int number) {
-  if (Trap* trap = Find(number)) trap->pending = false;
+void Keyboard::DisableHotKey(HotKey key) {
+  HotKeyTrap& trap = Trap(key);
+  trap.enabled = false;
+  trap.pending = false;
 }
 
 }  // namespace quelb::runtime

@@ -4,18 +4,42 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "runtime/keys.h"
 
 namespace quelb::runtime {
 
+// When an event handler may run.
+enum class HandlerRule {
+  kOrdinary,           // at any poll point, also inside another handler
+  kNotInsideHandlers,  // only when no other handler runs (handlers that unwind the game)
+  kAlways,             // also while PlayMusic or Tone wait for room in the queue (leaving the game)
+};
+
+// Everything about one hot key: what it reacts to, whether it is on, a press waiting to be handled,
+// and its handler.
+struct HotKeyTrap {
+  HotKey key = HotKey::kHelp;
+  std::optional<HotKeyDefinition> definition{};  // F1's is fixed; the others none until defined
+  bool enabled = false;
+  bool pending = false;  // caught while enabled; the handler has not run yet
+  std::function<void()> handler{};
+  HandlerRule rule = HandlerRule::kOrdinary;
+  bool running = false;  // the handler runs now: a new press is held until it returns
+
+  // The recognition rule: an enabled hot key consumes a key-down that matches its definition.
+  bool Catches(const KeyPress& press) const {
+    return enabled && definition && definition->Matches(press);
+  }
+};
+
 class Keyboard {
  public:
   static constexpr size_t kBufferCapacity = 15;  // a PC's buffer; a full buffer drops the key
-  static constexpr int kHelpKey = 1;             // F1, the fixed trap key
-  static constexpr int kFirstUserKey = 15;
-  static constexpr int kLastUserKey = 16;
 
   // A key-down: consumed by an enabled hot key (its event marked pending) or put into the buffer.
   void Press(const KeyPress& key);
@@ -25,28 +49,26 @@ class Keyboard {
   std::string ReadKey();
   size_t Buffered() const { return buffer_.size(); }
 
-  // Hot keys 1, 15 and 16. Other numbers are ignored.
-  void DefineHotKey(int number, int flags, int scan_code);  // 15 and 16 only
-  void EnableHotKey(int number);
-  void DisableHotKey(int number);  // also forgets a press that is still pending
-  bool Enabled(int number) const;
-  bool Pending(int number) const;
-  void ClearPending(int number);
+  void DefineHotKey(HotKey key, int flags, int scan_code);  // F1 keeps its fixed definition
+  void EnableHotKey(HotKey key);
+  void DisableHotKey(HotKey key);  // also forgets a press that is still pending
+  bool Enabled(HotKey key) const { return Trap(key).enabled; }
+  bool Pending(HotKey key) const { return Trap(key).pending; }
+
+  HotKeyTrap& Trap(HotKey key);
+  const HotKeyTrap& Trap(HotKey key) const;
+  // Every hot key, in the order their pending events are handled.
+  std::span<HotKeyTrap> Traps() { return traps_; }
 
  private:
-  struct Trap {
-    bool defined = false;
-    int flags = 0;
-    int scan_code = 0;
-    bool enabled = false;
-    bool pending = false;
-  };
-  Trap* Find(int number);
-  const Trap* Find(int number) const;
-
   std::deque<std::string> buffer_;
-  Trap help_{true, 0, scan::kF1, false, false};
-  std::array<Trap, 2> user_{};
+  // Ctrl+Esc first, so that nothing delays the end of the program; help last, because it unwinds
+  // the game, so whatever else is pending runs before it.
+  std::array<HotKeyTrap, 3> traps_{
+      HotKeyTrap{.key = HotKey::kQuit},
+      HotKeyTrap{.key = HotKey::kSound},
+      HotKeyTrap{.key = HotKey::kHelp, .definition = kHelpKeyDefinition},
+  };
 };
 
 }  // namespace quelb::runtime

@@ -46,6 +46,37 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
+// The hot keys, by the numbers the hot-key services know them by: 1 is the fixed trap key F1, 15
+// and 16 are the user-defined keys, which the game gives to Ctrl+Esc and Shift+Esc.
+enum class HotKey : uint8_t {
+  kHelp = 1,
+  kQuit = 15,
+  kSound = 16,
+};
+
+// The modifier state the hot-key rule compares: the five bits it knows, either Shift counting as
+// both (value 3).
+constexpr uint8_t HotKeyModifierState(int modifiers) {
+  auto state = static_cast<uint8_t>(modifiers & modifier::kAll);
+  if (state & modifier::kShift) state |= modifier::kShift;
+  return state;
+}
+
+// What a hot key reacts to: a scan code and the modifier flags that must be held with it, exactly
+// (after HotKeyModifierState), unless any modifiers will do.
+struct HotKeyDefinition {
+  int flags = 0;
+  int scan_code = 0;
+  bool any_modifiers = false;  // the fixed trap key fires whatever is held
+  constexpr bool Matches(const KeyPress& key) const {
+    return key.scan_code == scan_code &&
+           (any_modifiers || HotKeyModifierState(key.modifiers) == HotKeyModifierState(flags));
+  }
+};
+
+// F1, the fixed trap key of HotKey::kHelp.
+inline constexpr HotKeyDefinition kHelpKeyDefinition{0, scan::kF1, true};
+
 // The keystroke text ReadKey returns for a press: one character, or code 0 followed by the scan
 // code.
 inline std::string KeystrokeText(const KeyPress& key) {

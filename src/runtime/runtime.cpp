@@ -127,35 +127,26 @@ void Runtime::WaitForKey() {
   while (!keyboard_.KeyWaiting()) SleepUntil(platform_.Now() + kIdleSlice, true, true);
 }
 
-void Runtime::DefineHotKey(int number, int flags, int scan_code) {
+void Runtime::DefineHotKey(HotKey key, int flags, int scan_code) {
   Poll();
-  keyboard_.DefineHotKey(number, flags, scan_code);
+  keyboard_.DefineHotKey(key, flags, scan_code);
 }
 
-void Runtime::OnHotKey(int number, std::function<void()> handler, HandlerRule rule) {
+void Runtime::OnHotKey(HotKey key, std::function<void()> handler, HandlerRule rule) {
   Poll();
-  if (Trap* trap = HotKeyTrap(number)) {
-    trap->handler = std::move(handler);
-    trap->rule = rule;
-  }
+  HotKeyTrap& trap = keyboard_.Trap(key);
+  trap.handler = std::move(handler);
+  trap.rule = rule;
 }
 
-void Runtime::EnableHotKey(int number) {
+void Runtime::EnableHotKey(HotKey key) {
   Poll();
-  keyboard_.EnableHotKey(number);
+  keyboard_.EnableHotKey(key);
 }
 
-void Runtime::DisableHotKey(int number) {
+void Runtime::DisableHotKey(HotKey key) {
   Poll();
-  keyboard_.DisableHotKey(number);
-}
-
-Runtime::Trap* Runtime::HotKeyTrap(int number) {
-  if (number == Keyboard::kHelpKey) return &help_trap_;
-  if (number >= Keyboard::kFirstUserKey && number <= Keyboard::kLastUserKey) {
-    return &user_traps_[number - Keyboard::kFirstUserKey];
-  }
-  return nullptr;
+  keyboard_.DisableHotKey(key);
 }
 
 // --- Sound -------------------------------------------------------------------------------------
@@ -174,20 +165,18 @@ void Runtime::PlayMusic(std::string_view script) {
 void Runtime::OnMusicLow(int entries, std::function<void()> handler) {
   Poll();
   music_.SetLowThreshold(entries);
-  music_trap_.handler = std::move(handler);
+  music_handler_ = std::move(handler);
 }
 
 void Runtime::EnableMusicTrap() {
   Poll();
-  music_trap_enabled_ = true;
   music_.SetTrapEnabled(true);
 }
 
 void Runtime::DisableMusicTrap() {
   Poll();
-  music_trap_enabled_ = false;
   music_.SetTrapEnabled(false);
-  music_.TakeMusicLowEvent();
+  music_.TakeMusicLowEvent();  // an event marked before is forgotten
 }
 
 void Runtime::Tone(double frequency_hz, double ticks) {
@@ -229,7 +218,20 @@ float Runtime::Random() {
 }
 
 void Runtime::Terminate() {
+  Announce(AnnouncementKind::kEnded);
   throw ProgramExit{0};
+}
+
+void Runtime::SetAnnouncementListener(AnnouncementListener listener) {
+  announcer_.SetListener(std::move(listener));
+}
+
+void Runtime::Announce(AnnouncementKind kind, std::string_view printed) {
+  announcer_.Announce(kind, printed);
+}
+
+void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {
+  announcer_.Announce(kind, screen_, area);
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -268,32 +270,30 @@ void Runtime::Service() {
 }
 
 void Runtime::DispatchEvents(bool only_always) {
-  static constexpr int kHotKeysInOrder[] = {15, 16, Keyboard::kHelpKey};
   for (bool ran = true; ran;) {
     ran = false;
-    for (const int number : kHotKeysInOrder) {
-      if (!keyboard_.Pending(number) || !keyboard_.Enabled(number)) continue;
-      Trap& trap = *HotKeyTrap(number);
+    for (HotKeyTrap& trap : keyboard_.Traps()) {
+      if (!trap.pending || !trap.enabled) continue;
       if (trap.running) continue;  // held until its own handler has returned
       if (only_always && trap.rule != HandlerRule::kAlways) continue;
       if (trap.rule == HandlerRule::kNotInsideHandlers && handler_depth_ > 0) continue;
-      keyboard_.ClearPending(number);
-      if (RunTrap(trap)) {
+      trap.pending = false;
+      if (RunHandler(trap.handler, trap.running)) {
         ran = true;
         break;
       }
     }
-    if (!ran && !only_always && music_trap_enabled_ && !music_trap_.running &&
-        music_.TakeMusicLowEvent()) {
-      ran = RunTrap(music_trap_);
+    // The music player marks the event only while its trap is enabled.
+    if (!ran && !only_always && !music_handler_running_ && music_.TakeMusicLowEvent()) {
+      ran = RunHandler(music_handler_, music_handler_running_);
     }
   }
 }
 
-bool Runtime::RunTrap(Trap& trap) {
-  if (!trap.handler) return false;
-  RunningGuard guard(trap.running, handler_depth_);
-  trap.handler();
+bool Runtime::RunHandler(const std::function<void()>& handler, bool& running) {
+  if (!handler) return false;
+  RunningGuard guard(running, handler_depth_);
+  handler();
   return true;
 }
 

@@ -3,13 +3,14 @@
 // their handlers here, in the game's own thread.
 #pragma once
 
-#include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "runtime/announcements.h"
 #include "runtime/keyboard.h"
 #include "runtime/music.h"
 #include "runtime/platform.h"
@@ -21,13 +22,6 @@ namespace quelb::runtime {
 // catches it, the backends close in their destructors, and the process exits with `status`.
 struct ProgramExit {
   int status = 0;
-};
-
-// When an event handler may run.
-enum class HandlerRule {
-  kOrdinary,           // at any poll point, also inside another handler
-  kNotInsideHandlers,  // only when no other handler runs (handlers that unwind the game)
-  kAlways,             // also while PlayMusic or Tone wait for room in the queue (leaving the game)
 };
 
 class Runtime final : private InputSink {
@@ -60,11 +54,11 @@ class Runtime final : private InputSink {
   std::string ReadKey();
   // Blocks (hot keys and music events keep running) until a keystroke waits; does not read it.
   void WaitForKey();
-  void DefineHotKey(int number, int flags, int scan_code);
-  void OnHotKey(int number, std::function<void()> handler,
+  void DefineHotKey(HotKey key, int flags, int scan_code);  // kQuit and kSound; F1 is fixed
+  void OnHotKey(HotKey key, std::function<void()> handler,
                 HandlerRule rule = HandlerRule::kOrdinary);
-  void EnableHotKey(int number);
-  void DisableHotKey(int number);
+  void EnableHotKey(HotKey key);
+  void DisableHotKey(HotKey key);
 
   // Sound.
   void PlayMusic(std::string_view script);  // waits, running no handler, while the queue is full
@@ -82,6 +76,17 @@ class Runtime final : private InputSink {
 
   [[noreturn]] void Terminate();
 
+  // Announcements of what the screen shows, for a screen reader (runtime/announcements.h). They are
+  // not poll points; without a listener each costs one test and nothing is composed.
+  void SetAnnouncementListener(AnnouncementListener listener);
+  void Announce(AnnouncementKind kind, std::string_view printed = {});
+  void Announce(AnnouncementKind kind, const ScreenArea& area);
+  // The text `compose()` returns; it is called only while someone listens.
+  template <std::invocable Compose>
+  void Announce(AnnouncementKind kind, Compose&& compose) {
+    if (announcer_.Listening()) announcer_.Announce(kind, std::string_view(compose()));
+  }
+
   // Checks the pending events and runs their handlers; also lets the backend show the screen.
   void Poll();
 
@@ -95,12 +100,6 @@ class Runtime final : private InputSink {
   int HandlerDepth() const { return handler_depth_; }
 
  private:
-  struct Trap {
-    std::function<void()> handler;
-    HandlerRule rule = HandlerRule::kOrdinary;
-    bool running = false;
-  };
-
   void KeyDown(const KeyPress& key) override;
   void CloseRequested() override;
   void AudioDeviceChanged(bool pulling) override;
@@ -110,8 +109,7 @@ class Runtime final : private InputSink {
   void MaybePresent(bool force);
   void SleepUntil(Micros deadline, bool for_input, bool run_handlers);
   Micros NextWakeDeadline(Micros deadline);
-  bool RunTrap(Trap& trap);
-  Trap* HotKeyTrap(int number);
+  bool RunHandler(const std::function<void()>& handler, bool& running);
 
   Platform& platform_;
   Screen screen_;
@@ -121,14 +119,14 @@ class Runtime final : private InputSink {
   bool audio_on_device_ = false;
   FrameClock audio_clock_;  // advances the player while no audio output pulls from it
   bool close_requested_ = false;
-  Trap help_trap_;
-  std::array<Trap, 2> user_traps_;
-  Trap music_trap_;
-  bool music_trap_enabled_ = false;
+  // The music event's handler; whether its trap is enabled is the music player's to know.
+  std::function<void()> music_handler_;
+  bool music_handler_running_ = false;
   int handler_depth_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
   Micros last_present_ = 0;
   std::mt19937 random_{0};
+  Announcer announcer_;
 };
 
 // Upper-cases "a"-"z" and the code page 437 letters a-umlaut, o-umlaut, u-umlaut, e-acute, n-tilde,

@@ -63,7 +63,7 @@ void Screen::PrintText(std::string_view text) {
   if (!text.empty()) ++generation_;
 }
 
-void Screen::PrintNumber(float value) {
+std::string NumberText(float value) {
   char digits[64];
   const bool negative = std::signbit(value) && value != 0;
   const float magnitude = std::fabs(value);
@@ -72,7 +72,11 @@ void Screen::PrintNumber(float value) {
   std::string text(negative ? "-" : " ");
   text.append(digits, result.ptr);
   text += ' ';
-  PrintText(text);
+  return text;
+}
+
+void Screen::PrintNumber(float value) {
+  PrintText(NumberText(value));
 }
 
 void Screen::NewLine() {

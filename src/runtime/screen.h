@@ -49,6 +49,9 @@ struct TextCell {
   uint8_t colour = 0;
 };
 
+// The text PrintNumber prints for `value`: " 7 ", " 100 ", "-3 ", " 0.5 ".
+std::string NumberText(float value);
+
 class Screen {
  public:
   Screen();

@@ -6,44 +6,60 @@
 namespace quelb::screen {
 namespace {
 
-constexpr int kFirstRow = 7;
 constexpr size_t kLineBreakThreshold = 65;  // a line ends at a space once longer than this
 constexpr double kScreenColumns = 80;
-constexpr size_t kWidestCentredLine = 78;  // column 1 is the leftmost start
 constexpr runtime::Micros kCharacterPause = 15'000;
 
 // Centred start column; the runtime rounds a half to the even neighbour (L = 3 gives 38, 5 gives
 // 38).
 double StartColumn(size_t length) {
-  if (length > kWidestCentredLine) return 1;
+  if (length > kWidestQuestionLine) return 1;
   return (kScreenColumns - static_cast<double>(length)) / 2;
+}
+
+// Adds one character of the text to the line being built. A space met once the line holds more
+// than 65 characters first finishes the line: it moves to `finished`, and the new line begins with
+// that space. Returns whether a line was finished.
+bool AddCharacter(std::string& questionLine, char c, std::string& finished) {
+  bool lineFinished = false;
+  if (c == ' ' && questionLine.size() > kLineBreakThreshold) {
+    finished.swap(questionLine);
+    questionLine.clear();
+    lineFinished = true;
+  }
+  questionLine += ShownCharacter(c);
+  return lineFinished;
 }
 
 }  // namespace
 
-void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
-  std::string questionLine;
-  int questionRow = kFirstRow;
+char ShownCharacter(char c) {
+  switch (c) {
+    case kQuoteMarker:
+      return '"';
+    case kCommaMarker:
+      return ',';
+    default:
+      return c;
+  }
+}
+
+std::vector<std::string> WrapQuestion(std::string_view questionText) {
+  std::vector<std::string> lines;
+  std::string questionLine, finished;
   for (const char c : questionText) {
-    switch (c) {
-      case '^':
-        questionLine += '"';
-        break;
-      case '@':
-        questionLine += ',';
-        break;
-      case ' ':
-        // The finished line stays as last printed; the continuation starts with this space.
-        if (questionLine.size() > kLineBreakThreshold) {
-          questionLine.clear();
-          ++questionRow;
-        }
-        questionLine += ' ';
-        break;
-      default:
-        questionLine += c;
-        break;
-    }
+    if (AddCharacter(questionLine, c, finished)) lines.push_back(std::move(finished));
+  }
+  if (!questionText.empty()) lines.push_back(std::move(questionLine));
+  return lines;
+}
+
+void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
+  std::string questionLine, finished;
+  int questionRow = kQuestionFirstRow;
+  for (const char c : questionText) {
+    // The finished line stays as last printed; the continuation starts with the space.
+    if (AddCharacter(questionLine, c, finished)) ++questionRow;
     // Colour and position are set before every print, so a hot-key handler that ran in the pause
     // before cannot disturb the next one.
     rt.SetTextColour(2);
@@ -52,6 +68,8 @@ void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
     rt.NewLine();
     rt.Pause(kCharacterPause);
   }
+  rt.Announce(runtime::AnnouncementKind::kQuestion,
+              runtime::ScreenArea{kQuestionFirstRow, questionRow});
 }
 
 }  // namespace quelb::screen

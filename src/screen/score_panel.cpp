@@ -24,9 +24,17 @@ void ShowPercent(runtime::Runtime& rt, int column, float percent) {
 
 }  // namespace
 
-void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCount,
-                    float& wrongCount, float& percentReady, float& correctCount,
-                    float& answeredCount) {
+std::string ScoreLineText(float correctCount, float answeredCount) {
+  std::string line(kNumberCorrectText);
+  line += runtime::NumberText(correctCount);
+  line += kOutOfText;
+  line += runtime::NumberText(answeredCount);
+  return line;
+}
+
+void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& rightCount,
+                    const float& wrongCount, float& percentReady, const float& correctCount,
+                    const float& answeredCount) {
   // Answer area; row 15 up to column 55 also clips the left edge of the right picture.
   for (const int row : {13, 15, 17}) Blank(rt, row, 22, 34);
   // Question area.
@@ -40,11 +48,11 @@ void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCo
   // The score line is never blanked: the counts only grow, so each print covers the last.
   rt.MoveCursor(25, 26);
   rt.SetTextColour(6);
-  rt.PrintText("Number correct:");
+  rt.PrintText(kNumberCorrectText);
   rt.SetTextColour(4);
   rt.PrintNumber(correctCount);
   rt.SetTextColour(6);
-  rt.PrintText("out of");
+  rt.PrintText(kOutOfText);
   rt.SetTextColour(4);
   rt.PrintNumber(answeredCount);
 

@@ -1,9 +1,18 @@
 // The title and score panel drawn at the top of every question.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/runtime.h"
 
 namespace quelb::screen {
+
+inline constexpr std::string_view kNumberCorrectText = "Number correct:";
+inline constexpr std::string_view kOutOfText = "out of";
+
+// The score line as the panel prints it from row 25, column 26: "Number correct: 3 out of 5 ".
+std::string ScoreLineText(float correctCount, float answeredCount);
 
 // The percentages the panel keeps from one call to the next, for the whole run.
 struct ScorePanelMemory {
@@ -11,8 +20,10 @@ struct ScorePanelMemory {
   float rightPercent = 0;
 };
 
-void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, float& rightCount,
-                    float& wrongCount, float& percentReady, float& correctCount,
-                    float& answeredCount);
+// Reads the four counters; computes the percentages anew (into `kept`) only when `percentReady` is
+// 1, and then sets it to 1.
+void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& rightCount,
+                    const float& wrongCount, float& percentReady, const float& correctCount,
+                    const float& answeredCount);
 
 }  // namespace quelb::screen

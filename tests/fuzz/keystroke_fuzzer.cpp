@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform.on_poll = [&] {
     Require(rt.keyboard().Buffered() <= quelb::runtime::Keyboard::kBufferCapacity);
     Require(rt.music().Queued() <= quelb::runtime::MusicPlayer::kQueueCapacity);
-    Require(s.AskedList.size() == static_cast<size_t>(s.questionNumber) + 1);
+    Require(s.askedList.size() == static_cast<size_t>(s.questionNumber) + 1);
     Require(s.correctCount == s.rightCount);
     Require(s.answeredCount == s.rightCount + s.wrongCount);
     Require(rt.HandlerDepth() >= 0 && rt.HandlerDepth() <= 3);

@@ -1,0 +1,43 @@
+// The command line: what the program is asked to do, and everything it does before a window opens
+// (reading and checking a pack, exporting the bank, help and version).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "questions/question_bank.h"
+
+namespace quelb::game {
+
+enum class Command { kPlay, kPlayPack, kCheckPack, kExportQuestions, kHelp, kVersion, kError };
+
+struct CommandLine {
+  Command command = Command::kPlay;
+  std::string packPath;  // as the user typed it
+  std::string error;     // for kError: one line saying what was wrong
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+std::string UsageText();
+
+// Reads a file whole after checking its size: at most questions::kPackMaxBytes and one more byte
+// are read, so an oversized file is refused by the pack reader without being read through.
+std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
+
+// What main does next: exit with `exitStatus` or, when it is empty, play `bank`.
+struct Launch {
+  std::optional<int> exitStatus;
+  std::vector<questions::QuestionRecord> bank;
+};
+
+// Carries out everything that needs no display; the messages go to `out` and `err`.
+Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace quelb::game

@@ -1,0 +1,574 @@
+// Reading and checking question packs, and writing a bank out as one. Every limit is the game's
+// own: the question display's wrapping, the answer area the options must fit, the entry line's
+// capacity, the characters its keys add and the articles the judge strips from what the player
+// types.
+#include "questions/question_pack.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "answers/feedback.h"
+#include "answers/multiple_choice.h"
+#include "answers/typed_answer.h"
+#include "runtime/cp437.h"
+#include "runtime/runtime.h"
+#include "screen/question_display.h"
+
+namespace quelb::questions {
+
+namespace {
+
+// A code point that stands for a malformed UTF-8 sequence, already reported.
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kAnswerMark = '=';
+constexpr char kRightOptionMark = '*';
+constexpr char kWrongOptionMark = '-';
+constexpr char kCommentMark = '#';
+constexpr size_t kOptionCount = 3;
+constexpr size_t kMaxAcceptedAnswers = 3;
+
+struct DecodedCharacter {
+  char32_t code = 0;
+  size_t length = 1;  // bytes taken
+};
+
+// One strict UTF-8 sequence at the front of `bytes`: no overlong forms, no surrogates, nothing past
+// U+10FFFF. A malformed sequence takes one byte.
+DecodedCharacter DecodeUtf8(std::string_view bytes) {
+  const auto byte = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  size_t length = 0;
+  char32_t code = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, smallest = 0x10000;
+  } else {
+    return {kMalformed, 1};
+  }
+  if (bytes.size() < length) return {kMalformed, 1};
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {kMalformed, 1};
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return {kMalformed, 1};
+  }
+  return {code, length};
+}
+
+std::string EncodeUtf8(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+std::string CodePointName(char32_t code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (char32_t rest = code; rest != 0 || digits.size() < 4; rest >>= 4) {
+    digits.insert(digits.begin(), kHex[rest & 0xF]);
+  }
+  std::string name = "U+" + digits;
+  // Control characters and invisible ones are named by number only.
+  if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0)) {
+    name += " \"" + EncodeUtf8(code) + "\"";
+  }
+  return name;
+}
+
+// Code page 437 text as UTF-8, through the one table the font and the keyboard use.
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += EncodeUtf8(runtime::kCp437ToUnicode[static_cast<uint8_t>(c)]);
+  }
+  return out;
+}
+
+// A run of characters on one line of the file, starting at `column`.
+struct Segment {
+  int line = 0;
+  int column = 0;
+  std::u32string text;
+  int markColumn = 0;  // where the "=", "*" or "-" of an answer or option line stands
+};
+
+enum class FieldKind { kQuestion, kAcceptedAnswer, kOption };
+
+enum class LineKind { kBlank, kComment, kQuestion, kAnswer, kRightOption, kWrongOption };
+
+struct ClassifiedLine {
+  LineKind kind = LineKind::kBlank;
+  Segment content;  // the text of a question, answer or option line, without its mark
+};
+
+bool IsBlank(char32_t c) {
+  return c == ' ' || c == '\t';
+}
+
+// Collects problems, listing the first kPackMaxListedProblems and counting the rest.
+class Problems {
+ public:
+  explicit Problems(PackResult& result) : result_(result) {}
+  void Add(int line, int column, std::string message) {
+    if (result_.problems.size() < kPackMaxListedProblems) {
+      result_.problems.push_back({line, column, std::move(message)});
+    } else {
+      ++result_.unlistedProblems;
+    }
+  }
+
+ private:
+  PackResult& result_;
+};
+
+ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
+  size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  size_t end = line.size();
+  while (end > first && IsBlank(line[end - 1])) --end;
+  ClassifiedLine classified;
+  if (first == end) return classified;
+  if (line[first] == kCommentMark) {
+    classified.kind = LineKind::kComment;
+    return classified;
+  }
+  classified.kind = LineKind::kQuestion;
+  // A mark counts only when a blank or the end of the line follows it.
+  const bool marked = first + 1 == end || IsBlank(line[first + 1]);
+  if (marked && line[first] == kAnswerMark) classified.kind = LineKind::kAnswer;
+  if (marked && line[first] == kRightOptionMark) classified.kind = LineKind::kRightOption;
+  if (marked && line[first] == kWrongOptionMark) classified.kind = LineKind::kWrongOption;
+  const int markColumn = static_cast<int>(first) + 1;
+  if (classified.kind != LineKind::kQuestion) {
+    ++first;
+    while (first < end && IsBlank(line[first])) ++first;
+  }
+  classified.content =
+      Segment{lineNumber, static_cast<int>(first) + 1, line.substr(first, end - first), markColumn};
+  return classified;
+}
+
+// The segment in code page 437, or nothing when a character cannot be shown; the first such
+// character is reported, with a count of the others on the line.
+std::optional<std::string> ToCodePage(const Segment& segment, FieldKind kind, Problems& problems) {
+  std::string out;
+  int firstBad = -1;
+  std::string firstMessage;
+  int badCount = 0;
+  for (size_t i = 0; i < segment.text.size(); ++i) {
+    const char32_t code = segment.text[i];
+    if (code == kMalformed) return std::nullopt;  // the line's malformed UTF-8 is reported already
+    std::string message;
+    const std::optional<uint8_t> cp437 = runtime::UnicodeToCp437(code);
+    if (!cp437) {
+      message = CodePointName(code) + " cannot be shown on the screen (it is not in code page 437)";
+    } else if (kind == FieldKind::kQuestion &&
+               screen::ShownCharacter(static_cast<char>(*cp437)) != static_cast<char>(*cp437)) {
+      message = CodePointName(code) + " cannot stand in a question: the screen shows it as \"" +
+                std::string(1, screen::ShownCharacter(static_cast<char>(*cp437))) + "\"";
+    } else {
+      out += static_cast<char>(*cp437);
+      continue;
+    }
+    if (badCount++ == 0) {
+      firstBad = static_cast<int>(i);
+      firstMessage = std::move(message);
+    }
+  }
+  if (badCount == 0) return out;
+  if (badCount > 1) {
+    firstMessage += " (and " + std::to_string(badCount - 1) + " more such characters on this line)";
+  }
+  problems.Add(segment.line, segment.column + firstBad, std::move(firstMessage));
+  return std::nullopt;
+}
+
+// The longest option that fits the answer area with its letter.
+size_t WidestOption() {
+  size_t length = 0;
+  for (size_t next = 1; next <= 80; ++next) {
+    const std::string option(next, 'x');
+    const int column = answers::OptionTextColumn(option);
+    if (column - answers::kOptionLabelOffset < answers::kAnswerAreaFirstColumn ||
+        column + static_cast<int>(next) - 1 > answers::kAnswerAreaLastColumn) {
+      break;
+    }
+    length = next;
+  }
+  return length;
+}
+
+// One question as its lines gave it, before the checks.
+struct PendingQuestion {
+  std::vector<Segment> questionLines;
+  std::vector<Segment> answers;  // "= " lines
+  std::vector<Segment> options;  // "* " and "- " lines, in order
+  std::vector<bool> optionIsRight;
+  int firstLine = 0;
+  int firstColumn = 0;
+  bool Empty() const { return questionLines.empty() && answers.empty() && options.empty(); }
+};
+
+class PackReader {
+ public:
+  explicit PackReader(PackResult& result) : result_(result), problems_(result) {}
+
+  void Line(int lineNumber, const std::u32string& line) {
+    ClassifiedLine classified = Classify(lineNumber, line);
+    switch (classified.kind) {
+      case LineKind::kComment:
+        return;  // a comment leaves the question it stands in open
+      case LineKind::kBlank:
+        Finish();
+        return;
+      case LineKind::kQuestion:
+        // A text line after the answers begins the next question.
+        if (!pending_.answers.empty() || !pending_.options.empty()) Finish();
+        if (pending_.questionLines.empty()) {
+          pending_.firstLine = lineNumber;
+          pending_.firstColumn = classified.content.column;
+        }
+        pending_.questionLines.push_back(std::move(classified.content));
+        return;
+      case LineKind::kAnswer:
+      case LineKind::kRightOption:
+      case LineKind::kWrongOption:
+        if (pending_.questionLines.empty()) {
+          if (!orphanReported_) {
+            problems_.Add(lineNumber, classified.content.markColumn,
+                          "an answer or option line needs a question line above it");
+          }
+          orphanReported_ = true;  // one report for a run of such lines
+          return;
+        }
+        if (classified.kind == LineKind::kAnswer) {
+          pending_.answers.push_back(std::move(classified.content));
+        } else {
+          pending_.options.push_back(std::move(classified.content));
+          pending_.optionIsRight.push_back(classified.kind == LineKind::kRightOption);
+        }
+        return;
+    }
+  }
+
+  void Finish() {
+    orphanReported_ = false;
+    if (!pending_.Empty()) CheckQuestion(pending_);
+    pending_ = PendingQuestion{};
+  }
+
+  size_t questionCount() const { return questionCount_; }
+
+ private:
+  void CheckQuestion(const PendingQuestion& q) {
+    ++questionCount_;
+    if (questionCount_ == kPackMaxQuestions + 1) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "a pack holds at most " + std::to_string(kPackMaxQuestions) +
+                        " questions; this is question " + std::to_string(questionCount_));
+    }
+    QuestionRecord record;
+    bool good = CheckQuestionText(q, record.questionText);
+    if (q.answers.empty() && q.options.empty()) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "the question has no answers: add one to three lines \"= ANSWER\", or three "
+                    "options, the right one \"* OPTION\" and the others \"- OPTION\"");
+      return;
+    }
+    if (!q.answers.empty() && !q.options.empty()) {
+      const Segment& later =
+          q.answers.front().line > q.options.front().line ? q.answers.front() : q.options.front();
+      problems_.Add(
+          later.line, later.markColumn,
+          "a question takes either accepted answers (\"= \") or options (\"* \", \"- \"), "
+          "not both");
+      return;
+    }
+    good = (q.options.empty() ? CheckTypedAnswers(q, record) : CheckOptions(q, record)) && good;
+    if (good && questionCount_ <= kPackMaxQuestions) result_.records.push_back(std::move(record));
+  }
+
+  bool CheckQuestionText(const PendingQuestion& q, std::string& questionText) {
+    bool good = true;
+    for (const Segment& segment : q.questionLines) {
+      const std::optional<std::string> text = ToCodePage(segment, FieldKind::kQuestion, problems_);
+      if (!text) {
+        good = false;
+        continue;
+      }
+      if (!questionText.empty()) questionText += ' ';  // lines of one question join with a blank
+      questionText += *text;
+    }
+    if (!good) return false;
+    if (questionText == kSentinelText) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "a question cannot be just \"" + std::string(kSentinelText) +
+                        "\": that text ends the game's question bank");
+      return false;
+    }
+    const std::vector<std::string> rows = screen::WrapQuestion(questionText);
+    const size_t rowsAvailable = screen::kQuestionLastRow - screen::kQuestionFirstRow + 1;
+    for (size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row].size() > screen::kWidestQuestionLine) {
+        problems_.Add(q.firstLine, q.firstColumn,
+                      "row " + std::to_string(row + 1) + " of the question holds " +
+                          std::to_string(rows[row].size()) +
+                          " characters once wrapped, and a row of the screen shows at most " +
+                          std::to_string(screen::kWidestQuestionLine) +
+                          " (lines break only at a blank, after 65 characters)");
+        good = false;
+        break;
+      }
+    }
+    if (rows.size() > rowsAvailable) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "the question takes " + std::to_string(rows.size()) +
+                        " rows once wrapped, and the question area has " +
+                        std::to_string(rowsAvailable) + " (a row breaks after 65 characters)");
+      good = false;
+    }
+    // The bank's form: the quotation mark becomes the display's marker for it.
+    std::replace(questionText.begin(), questionText.end(), '"', screen::kQuoteMarker);
+    return good;
+  }
+
+  bool CheckTypedAnswers(const PendingQuestion& q, QuestionRecord& record) {
+    bool good = true;
+    std::vector<std::string> accepted;
+    for (size_t i = 0; i < q.answers.size(); ++i) {
+      const Segment& segment = q.answers[i];
+      if (i == kMaxAcceptedAnswers) {
+        problems_.Add(segment.line, segment.markColumn,
+                      "a question takes at most " + std::to_string(kMaxAcceptedAnswers) +
+                          " accepted answers");
+        good = false;
+        break;
+      }
+      std::optional<std::string> answer = CheckAcceptedAnswer(segment);
+      if (!answer) {
+        good = false;
+        continue;
+      }
+      accepted.push_back(std::move(*answer));
+    }
+    if (!good) return false;
+    accepted.resize(kMaxAcceptedAnswers, std::string(answers::kUnusedAnswer));
+    record.answer1 = accepted[0];
+    record.answer2 = accepted[1];
+    record.answer3 = accepted[2];
+    record.kind = "0";
+    return true;
+  }
+
+  std::optional<std::string> CheckAcceptedAnswer(const Segment& segment) {
+    if (segment.text.empty()) {
+      problems_.Add(segment.line, segment.column, "the accepted answer is empty");
+      return std::nullopt;
+    }
+    std::optional<std::string> text = ToCodePage(segment, FieldKind::kAcceptedAnswer, problems_);
+    if (!text) return std::nullopt;
+    const std::string answer = runtime::UpperCase(*text);  // the judge upper-cases what is typed
+    bool good = true;
+    const auto add = [&](std::string message) {
+      problems_.Add(segment.line, segment.column, std::move(message));
+      good = false;
+    };
+    if (answer.size() > answers::kEntryLimit) {
+      add("the accepted answer has " + std::to_string(answer.size()) +
+          " characters, and the entry line takes at most " + std::to_string(answers::kEntryLimit));
+    }
+    if (answer == answers::kUnusedAnswer) {
+      add("the accepted answer \"" + std::string(answers::kUnusedAnswer) +
+          "\" marks an unused answer and never matches: write it in words");
+    }
+    for (size_t i = 0; i < answer.size(); ++i) {
+      if (!answers::EntryLineTakes(answer[i])) {
+        problems_.Add(segment.line, segment.column + static_cast<int>(i),
+                      CodePointName(segment.text[i]) + " cannot be typed on the entry line");
+        good = false;
+      }
+    }
+    if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
+      const std::string article = Cp437ToUtf8(answer.substr(0, answer.size() - stripped.size()));
+      add("the accepted answer begins with \"" + article +
+          "\", which the game removes from what the player types, so it never matches exactly: "
+          "leave it out");
+    }
+    if (!good) return std::nullopt;
+    return answer;
+  }
+
+  bool CheckOptions(const PendingQuestion& q, QuestionRecord& record) {
+    bool good = true;
+    if (q.options.size() != kOptionCount) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "a multiple-choice question takes exactly " + std::to_string(kOptionCount) +
+                        " options; this one has " + std::to_string(q.options.size()));
+      good = false;
+    }
+    const auto rightCount = std::count(q.optionIsRight.begin(), q.optionIsRight.end(), true);
+    if (rightCount != 1) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "exactly one option must be marked right with \"* \"; this question has " +
+                        std::to_string(rightCount));
+      good = false;
+    }
+    static const size_t widest = WidestOption();
+    std::vector<std::string> texts;
+    for (const Segment& segment : q.options) {
+      if (segment.text.empty()) {
+        problems_.Add(segment.line, segment.column, "the option is empty");
+        good = false;
+        continue;
+      }
+      std::optional<std::string> text = ToCodePage(segment, FieldKind::kOption, problems_);
+      if (!text) {
+        good = false;
+        continue;
+      }
+      if (text->size() > widest) {
+        problems_.Add(segment.line, segment.column,
+                      "the option has " + std::to_string(text->size()) +
+                          " characters, and an option holds at most " + std::to_string(widest) +
+                          " so that it fits columns " +
+                          std::to_string(answers::kAnswerAreaFirstColumn) + " to " +
+                          std::to_string(answers::kAnswerAreaLastColumn) + " with its letter");
+        good = false;
+      }
+      texts.push_back(std::move(*text));
+    }
+    if (!good) return false;
+    record.answer1 = texts[0];
+    record.answer2 = texts[1];
+    record.answer3 = texts[2];
+    const auto right = std::find(q.optionIsRight.begin(), q.optionIsRight.end(), true);
+    record.kind = std::to_string(1 + (right - q.optionIsRight.begin()));
+    return true;
+  }
+
+  PackResult& result_;
+  Problems problems_;
+  PendingQuestion pending_;
+  size_t questionCount_ = 0;
+  bool orphanReported_ = false;
+};
+
+// Decodes one line of the file; a malformed sequence is reported once per line.
+std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems) {
+  std::u32string line;
+  bool reported = false;
+  while (!bytes.empty()) {
+    const DecodedCharacter decoded = DecodeUtf8(bytes);
+    if (decoded.code == kMalformed && !reported) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<uint8_t>(bytes[0]);
+      problems.Add(lineNumber, static_cast<int>(line.size()) + 1,
+                   std::string("malformed UTF-8 (byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF] +
+                       "): save the pack as UTF-8 text");
+      reported = true;
+    }
+    line.push_back(decoded.code);
+    bytes.remove_prefix(decoded.length);
+  }
+  return line;
+}
+
+}  // namespace
+
+PackResult ReadPack(std::string_view bytes) {
+  PackResult result;
+  Problems problems(result);
+  if (bytes.size() > kPackMaxBytes) {
+    problems.Add(1, 1,
+                 "the file holds more than " + std::to_string(kPackMaxBytes) +
+                     " bytes (4 MiB), the most a pack may hold");
+    return result;
+  }
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  PackReader reader(result);
+  int lineNumber = 0;
+  while (!bytes.empty()) {
+    ++lineNumber;
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    reader.Line(lineNumber, DecodeLine(lineNumber, line, problems));
+  }
+  reader.Finish();
+  if (reader.questionCount() == 0) {
+    problems.Add(1, 1, "the pack holds no questions: write at least one");
+  }
+  if (!result.Good()) result.records.clear();
+  return result;
+}
+
+std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records) {
+  records.push_back(SentinelRecord());
+  return records;
+}
+
+std::string FormatProblems(const PackResult& result, std::string_view packName) {
+  std::string out;
+  for (const PackProblem& problem : result.problems) {
+    out += std::string(packName) + ":" + std::to_string(problem.line) + ":" +
+           std::to_string(problem.column) + ": " + problem.message + "\n";
+  }
+  if (result.unlistedProblems > 0) {
+    out += std::string(packName) + ": " + std::to_string(result.unlistedProblems) +
+           " more problems not listed\n";
+  }
+  return out;
+}
+
+std::string ExportPack(std::span<const QuestionRecord> records) {
+  std::string out =
+      "# Questions for THE QUELB TRIVIA. Blank lines separate the questions; lines starting\n"
+      "# with \"#\" are comments. A question is its text, then either one to three accepted\n"
+      "# answers, each on a line starting \"= \", or three options, the right one starting \"* \"\n"
+      "# and the others \"- \". Check a pack with: quelb --check PACK\n";
+  for (const QuestionRecord& record : records) {
+    if (record.questionText == kSentinelText) break;
+    std::string question;
+    for (const char c : record.questionText) question += screen::ShownCharacter(c);
+    out += "\n" + Cp437ToUtf8(question) + "\n";
+    if (record.kind == "0") {
+      for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
+        if (*answer != answers::kUnusedAnswer) out += "= " + Cp437ToUtf8(*answer) + "\n";
+      }
+      continue;
+    }
+    const std::string* options[] = {&record.answer1, &record.answer2, &record.answer3};
+    for (int option = 1; option <= 3; ++option) {
+      const bool right = record.kind == std::to_string(option);
+      out += std::string(1, right ? kRightOptionMark : kWrongOptionMark) + " " +
+             Cp437ToUtf8(*options[option - 1]) + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace quelb::questions

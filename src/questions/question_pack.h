@@ -1,0 +1,52 @@
+// Question packs: the plain-text format in which people write their own questions, read and checked
+// against the game's own display and judging rules, and the bank written out in the same format.
+// Pure functions over bytes: no files, no screen, no exceptions.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "questions/question_bank.h"
+
+namespace quelb::questions {
+
+inline constexpr size_t kPackMaxBytes = 4 * 1024 * 1024;
+inline constexpr size_t kPackMaxQuestions = 10'000;
+// Problems listed one by one; any beyond are only counted.
+inline constexpr size_t kPackMaxListedProblems = 1'000;
+
+// A problem found in a pack, at a line and a column (characters, from 1).
+struct PackProblem {
+  int line = 0;
+  int column = 0;
+  std::string message;
+  bool operator==(const PackProblem&) const = default;
+};
+
+struct PackResult {
+  // The pack's questions in file order, without the sentinel; empty whenever a problem was found,
+  // so a broken pack is never half loaded.
+  std::vector<QuestionRecord> records;
+  std::vector<PackProblem> problems;
+  size_t unlistedProblems = 0;  // problems past kPackMaxListedProblems
+  bool Good() const { return problems.empty(); }
+};
+
+// Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends. Every problem is
+// collected. Question texts come out in the bank's form (a double quotation mark as its marker),
+// accepted answers upper-cased as the judge compares them.
+PackResult ReadPack(std::string_view bytes);
+
+// The records followed by the sentinel: a bank the game can play.
+std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records);
+
+// Every problem on a line of its own, "PACK:LINE:COLUMN: message", `packName` as the user gave it.
+std::string FormatProblems(const PackResult& result, std::string_view packName);
+
+// The records up to the sentinel as a pack, with a short guide to the format at its head.
+std::string ExportPack(std::span<const QuestionRecord> records);
+
+}  // namespace quelb::questions

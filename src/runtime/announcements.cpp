@@ -1,0 +1,119 @@
+// Composes the announcements: reads printed text or the text grid back, trims the blanks the screen
+// uses for layout, and puts the plain words in where the screen speaks by colour or flash.
+#include "runtime/announcements.h"
+
+#include "runtime/cp437.h"
+
+namespace quelb::runtime {
+
+namespace {
+
+// Code 0 (the blank half of an extended key) shows as a blank like the space.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\0';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {  // code page 437 shows nothing beyond the basic plane
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// An option row reads "A", two untouched cells, then the option text: "A. text".
+std::string OptionText(std::string_view row) {
+  if (row.empty()) return {};
+  std::string text(1, row.front());
+  text += '.';
+  if (const std::string_view option = Trimmed(row.substr(1)); !option.empty()) {
+    text += ' ';
+    text += option;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string_view FixedWords(AnnouncementKind kind) {
+  switch (kind) {
+    case AnnouncementKind::kAwaitingTypedAnswer:
+      return "Type your answer, then Enter";
+    case AnnouncementKind::kAwaitingChoice:
+      return "Press A, B or C";
+    case AnnouncementKind::kVerdictRight:
+      return "Right";
+    case AnnouncementKind::kVerdictWrong:
+      return "Wrong";
+    case AnnouncementKind::kEnded:
+      return "Game ended";
+    default:
+      return {};
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    AppendUtf8(out, c == '\0' ? U' ' : kCp437ToUnicode[static_cast<uint8_t>(c)]);
+  }
+  return out;
+}
+
+void Announcer::SetListener(AnnouncementListener listener) {
+  listener_ = std::move(listener);
+  delivered_any_ = false;
+}
+
+void Announcer::Announce(AnnouncementKind kind, std::string_view printed) {
+  if (listener_) Deliver(kind, printed);
+}
+
+void Announcer::Announce(AnnouncementKind kind, const Screen& screen, const ScreenArea& area) {
+  if (!listener_) return;
+  const int width = area.last_column - area.first_column + 1;
+  std::string joined;
+  for (int row = area.first_row; row <= area.last_row; ++row) {
+    const std::string cells = screen.CellText(row, area.first_column, width);
+    const std::string_view line = Trimmed(cells);
+    if (line.empty()) continue;
+    if (kind != AnnouncementKind::kQuestion) {
+      Deliver(kind, line);
+      continue;
+    }
+    if (!joined.empty()) joined += ' ';  // a wrapped question is one sentence
+    joined += line;
+  }
+  if (!joined.empty()) Deliver(kind, joined);
+}
+
+void Announcer::Deliver(AnnouncementKind kind, std::string_view printed) {
+  Announcement announcement{kind, {}};
+  if (const std::string_view words = FixedWords(kind); !words.empty()) {
+    announcement.text = words;
+  } else if (kind == AnnouncementKind::kEntryLine) {
+    announcement.text = Cp437ToUtf8(printed);  // as typed: its blanks are part of the answer
+  } else if (kind == AnnouncementKind::kOption) {
+    announcement.text = Cp437ToUtf8(OptionText(Trimmed(printed)));
+  } else {
+    announcement.text = Cp437ToUtf8(Trimmed(printed));
+  }
+  if (delivered_any_ && announcement == last_) return;
+  last_ = announcement;
+  delivered_any_ = true;
+  listener_(last_);
+}
+
+}  // namespace quelb::runtime

@@ -1,0 +1,350 @@
+// The announcements for a screen reader: a whole game with a small bank played by keys through the
+// headless backend, where every announcement must say what the screen's text cells show at that
+// moment; the entry line's echo; the search indicator; and the composing rules of the service.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "answers/typed_answer.h"
+#include "game/game.h"
+#include "questions/records.h"
+#include "runtime/announcements.h"
+#include "runtime/headless/headless_platform.h"
+#include "runtime/runtime.h"
+
+namespace quelb::runtime {
+void PrintTo(const Announcement& a, std::ostream* os) {
+  *os << "{" << static_cast<int>(a.kind) << ", \"" << a.text << "\"}";
+}
+}  // namespace quelb::runtime
+
+namespace quelb::game {
+namespace {
+
+using runtime::Announcement;
+using runtime::HeadlessPlatform;
+using runtime::KeyPress;
+using Kind = runtime::AnnouncementKind;
+namespace keys = runtime::keys;
+
+// One typed-answer record whose question wraps onto a second row and holds both markers, and one
+// multiple-choice record.
+const std::vector<questions::QuestionRecord> kBank = {
+    {"^Quelb^ is the word on the title@ and this question runs on long enough to wrap onto a "
+     "second row: which word is it?",
+     "QUELB", "0", "0", "0"},
+    {"Which colour is the sky on a clear day?", "Green", "Blue", "Red", "2"},
+    {"STOP", "0", "0", "0", "0"},
+};
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Shown(const std::string& questionText) {
+  std::string shown = questionText;
+  for (char& c : shown) {
+    if (c == '^') c = '"';
+    if (c == '@') c = ',';
+  }
+  return shown;
+}
+
+std::string Score(int right, int answered) {
+  return "Number correct: " + std::to_string(right) + " out of " + std::to_string(answered);
+}
+
+class AnnouncedGame : public ::testing::Test {
+ protected:
+  AnnouncedGame() {
+    rt_.SetAnnouncementListener([this](const Announcement& a) {
+      heard_.push_back(a);
+      CheckAgainstScreen(a);
+    });
+  }
+
+  // Each announcement against the cells the screen shows as it is made.
+  void CheckAgainstScreen(const Announcement& a) {
+    const runtime::Screen& screen = rt_.screen();
+    switch (a.kind) {
+      case Kind::kQuestion:
+        if (Trim(screen.CellText(8, 1, 80)) != "") ++wrapped_questions_;
+        EXPECT_EQ(Trim(screen.CellText(9, 1, 80)), "") << "nothing below the question";
+        break;
+      case Kind::kOption: {
+        const int option = a.text[0] - 'A';  // 0, 1, 2
+        const int row = 13 + 2 * option;
+        const std::string& text = option == 0 ? s_.answer1 : option == 1 ? s_.answer2 : s_.answer3;
+        const int column = option == 0   ? s_.optionColumn1
+                           : option == 1 ? s_.optionColumn2
+                                         : s_.optionColumn3;
+        EXPECT_EQ(screen.CellText(row, column - 3, 1), a.text.substr(0, 1));
+        EXPECT_EQ(screen.CellText(row, column, static_cast<int>(text.size())), text);
+        if (option < 2) {  // the options appear one by one
+          EXPECT_EQ(Trim(screen.CellText(row + 2, 22, 34)), "") << a.text;
+        }
+        break;
+      }
+      case Kind::kEntryLine: {
+        const int length = static_cast<int>(a.text.size());
+        EXPECT_EQ(screen.CellText(15, (80 - length) / 2 - 1, length + 2), "\xAE" + a.text + "\xAF");
+        break;
+      }
+      case Kind::kSoundNotice:
+        EXPECT_EQ(screen.CellText(22, 36, static_cast<int>(a.text.size())), a.text);
+        break;
+      case Kind::kHelp:
+        EXPECT_EQ(Trim(screen.CellText(17, 27, 25)), "Hit a key to resume...");
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Called whenever the game waits for the player: checks what was heard, then answers.
+  bool Decide() {
+    if (s_.questionNumber == 0) {  // the title screen
+      platform_.Type(keys::Char(' '));
+      return true;
+    }
+    if (rt_.screen().CellText(17, 27, 25) == " Hit a key to resume...  ") {
+      EXPECT_EQ(heard_, expected_);
+      platform_.Type(keys::Char('z'));
+      return true;
+    }
+    ExpectPresentation();
+    EXPECT_EQ(heard_, expected_) << "question " << s_.questionNumber;
+    if (!last_score_.empty()) {  // the score said after the verdict is the one the panel shows
+      EXPECT_EQ(Trim(rt_.screen().CellText(25, 26, 40)), last_score_);
+    }
+    Play(s_.questionNumber);
+    return true;
+  }
+
+  void ExpectPresentation() {
+    expected_.push_back({Kind::kQuestion, Shown(s_.questionText)});
+    if (s_.kind == 0) {
+      expected_.push_back({Kind::kAwaitingTypedAnswer, "Type your answer, then Enter"});
+      return;
+    }
+    expected_.push_back({Kind::kOption, "A. " + s_.answer1});
+    expected_.push_back({Kind::kOption, "B. " + s_.answer2});
+    expected_.push_back({Kind::kOption, "C. " + s_.answer3});
+    expected_.push_back({Kind::kAwaitingChoice, "Press A, B or C"});
+  }
+
+  // 1: right (typed with a slip mended by Backspace), 2: sound on and wrong, 3: help, 4: sound off
+  // and right, 5: Ctrl+Esc.
+  void Play(int question) {
+    const bool typed = s_.kind == 0;
+    typed_.clear();  // every entry line starts empty
+    if (question == 2 || question == 4) {
+      platform_.Type(keys::ShiftEsc());
+      expected_.push_back({Kind::kSoundNotice, question == 2 ? "SOUND ON" : "SOUND OFF"});
+    }
+    if (question == 3) {
+      if (typed) Echo({"a"});
+      platform_.Type(keys::F1());
+      expected_.push_back({Kind::kHelp, "Shift+Esc to toggle sound"});
+      expected_.push_back({Kind::kHelp, "Ctrl+Esc to exit"});
+      expected_.push_back({Kind::kHelp, "Hit a key to resume..."});
+      return;
+    }
+    if (question == 5) {
+      platform_.Type(keys::CtrlEsc());
+      expected_.push_back({Kind::kEnded, "Game ended"});
+      return;
+    }
+    const bool right = question != 2;
+    if (typed && right) {
+      Echo({"q", "qu", "que", "quel"});
+      platform_.Type(keys::Backspace());
+      Echo({"que", "quel", "quelb"});  // the first after the Backspace
+      platform_.Type(keys::Enter());   // the line is redrawn unchanged and not said again
+    } else if (typed) {
+      Echo({"x", "xy"});
+      platform_.Type(keys::Enter());
+    } else {
+      const int option = right ? s_.kind : s_.kind % 3 + 1;
+      platform_.Type(keys::Char(static_cast<char>('a' + option - 1)));
+    }
+    (right ? rights_ : wrongs_) += 1;
+    expected_.push_back(
+        {right ? Kind::kVerdictRight : Kind::kVerdictWrong, right ? "Right" : "Wrong"});
+    last_score_ = Score(rights_, rights_ + wrongs_);
+    expected_.push_back({Kind::kScore, last_score_});
+  }
+
+  // Expects the echo of each text; types the characters by which each outgrows the one before.
+  void Echo(std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) {
+      if (text.size() > typed_.size()) platform_.Type(text.substr(typed_.size()));
+      typed_ = text;
+      expected_.push_back({Kind::kEntryLine, text});
+    }
+  }
+
+  HeadlessPlatform platform_;
+  runtime::Runtime rt_{platform_};
+  GameState s_;
+  std::vector<Announcement> heard_, expected_;
+  std::string typed_, last_score_;
+  int rights_ = 0, wrongs_ = 0, wrapped_questions_ = 0;
+};
+
+TEST_F(AnnouncedGame, EveryStepSaysWhatTheScreenShows) {
+  platform_.SetPlayer([this](HeadlessPlatform&) { return Decide(); });
+  EXPECT_THROW(RunGame(rt_, s_, kBank), runtime::ProgramExit);
+  EXPECT_EQ(heard_, expected_);
+  EXPECT_EQ(s_.questionNumber, 5);
+  EXPECT_EQ(s_.answeredCount, 3);
+  EXPECT_GT(wrapped_questions_, 0) << "the wrapped question was never asked";
+  EXPECT_EQ(heard_.back().kind, Kind::kEnded);
+}
+
+TEST(AnnouncedProgram, ABackendsListenerHearsTheGameToItsEnd) {
+  HeadlessPlatform platform;
+  platform.Type(keys::Char(' '));
+  platform.Type(keys::CtrlEsc(), 1'000'000);
+  std::vector<Announcement> heard;
+  EXPECT_EQ(PlayProgram(platform, [&](const Announcement& a) { heard.push_back(a); }), 0);
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard.front().kind, Kind::kQuestion);
+  EXPECT_EQ(heard.back(), (Announcement{Kind::kEnded, "Game ended"}));
+}
+
+// A machine with a listener, for the procedures on their own.
+struct Listened {
+  HeadlessPlatform platform;
+  runtime::Runtime rt{platform};
+  std::vector<Announcement> heard;
+  Listened() {
+    rt.SetAnnouncementListener([this](const Announcement& a) { heard.push_back(a); });
+  }
+  std::vector<std::string> Texts(Kind kind) const {
+    std::vector<std::string> texts;
+    for (const Announcement& a : heard) {
+      if (a.kind == kind) texts.push_back(a.text);
+    }
+    return texts;
+  }
+};
+
+TEST(AnnouncedEntryLine, EchoesWhatTheLineShowsAfterEveryEdit) {
+  Listened m;
+  std::string typedAnswer, accepted = "QUELB";
+  int answerCorrect = 0, tryNextAnswer = 0;
+  // Each echo is the text between the markers, read back from the screen as it is made.
+  m.rt.SetAnnouncementListener([&](const Announcement& a) {
+    m.heard.push_back(a);
+    if (a.kind != Kind::kEntryLine) return;
+    const int length = static_cast<int>(typedAnswer.size());
+    const runtime::Screen& screen = m.rt.screen();
+    EXPECT_EQ(runtime::Cp437ToUtf8(screen.CellText(15, (80 - length) / 2, length)), a.text);
+    EXPECT_EQ(screen.CellText(15, (80 - length) / 2 + length, 1), "\xAF");
+  });
+  const KeyPress e_acute{0, 0x82, 0};
+  for (const KeyPress& key :
+       {keys::Backspace(), keys::Backspace(), keys::Char(' '), e_acute,
+        keys::Extended(runtime::scan::kUp), keys::Backspace(), keys::Enter()}) {
+    m.platform.Type(key);
+  }
+  answers::AskTypedAnswer(m.rt, accepted, answerCorrect, typedAnswer, tryNextAnswer);
+  // Backspace on the empty line redraws it empty once; the cursor key shows a blank and its scan
+  // code's character; Enter changes nothing and says nothing.
+  EXPECT_EQ(m.Texts(Kind::kEntryLine),
+            (std::vector<std::string>{"", " ", " \u00e9", " \u00e9 H", " \u00e9 "}));
+  EXPECT_EQ(m.heard.front().kind, Kind::kAwaitingTypedAnswer);
+
+  // A full line ignores further keys: 26 echoes, not 27.
+  m.heard.clear();
+  tryNextAnswer = 0;
+  m.platform.Type(std::string(27, 'x'));
+  m.platform.Type(keys::Enter());
+  answers::AskTypedAnswer(m.rt, accepted, answerCorrect, typedAnswer, tryNextAnswer);
+  const std::vector<std::string> echoes = m.Texts(Kind::kEntryLine);
+  ASSERT_EQ(echoes.size(), 26u);
+  EXPECT_EQ(echoes.back(), std::string(26, 'x'));
+}
+
+TEST(AnnouncedSearch, TheIndicatorIsSaidOnceWhileTheSearchGoesOn) {
+  Listened m;
+  m.rt.SetAnnouncementListener([&](const Announcement& a) {
+    m.heard.push_back(a);
+    EXPECT_EQ(m.rt.screen().CellText(7, 34, 12), "Searching...");
+  });
+  // 999 of 1000 records answered: about a thousand tries, the indicator printed at every 16th.
+  const int questionCount = 1000;
+  questions::AskedList asked{0};
+  for (int record = 1; record < questionCount; ++record) asked.push_back(record);
+  asked.push_back(0);  // the slot of the question being chosen
+  const int questionNumber = static_cast<int>(asked.size()) - 1;
+  int recordNumber = 0;
+  questions::SearchState search;
+  m.rt.Seed(1);
+  questions::ChooseRecord(m.rt, questionCount, questionNumber, asked, recordNumber, search);
+  EXPECT_EQ(recordNumber, questionCount);
+  EXPECT_EQ(m.heard, (std::vector<Announcement>{{Kind::kSearching, "Searching..."}}));
+}
+
+TEST(AnnouncementService, ComposesOneLineOfPlainTextForEachKind) {
+  Listened m;
+  struct Case {
+    Kind kind;
+    std::string printed;
+    std::string said;
+  };
+  const Case cases[] = {
+      {Kind::kOption, "B  Blue          ", "B. Blue"},  // an option row from its label on
+      {Kind::kScore, "Number correct: 3 out of 5 ", "Number correct: 3 out of 5"},
+      {Kind::kSoundNotice, "SOUND OFF", "SOUND OFF"},
+      {Kind::kVerdictWrong, "", "Wrong"},
+      {Kind::kAwaitingChoice, "", "Press A, B or C"},
+      {Kind::kEntryLine, std::string(" \xAE\0H ", 5), " \u00ab H "},  // as typed, blanks kept
+      {Kind::kSearching, "Searching...", "Searching..."},
+      {Kind::kSearching, "Searching...", ""},                 // the same again is not said twice
+      {Kind::kQuestion, "\x1B is \xDB", "\u2190 is \u2588"},  // code page 437 as UTF-8
+  };
+  for (const Case& c : cases) {
+    m.heard.clear();
+    m.rt.Announce(c.kind, c.printed);
+    if (c.said.empty()) {
+      EXPECT_TRUE(m.heard.empty()) << c.printed;
+    } else {
+      EXPECT_EQ(m.heard, (std::vector<Announcement>{{c.kind, c.said}})) << c.printed;
+    }
+  }
+
+  // Screen areas: a question's wrapped rows make one sentence; the help rows one line each, the
+  // blank rows between them left out.
+  runtime::Screen& screen = m.rt.screen();
+  screen.MoveCursor(7, 7);
+  screen.PrintText("A question whose first row ends here,");
+  screen.MoveCursor(8, 20);
+  screen.PrintText(" and whose second row starts with the break's blank?");
+  screen.MoveCursor(13, 27);
+  screen.PrintText("  first line ");
+  screen.MoveCursor(15, 27);
+  screen.PrintText("second line");
+  m.heard.clear();
+  m.rt.Announce(Kind::kQuestion, runtime::ScreenArea{7, 9});
+  m.rt.Announce(Kind::kHelp, runtime::ScreenArea{13, 17, 27, 51});
+  EXPECT_EQ(m.heard, (std::vector<Announcement>{
+                         {Kind::kQuestion,
+                          "A question whose first row ends here, and whose second row starts "
+                          "with the break's blank?"},
+                         {Kind::kHelp, "first line"},
+                         {Kind::kHelp, "second line"},
+                     }));
+
+  // Every way out of the program ends through Terminate, which says so.
+  EXPECT_THROW(m.rt.Terminate(), runtime::ProgramExit);
+  EXPECT_EQ(m.heard.back(), (Announcement{Kind::kEnded, "Game ended"}));
+}
+
+}  // namespace
+}  // namespace quelb::game

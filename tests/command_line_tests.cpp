@@ -1,0 +1,226 @@
+// The command line: parsing, the work done before a window opens (check, export, help, version,
+// a missing or broken pack), and a pack's bank played through the headless game.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/command_line.h"
+#include "game/game.h"
+#include "questions/question_pack.h"
+#include "runtime/headless/headless_platform.h"
+
+namespace quelb::game {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Command command;
+    std::string packPath;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{}, Command::kPlay, "", ""},
+      {{"--questions", "my pack.txt"}, Command::kPlayPack, "my pack.txt", ""},
+      {{"--questions=p.txt"}, Command::kPlayPack, "p.txt", ""},
+      {{"--check", "-odd-name"}, Command::kCheckPack, "-odd-name", ""},
+      {{"--export-questions"}, Command::kExportQuestions, "", ""},
+      {{"--help"}, Command::kHelp, "", ""},
+      {{"-h"}, Command::kHelp, "", ""},
+      {{"--version"}, Command::kVersion, "", ""},
+      {{"--questions"}, Command::kError, "", "option --questions needs a pack file"},
+      {{"--check="}, Command::kError, "", "option --check needs a pack file"},
+      {{"--frob"}, Command::kError, "", "unknown option --frob"},
+      {{"--questionsx"}, Command::kError, "", "unknown option --questionsx"},
+      {{"pack.txt"}, Command::kError, "", "unexpected argument pack.txt"},
+      {{"--help", "--version"}, Command::kError, "", "give one option at a time"},
+      {{"--check", "a", "b"}, Command::kError, "", "unexpected argument b"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.command, c.command) << c.error;
+    EXPECT_EQ(line.packPath, c.packPath) << c.error;
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+class Launching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One folder per process and test: other builds may run these tests at the same time.
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("quelb_command_line_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(directory_);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string Write(const std::string& name, std::string_view bytes) {
+    const std::filesystem::path path = directory_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  Launch Run(std::vector<std::string_view> arguments) {
+    out_.str("");
+    err_.str("");
+    return PrepareLaunch(arguments, out_, err_);
+  }
+
+  std::filesystem::path directory_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
+  const std::string good = Write("good.txt", "Q?\n= X\n\nR?\n* a\n- b\n- c\n");
+  Launch launch = Run({"--check", good});
+  EXPECT_EQ(launch.exitStatus, 0);
+  EXPECT_EQ(out_.str(), good + ": 2 questions, no problems\n");
+  EXPECT_EQ(err_.str(), "");
+
+  const std::string bad = Write("bad.txt", "Q?\n= THE X\n\nR?\n* a\n");
+  for (const std::string_view option : {"--check", "--questions"}) {
+    launch = Run({option, bad});
+    EXPECT_EQ(launch.exitStatus, 2);
+    EXPECT_TRUE(launch.bank.empty());
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_THAT(err_.str(), StartsWith(bad + ":2:3: the accepted answer begins with \"THE \""));
+    EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ":4:1: a multiple-choice question takes"));
+  }
+  EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ": 2 problems; the game was not started\n"));
+}
+
+TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string firstLine;
+  };
+  const std::string missing = (directory_ / "missing.txt").string();
+  const std::string folder = directory_.string();
+  const std::vector<Case> cases = {
+      {{"--questions", missing}, "quelb: cannot read " + missing + ": No such file or directory"},
+      {{"--check", folder}, "quelb: cannot read " + folder + ": it is a directory"},
+      {{"--bogus"}, "quelb: unknown option --bogus"},
+  };
+  for (const Case& c : cases) {
+    const Launch launch = Run(c.arguments);
+    EXPECT_EQ(launch.exitStatus, 2);
+    EXPECT_EQ(err_.str(), c.firstLine + "\n" + UsageText());
+    EXPECT_EQ(out_.str(), "");
+  }
+}
+
+TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
+  EXPECT_EQ(Run({"--help"}).exitStatus, 0);
+  EXPECT_EQ(out_.str(), UsageText());
+  EXPECT_EQ(Run({"--version"}).exitStatus, 0);
+  EXPECT_THAT(out_.str(), ::testing::MatchesRegex("quelb [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  EXPECT_EQ(Run({"--export-questions"}).exitStatus, 0);
+  const std::string exported = Write("export.txt", out_.str());
+  EXPECT_EQ(Run({"--check", exported}).exitStatus, 0);
+  EXPECT_EQ(out_.str(), exported + ": 84 questions, no problems\n");
+  const Launch plain = Run({});
+  EXPECT_FALSE(plain.exitStatus);
+  EXPECT_TRUE(plain.bank.empty());  // the built-in bank
+}
+
+TEST_F(Launching, TheExamplePacksPassTheCheck) {
+  int packs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(QUELB_SOURCE_DIR) / "data/packs")) {
+    ++packs;
+    const std::string path = entry.path().string();
+    EXPECT_EQ(Run({"--check", path}).exitStatus, 0) << err_.str();
+  }
+  EXPECT_GE(packs, 1);
+}
+
+TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {
+  const std::string big = Write("big.txt", std::string(questions::kPackMaxBytes + 1000, 'x'));
+  std::string error;
+  EXPECT_EQ(ReadPackFile(big, error)->size(), questions::kPackMaxBytes + 1);
+  EXPECT_EQ(Run({"--check", big}).exitStatus, 2);
+  EXPECT_THAT(err_.str(), StartsWith(big + ":1:1: the file holds more than 4194304 bytes"));
+}
+
+// A pack's bank, played through the headless game: every question answered right, so each round
+// asks every record once and the rounds go on.
+class PackGame : public Launching {
+ protected:
+  void Play(const std::vector<questions::QuestionRecord>& bank, int questions) {
+    runtime::HeadlessPlatform platform;
+    runtime::Runtime rt(platform);
+    platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
+      if (state_.questionNumber == 0) {
+        p.Type(runtime::keys::Char(' '));  // past the title
+        return true;
+      }
+      if (state_.questionNumber > questions) return false;
+      asked_.push_back(state_.recordNumber);
+      if (state_.kind == 0) {
+        p.Type(state_.answer1);
+        p.Type(runtime::keys::Enter());
+      } else {
+        p.Type(runtime::keys::Char(static_cast<char>('a' + state_.kind - 1)));
+      }
+      return true;
+    });
+    try {
+      RunGame(rt, state_, bank);
+    } catch (const runtime::ScriptEnded&) {
+    }
+  }
+
+  std::vector<questions::QuestionRecord> BankOf(std::string_view pack) {
+    const Launch launch = Run({"--questions", Write("pack.txt", pack)});
+    EXPECT_FALSE(launch.exitStatus) << err_.str();
+    return launch.bank;
+  }
+
+  GameState state_;
+  std::vector<int> asked_;
+};
+
+TEST_F(PackGame, OneQuestionIsAskedAgainInEveryRound) {
+  Play(BankOf("Only question?\n= YES\n"), 4);
+  EXPECT_EQ(state_.questionCount, 1);
+  EXPECT_EQ(asked_, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(state_.correctCount, 4);
+  EXPECT_EQ(state_.round, 5);  // the fifth question, where the run stopped, began round 5
+}
+
+TEST_F(PackGame, ThreeQuestionsAreEachAskedOnceARound) {
+  Play(BankOf("One?\n= ONE\n\nTwo?\n- a\n* b\n- c\n\nThree?\n= THREE\n= 3\n"), 9);
+  EXPECT_EQ(state_.questionCount, 3);
+  ASSERT_EQ(asked_.size(), 9u);
+  for (size_t round = 0; round < 3; ++round) {
+    const std::set<int> records(asked_.begin() + 3 * round, asked_.begin() + 3 * round + 3);
+    EXPECT_EQ(records, (std::set<int>{1, 2, 3})) << round;
+  }
+  EXPECT_EQ(state_.correctCount, 9);
+  EXPECT_EQ(state_.answeredCount, 9);
+}
+
+TEST_F(PackGame, ABankWithoutQuestionsOrSentinelIsRefusedBeforeAnythingIsShown) {
+  const std::vector<std::vector<questions::QuestionRecord>> banks = {
+      {}, {questions::SentinelRecord()}, {{"Q?", "X", "0", "0", "0"}}};
+  for (const auto& bank : banks) {
+    runtime::HeadlessPlatform platform;
+    runtime::Runtime rt(platform);
+    GameState state;
+    EXPECT_THROW(RunGame(rt, state, bank), std::invalid_argument);
+    EXPECT_EQ(platform.PresentCount(), 0);
+    EXPECT_EQ(PlayProgram(platform, {}, bank), 2);
+  }
+}
+
+}  // namespace
+}  // namespace quelb::game

@@ -1,0 +1,60 @@
+// libFuzzer target over the question pack reader: any bytes are read as a pack. A good pack must
+// give a playable bank whose records keep to the game's limits and come back unchanged through the
+// export; a broken one must give no records and problems that point into the file. A crash, a hang,
+// a broken invariant or a sanitizer report is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "answers/typed_answer.h"
+#include "questions/question_pack.h"
+
+namespace {
+
+using quelb::questions::PackResult;
+using quelb::questions::QuestionRecord;
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool SameRecords(const std::vector<QuestionRecord>& a, const std::vector<QuestionRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].questionText != b[i].questionText || a[i].answer1 != b[i].answer1 ||
+        a[i].answer2 != b[i].answer2 || a[i].answer3 != b[i].answer3 || a[i].kind != b[i].kind) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const PackResult result = quelb::questions::ReadPack(bytes);
+  if (!result.Good()) {
+    Require(result.records.empty());
+    Require(result.problems.size() <= quelb::questions::kPackMaxListedProblems);
+    for (const auto& problem : result.problems) {
+      Require(problem.line >= 1 && problem.column >= 1 && !problem.message.empty());
+      Require(static_cast<size_t>(problem.line) <= size + 1);
+    }
+    return 0;
+  }
+  Require(!result.records.empty() && result.records.size() <= quelb::questions::kPackMaxQuestions);
+  for (const QuestionRecord& record : result.records) {
+    Require(record.kind.size() == 1 && record.kind[0] >= '0' && record.kind[0] <= '3');
+    if (record.kind == "0") {
+      for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
+        Require(!answer->empty() && answer->size() <= quelb::answers::kEntryLimit);
+      }
+    }
+  }
+  Require(quelb::questions::BankProblem(quelb::questions::BankOfPack(result.records)).empty());
+  const PackResult again = quelb::questions::ReadPack(quelb::questions::ExportPack(result.records));
+  Require(again.Good() && SameRecords(again.records, result.records));
+  return 0;
+}

@@ -1,0 +1,301 @@
+// The question pack reader and checker: the format, the export round trip, every limit at its edge
+// and one past it, and outside input that is broken in the usual ways.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "answers/typed_answer.h"
+#include "questions/question_pack.h"
+#include "runtime/headless/headless_platform.h"
+#include "screen/question_display.h"
+
+namespace quelb::questions {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The one problem a pack has (the test fails if there are none or several).
+PackProblem OnlyProblem(std::string_view pack) {
+  const PackResult result = ReadPack(pack);
+  EXPECT_EQ(result.problems.size(), 1u) << FormatProblems(result, "t");
+  EXPECT_TRUE(result.records.empty());
+  return result.problems.empty() ? PackProblem{} : result.problems.front();
+}
+
+std::string Typed(std::string_view answer) {
+  return "What is it?\n= " + std::string(answer) + "\n";
+}
+
+std::string Choice(std::string_view a, std::string_view b, std::string_view c) {
+  return "Which?\n* " + std::string(a) + "\n- " + std::string(b) + "\n- " + std::string(c) + "\n";
+}
+
+// The checker's wrapping is the display's: the rows ShowQuestion leaves are the lines WrapQuestion
+// gives, for every built-in question and for breaks at the edges.
+TEST(QuestionPack, WrappedRowsAreTheRowsTheDisplayShows) {
+  std::vector<std::string> texts = {std::string(66, 'a') + " b", std::string(66, 'a') + "  b c",
+                                    std::string(70, 'a') + " ", "^Hi^@ there"};
+  for (const QuestionRecord& record : BuiltInRecords()) texts.push_back(record.questionText);
+  for (const std::string& text : texts) {
+    runtime::HeadlessPlatform platform;
+    runtime::Runtime rt(platform);
+    screen::ShowQuestion(rt, text);
+    std::vector<std::string> shown;
+    for (int row = screen::kQuestionFirstRow; row <= screen::kQuestionFirstRow + 4; ++row) {
+      std::string printed;
+      for (int column = 1; column <= runtime::kTextColumns; ++column) {
+        const auto cell = rt.screen().Cell(row, column);
+        if (cell.colour == 2) printed += static_cast<char>(cell.character);
+      }
+      if (!printed.empty()) shown.push_back(printed);
+    }
+    EXPECT_EQ(shown, screen::WrapQuestion(text)) << text;
+  }
+}
+
+TEST(QuestionPack, ReadsBothKindsIntoTheBanksForm) {
+  const PackResult result = ReadPack(
+      "# a comment\n"
+      "Who wrote \"Hamlet\", a play?\n"
+      "= shakespeare\n"
+      "=   William Shakespeare  \n"
+      "\n"
+      "A question written\n"
+      "  over two lines?\n"
+      "# a comment inside a question\n"
+      "- First\n"
+      "- Second\n"
+      "* Third, \"right\"\n"
+      "Café means what?\n"
+      "= coffee shop\n");
+  ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
+  const std::vector<QuestionRecord> expected = {
+      {"Who wrote ^Hamlet^, a play?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0", "0"},
+      {"A question written over two lines?", "First", "Second", "Third, \"right\"", "3"},
+      {"Caf\x82 means what?", "COFFEE SHOP", "0", "0", "0"},
+  };
+  ASSERT_EQ(result.records.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(result.records[i].questionText, expected[i].questionText) << i;
+    EXPECT_EQ(result.records[i].answer1, expected[i].answer1) << i;
+    EXPECT_EQ(result.records[i].answer2, expected[i].answer2) << i;
+    EXPECT_EQ(result.records[i].answer3, expected[i].answer3) << i;
+    EXPECT_EQ(result.records[i].kind, expected[i].kind) << i;
+  }
+  const std::vector<QuestionRecord> bank = BankOfPack(result.records);
+  EXPECT_EQ(bank.size(), 4u);
+  EXPECT_EQ(BankProblem(bank), "");
+}
+
+TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecords) {
+  const std::span<const QuestionRecord> builtIn = BuiltInRecords();
+  const PackResult result = ReadPack(ExportPack(builtIn));
+  ASSERT_TRUE(result.Good()) << FormatProblems(result, "export");
+  ASSERT_EQ(result.records.size() + 1, builtIn.size());
+  for (size_t i = 0; i < result.records.size(); ++i) {
+    const QuestionRecord& original = builtIn[i];
+    const QuestionRecord& read = result.records[i];
+    // The bank has two forms of the comma in question texts, the marker and the plain comma; a
+    // pack writes both as the comma the screen shows, so the question reads back with plain ones.
+    std::string question = original.questionText;
+    std::replace(question.begin(), question.end(), screen::kCommaMarker, ',');
+    EXPECT_EQ(read.questionText, question) << i;
+    EXPECT_EQ(screen::WrapQuestion(read.questionText), screen::WrapQuestion(original.questionText))
+        << i;
+    EXPECT_EQ(read.answer1, original.answer1) << i;
+    EXPECT_EQ(read.answer2, original.answer2) << i;
+    EXPECT_EQ(read.answer3, original.answer3) << i;
+    EXPECT_EQ(read.kind, original.kind) << i;
+  }
+}
+
+TEST(QuestionPack, AcceptsByteOrderMarkAndCrlfWithoutShiftingColumns) {
+  const PackResult good = ReadPack("\xEF\xBB\xBFQ?\r\n= A1\r\n\r\nR?\r\n* x\r\n- y\r\n- z\r\n");
+  ASSERT_TRUE(good.Good()) << FormatProblems(good, "t");
+  EXPECT_EQ(good.records.size(), 2u);
+  EXPECT_EQ(good.records[0].answer1, "A1");  // no carriage return left on the answer
+  EXPECT_EQ(good.records[1].answer3, "z");
+  EXPECT_EQ(OnlyProblem("\xEF\xBB\xBF\xE2\x82\xAC?\r\n= X\r\n"),
+            (PackProblem{1, 1,
+                         "U+20AC \"\xE2\x82\xAC\" cannot be shown on the screen (it is not "
+                         "in code page 437)"}));
+}
+
+TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
+  struct Case {
+    std::string pack;
+    int line, column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Q\xFF?\n= X\n", 1, 2, "malformed UTF-8 (byte 0xFF)"},
+      {"\xC3\xA9\x80?\n= X\n", 1, 2, "malformed UTF-8 (byte 0x80)"},      // a lone continuation
+      {"Q?\n= \xC0\xAF\n", 2, 3, "malformed UTF-8 (byte 0xC0)"},          // an overlong "/"
+      {"Q?\n= \xED\xA0\x80\n", 2, 3, "malformed UTF-8 (byte 0xED)"},      // a surrogate
+      {"Q?\n= AB\xE2\x82", 2, 5, "malformed UTF-8 (byte 0xE2)"},          // cut off at the end
+      {"Q?\n= \xF4\x90\x80\x80\n", 2, 3, "malformed UTF-8 (byte 0xF4)"},  // past U+10FFFF
+      {std::string("Q\0?\n= X\n", 8), 1, 2, "U+0000 cannot be shown"},
+      {"Q\t?\n= X\n", 1, 2, "U+0009 cannot be shown"},
+      {"Q?\n= A\rB\n", 2, 4, "U+000D cannot be shown"},
+      {"\xC3\xA9\xE2\x82\xAC?\n= X\n", 1, 2, "U+20AC \"\xE2\x82\xAC\" cannot be shown"},
+      {"Tick \xE2\x9C\x93 or \xE2\x9C\x97?\n= X\n", 1, 6, "(and 1 more such characters"},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.line, c.line) << c.message;
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
+}
+
+TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {
+  const std::string row66(66, 'q');
+  struct Case {
+    std::string name;
+    std::string atLimit;
+    std::string pastLimit;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"accepted answer length", Typed(std::string(answers::kEntryLimit, 'X')),
+       Typed(std::string(answers::kEntryLimit + 1, 'X')), "the entry line takes at most 26"},
+      {"option length", Choice(std::string(28, 'o'), "b", "c"),
+       Choice(std::string(29, 'o'), "b", "c"), "at most 28 so that it fits columns 23 to 53"},
+      // Three rows, each broken at the first blank after 65 characters; a fourth has no place.
+      {"question rows", row66 + " " + row66 + " " + row66 + "?\n= X\n",
+       row66 + " " + row66 + " " + row66 + " end?\n= X\n",
+       "takes 4 rows once wrapped, and the question area has 3"},
+      // A word runs on past the break: 78 characters fit a row, 79 do not.
+      {"question row width", std::string(78, 'w') + " end?\n= X\n",
+       std::string(79, 'w') + " end?\n= X\n", "row 1 of the question holds 79 characters"},
+      {"accepted answers", "Q?\n= A1\n= A2\n= A3\n", "Q?\n= A1\n= A2\n= A3\n= A4\n",
+       "at most 3 accepted answers"},
+      {"articles", Typed("ANT"), Typed("AN ANT"), "begins with \"AN \""},
+      {"articles", Typed("A"), Typed("a cat"), "begins with \"A \""},
+      {"articles", Typed("THEATRE"), Typed("The Globe"), "begins with \"THE \""},
+      {"placeholder", Typed("00"), Typed("0"), "marks an unused answer"},
+      {"sentinel", "STOP!\n= X\n", "STOP\n= X\n", "ends the game's question bank"},
+      {"markers", "Q?\n= A^B@C\n", "Q^?\n= X\n", "cannot stand in a question"},
+      {"markers", Choice("a^", "@b", "c"), "Who @ home?\n= X\n", "the screen shows it as \",\""},
+  };
+  for (const Case& c : cases) {
+    const PackResult good = ReadPack(c.atLimit);
+    EXPECT_TRUE(good.Good()) << c.name << ": " << FormatProblems(good, "t");
+    EXPECT_THAT(OnlyProblem(c.pastLimit).message, HasSubstr(c.reason)) << c.name;
+  }
+}
+
+TEST(QuestionPack, AQuestionMustHaveAnswersOfOneKind) {
+  struct Case {
+    std::string pack;
+    int line, column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Q?\n", 1, 1, "the question has no answers"},
+      {"Q?\n= Y\n\n= X\n= Z\n", 4, 1, "needs a question line above it"},
+      {"Q?\n= X\n* a\n- b\n- c\n", 3, 1, "either accepted answers"},
+      {"Q?\n* a\n- b\n", 1, 1, "exactly 3 options; this one has 2"},
+      {"Q?\n* a\n- b\n- c\n- d\n", 1, 1, "exactly 3 options; this one has 4"},
+      {"Q?\n- a\n- b\n- c\n", 1, 1, "this question has 0"},
+      {"Q?\n* a\n* b\n- c\n", 1, 1, "this question has 2"},
+      {"Q?\n=\n", 2, 2, "the accepted answer is empty"},
+      {"Q?\n*  \n- b\n- c\n", 2, 2, "the option is empty"},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.line, c.line) << c.message;
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
+  // A mark needs a blank after it, so these are question texts, and a text line after the answers
+  // begins the next question.
+  const PackResult result = ReadPack("-40 is what?\n= COLD\n*Really?\n= YES\n");
+  ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
+  EXPECT_EQ(result.records.size(), 2u);
+  EXPECT_EQ(result.records[1].questionText, "*Really?");
+}
+
+TEST(QuestionPack, AnEmptyOrCommentOnlyPackHasNoQuestions) {
+  for (const std::string pack : {"", "\n\n  \n", "# one\n#two\n", "\xEF\xBB\xBF"}) {
+    EXPECT_EQ(OnlyProblem(pack),
+              (PackProblem{1, 1, "the pack holds no questions: write at least one"}));
+  }
+}
+
+TEST(QuestionPack, EveryProblemIsListedAndFormattedWithThePackName) {
+  const PackResult result =
+      ReadPack("Q1?\n= THE END\n\nQ2?\n* a\n* b\n- c\n\nQ3\xE2\x82\xAC\n= X\n");
+  EXPECT_TRUE(result.records.empty());
+  EXPECT_EQ(FormatProblems(result, "my pack.txt"),
+            "my pack.txt:2:3: the accepted answer begins with \"THE \", which the game removes "
+            "from what the player types, so it never matches exactly: leave it out\n"
+            "my pack.txt:4:1: exactly one option must be marked right with \"* \"; this question "
+            "has 2\n"
+            "my pack.txt:9:3: U+20AC \"\xE2\x82\xAC\" cannot be shown on the screen (it is not in "
+            "code page 437)\n");
+}
+
+TEST(QuestionPack, ManyProblemsAreCountedPastTheListedOnes) {
+  std::string pack;
+  for (int i = 0; i < 1500; ++i) pack += "Q?\n= 0\n\n";
+  const PackResult result = ReadPack(pack);
+  EXPECT_EQ(result.problems.size(), kPackMaxListedProblems);
+  EXPECT_EQ(result.unlistedProblems, 500u);
+  EXPECT_TRUE(result.records.empty());
+  EXPECT_THAT(FormatProblems(result, "p"), HasSubstr("\np: 500 more problems not listed\n"));
+}
+
+TEST(QuestionPack, QuestionCountAndFileSizeAreBounded) {
+  std::string pack;
+  for (size_t i = 0; i < kPackMaxQuestions; ++i) pack += "Q?\n= X\n\n";
+  EXPECT_EQ(ReadPack(pack).records.size(), kPackMaxQuestions);
+  pack += "One too many?\n= X\n";
+  const PackProblem tooMany = OnlyProblem(pack);
+  EXPECT_EQ(tooMany.line, static_cast<int>(3 * kPackMaxQuestions + 1));
+  EXPECT_THAT(tooMany.message, HasSubstr("at most 10000 questions"));
+
+  std::string big = "Q?\n= X\n# ";
+  big.resize(kPackMaxBytes, 'x');
+  EXPECT_TRUE(ReadPack(big).Good());
+  big += 'x';
+  EXPECT_THAT(OnlyProblem(big).message,
+              HasSubstr("the file holds more than 4194304 bytes (4 MiB)"));
+}
+
+TEST(QuestionPack, AMegabyteLineGivesOneShortMessage) {
+  const std::string line(1'000'000, 'x');
+  const PackProblem longQuestion = OnlyProblem(line + "\n= X\n");
+  EXPECT_THAT(longQuestion.message, HasSubstr("holds 1000000 characters once wrapped"));
+  EXPECT_LT(longQuestion.message.size(), 200u);
+  const PackProblem longAnswer = OnlyProblem("Q?\n= " + line + "\n");
+  EXPECT_THAT(longAnswer.message, HasSubstr("has 1000000 characters"));
+  std::string euros;
+  for (int i = 0; i < 300'000; ++i) euros += "\xE2\x82\xAC";
+  EXPECT_THAT(OnlyProblem("Q" + euros + "\n= X\n").message,
+              HasSubstr("(and 299999 more such characters on this line)"));
+}
+
+TEST(QuestionPack, APackOfOnlyWrongQuestionsReportsEachOfThem) {
+  const std::string pack = "Q1?\n= A THING\n\nQ2?\n* a\n\nQ3?\n\nQ4?\n= " + std::string(30, 'Z') +
+                           "\n\nSTOP\n= X\n\n= orphan\n\nQ\xE2\x82\xAC?\n- a\n- b\n- c\n";
+  const PackResult result = ReadPack(pack);
+  EXPECT_TRUE(result.records.empty());
+  std::vector<int> lines;
+  for (const PackProblem& problem : result.problems) lines.push_back(problem.line);
+  EXPECT_EQ(lines, (std::vector<int>{2, 4, 7, 10, 12, 15, 17, 17})) << FormatProblems(result, "t");
+}
+
+TEST(QuestionPack, BankProblemRefusesBanksTheGameCannotPlay) {
+  const QuestionRecord question{"Q?", "X", "0", "0", "0"};
+  EXPECT_THAT(BankProblem({}), HasSubstr("does not end with the sentinel"));
+  EXPECT_THAT(BankProblem(std::vector{question}), HasSubstr("does not end with the sentinel"));
+  EXPECT_THAT(BankProblem(std::vector{SentinelRecord()}), HasSubstr("holds no questions"));
+  EXPECT_THAT(BankProblem(std::vector{question, SentinelRecord(), question, SentinelRecord()}),
+              HasSubstr("record 2 of the question bank is a second sentinel"));
+  EXPECT_EQ(BankProblem(BuiltInRecords()), "");
+}
+
+}  // namespace
+}  // namespace quelb::questions

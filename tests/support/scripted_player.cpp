@@ -1,0 +1,83 @@
+// The scripted player: one set of presses for a right answer, a wrong one and a call for help.
+#include "tests/support/scripted_player.h"
+
+#include "game/handlers.h"
+#include "runtime/keys.h"
+
+namespace quelb::testing_support {
+
+namespace keys = runtime::keys;
+
+ScriptedPlayer::ScriptedPlayer(runtime::HeadlessPlatform& headless, runtime::Runtime& rt,
+                               game::GameState& state, Plan plan)
+    : headless_(headless), rt_(rt), state_(state), plan_(std::move(plan)) {
+  headless_.SetPlayer([this](runtime::HeadlessPlatform&) { return Decide(); });
+}
+
+void ScriptedPlayer::Play(std::span<const questions::QuestionRecord> bank) {
+  try {
+    game::RunGame(rt_, state_, bank);
+  } catch (const runtime::ScriptEnded&) {
+  }
+}
+
+bool ScriptedPlayer::HelpShowing(const runtime::Screen& screen) {
+  return screen.CellText(game::kHelpPromptRow, game::kHelpPromptColumn,
+                         static_cast<int>(game::kHelpPrompt.size())) == game::kHelpPrompt;
+}
+
+bool ScriptedPlayer::Decide() {
+  if (state_.questionNumber == 0) {  // the title screen waits for a key
+    if (on_title) on_title();
+    headless_.Type(keys::Char(' '));
+    return true;
+  }
+  if (HelpShowing(rt_.screen())) {
+    if (on_help) on_help();
+    ++helps_closed_;
+    headless_.Type(keys::Char('z'));
+    return true;
+  }
+  const Move move = plan_(state_.questionNumber);
+  if (move == Move::kStop) return false;
+  Press(move);
+  return true;
+}
+
+void ScriptedPlayer::Press(Move move) {
+  const int n = state_.questionNumber;
+  if (expected_slots_.size() <= static_cast<size_t>(n)) expected_slots_.resize(n + 1, 0);
+  const bool typed = state_.kind == 0;
+  last_move_ = move;
+  switch (move) {
+    case Move::kRight:
+      expected_slots_[n] = state_.recordNumber;
+      ++rights_;
+      if (typed) {
+        headless_.Type(state_.answer1);
+        headless_.Type(keys::Enter());
+      } else {
+        headless_.Type(keys::Char(static_cast<char>('a' + state_.kind - 1)));
+      }
+      break;
+    case Move::kWrong:
+      ++wrongs_;
+      if (typed) {
+        headless_.Type("#?");
+        headless_.Type(keys::Enter());
+      } else {
+        headless_.Type(keys::Char(static_cast<char>('A' + state_.kind % 3)));
+      }
+      break;
+    case Move::kHelp:
+      ++helps_;
+      if (typed) headless_.Type("x");
+      headless_.Type(keys::F1());
+      break;
+    case Move::kOwnKeys:
+    case Move::kStop:
+      break;
+  }
+}
+
+}  // namespace quelb::testing_support
