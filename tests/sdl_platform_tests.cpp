@@ -162,10 +162,10 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   removed.adevice.which = 2;  // SDL numbers the first device it opens 2
   removed.adevice.iscapture = 0;
   SDL_PushEvent(&removed);
+  const Micros waiting_from = rt.Now();
   rt.Poll();
   const auto written = std::filesystem::file_size(audio_file_);  // closed: nothing buffered
   const int64_t frames = rt.music().FramesPlayed();
-  const Micros lost_at = rt.Now();
 
   // Two notes queued after the loss still come out of the queue one after the other, and the
   // music-low handler runs when the second begins.
@@ -173,12 +173,14 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   rt.OnMusicLow(1, [&] { ++handled; });
   rt.EnableMusicTrap();
   rt.PlayMusic("T120 L16 C C");  // 0.125 s each
-  rt.Wait(0.4);
+  rt.Wait(0.4);                  // 7 ticks
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(rt.music().Silent());
-  const int64_t expected = MicrosToSamples(rt.Now() - lost_at, SdlPlatform::kSampleRate);
-  EXPECT_NEAR(static_cast<double>(rt.music().FramesPlayed() - frames),
-              static_cast<double>(expected), SdlPlatform::kSampleRate / 100.0);
+  // The clock took over where the device left off: the player went on by the time that passed
+  // (within a frame of rounding at each end).
+  const int64_t advanced = rt.music().FramesPlayed() - frames;
+  EXPECT_GE(advanced, MicrosToSamples(TicksToMicros(7), SdlPlatform::kSampleRate) - 1);
+  EXPECT_LE(advanced, MicrosToSamples(rt.Now() - waiting_from, SdlPlatform::kSampleRate) + 1);
   EXPECT_EQ(std::filesystem::file_size(audio_file_), written);
 }
 
