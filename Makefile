@@ -8,13 +8,19 @@ BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtes
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind
 CLANG_PACKAGES = clang libclang-rt-14-dev
 
+# The browser build: emscripten (whose optimiser needs node to find Debian's acorn), and headless
+# Chromium driven by the npm package in tests/web/.
+WEB_BUILD ?= build-web
+WEB_PACKAGES = emscripten nodejs chromium
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
 # $(call cmake_configure,FOLDER,CMAKE OPTIONS): the configure step, quiet unless it fails, when
 # its whole output is shown.
 cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) 2>&1) || \
   { printf '%s\n' "$$output" >&2; echo "make: configuring $(1) failed" >&2; exit 1; }
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
-        clang tsan format format-check package clean
+        clang tsan format format-check package clean web web-deps web-figures
 
 all: build
 
@@ -36,12 +42,28 @@ build: configure
 play: build
 	$(BUILD)/quelb
 
-test: test-deps build
+test: test-deps build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same without the tests labelled `long` (the million-key storm, the 100,000 questions).
-test-quick: test-deps build
+test-quick: test-deps build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+web-deps: deps
+	@tools/install-deps.sh $(WEB_PACKAGES)
+	@command -v npm >/dev/null || tools/install-deps.sh npm  # some nodejs packages bring their own
+	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
+
+# The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
+web: web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page's figures: load to first frame, idle CPU, download size.
+web-figures: web
+	node bench/web_figures.mjs $(WEB_BUILD)/dist
 
 bench: build
 	$(BUILD)/bench/quelb_bench
@@ -56,7 +78,7 @@ sanitize: test-deps
 	$(call cmake_configure,build-asan,-DQUELB_SANITIZE=ON -DQUELB_BENCHMARKS=OFF)
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck"
+	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck|^web_"
 
 # The whole suite built by clang with every warning an error, the fuzzers' smoke runs included
 # (DWARF 4: valgrind 3.19 cannot read clang's DWARF 5).

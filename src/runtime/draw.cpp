@@ -85,7 +85,8 @@ void Screen::Draw(std::string_view script) {
       draw_colour_ = lexer.Number().value_or(1) & 15;
       continue;
     }
-    const auto move = std::ranges::find(kMoves, command, &Move::command);
+    const auto move = std::find_if(kMoves.begin(), kMoves.end(),
+                                   [command](const Move& m) { return m.command == command; });
     if (move == kMoves.end()) continue;  // not a drawing command: skipped, and so are its digits
     const long long distance = lexer.Number().value_or(1);
     const int to_x = ClampPen(pen_x_ + move->dx * distance);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace quelb::runtime {
@@ -209,7 +210,10 @@ float Runtime::SecondsSinceMidnight() {
 
 void Runtime::Seed(double value) {
   Poll();
-  random_.seed(std::bit_cast<uint32_t>(static_cast<float>(value)));
+  const auto single = static_cast<float>(value);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &single, sizeof bits);  // the float's bits (std::bit_cast where available)
+  random_.seed(bits);
 }
 
 float Runtime::Random() {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "runtime/font.h"
 
@@ -68,10 +70,21 @@ std::string NumberText(float value) {
   char digits[64];
   const bool negative = std::signbit(value) && value != 0;
   const float magnitude = std::fabs(value);
+  std::string text(negative ? "-" : " ");
+#if defined(__cpp_lib_to_chars)
   const auto format = magnitude < 1e7f ? std::chars_format::fixed : std::chars_format::scientific;
   const auto result = std::to_chars(digits, digits + sizeof digits, magnitude, format);
-  std::string text(negative ? "-" : " ");
   text.append(digits, result.ptr);
+#else
+  // A standard library without floating-point to_chars (the browser build's): the fewest
+  // decimals, or digits of the mantissa, that read back as the same single-precision value.
+  const char* pattern = magnitude < 1e7f ? "%.*f" : "%.*e";
+  for (int precision = 0; precision < 48; ++precision) {
+    std::snprintf(digits, sizeof digits, pattern, precision, static_cast<double>(magnitude));
+    if (std::strtof(digits, nullptr) == magnitude) break;
+  }
+  text += digits;
+#endif
   text += ' ';
   return text;
 }

@@ -1,5 +1,6 @@
-// Turning SDL keyboard events into the key presses of a PC keyboard: scan codes by key position,
-// characters from text input in code page 437, and the BIOS modifier and lock bits.
+// Turning SDL keyboard events into the key presses of a PC keyboard: scan codes by key position
+// (runtime/pc_keyboard.h), characters from text input in code page 437, and the BIOS modifier and
+// lock bits.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "runtime/keys.h"
+#include "runtime/pc_keyboard.h"
 
 namespace quelb::runtime::sdl {
 
@@ -24,9 +26,6 @@ uint8_t ModifierBits(uint16_t sdl_mod);
 // Alt+Enter (first press, not a repeat) switches full screen; the game never sees it.
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
 
-// The code page 437 characters of UTF-8 text; characters the code page lacks are dropped.
-std::string Utf8ToCp437(const char* utf8);
-
 // Merges each key-down with the text input that follows it. Feed every event in order; call Flush
 // when the queue has been drained, so that a key-down whose text never came is finished.
 class KeyTranslator {
@@ -36,12 +35,10 @@ class KeyTranslator {
 
  private:
   struct Pending {
-    KeyPress press;            // character still 0
-    uint8_t control_code = 0;  // 1-26 for the letters A-Z, which Ctrl turns into control codes
-    bool keypad = false;       // a keypad digit: a cursor key when it types no text
+    PcKey key;
+    uint8_t modifiers = 0;
   };
   void FinishWithoutText(std::vector<KeyPress>& out);
-  static void FinishWithoutText(const Pending& key, std::vector<KeyPress>& out);
 
   std::optional<Pending> pending_;
   uint8_t last_modifiers_ = 0;

@@ -1,0 +1,49 @@
+// Browser key events to PC key presses: KeyboardEvent.code names the key's position (a HID
+// usage), KeyboardEvent.key the text it types, getModifierState the Shift, Ctrl, Alt and lock
+// state. Plain C++, so the rules are tested without a browser.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "runtime/keys.h"
+
+namespace quelb::runtime::web {
+
+// The getModifierState flags the page passes along with each key event.
+namespace browser_state {
+inline constexpr unsigned kShift = 1;
+inline constexpr unsigned kControl = 2;
+inline constexpr unsigned kAlt = 4;
+inline constexpr unsigned kNumLock = 8;
+inline constexpr unsigned kCapsLock = 16;
+}  // namespace browser_state
+
+// The HID usage of a KeyboardEvent.code name; 0 for a name that is not a key of a PC keyboard.
+uint16_t UsageForCode(std::string_view code);
+
+struct BrowserKeyResult {
+  std::optional<KeyPress> press;  // what the game receives, if anything
+  bool prevent_default = false;   // whether the browser's own action for the key is suppressed
+};
+
+// Follows the held Shift keys (the state flags do not tell left from right) and turns key-downs
+// into presses by the same rules as the desktop.
+class BrowserKeyboard {
+ public:
+  BrowserKeyboard() = default;
+  // A keydown event; `key` is KeyboardEvent.key in UTF-8.
+  BrowserKeyResult KeyDown(std::string_view code, std::string_view key, unsigned state);
+  void KeyUp(std::string_view code);
+  // The page lost focus: keys released elsewhere never report their key-up.
+  void Blur();
+
+ private:
+  uint8_t ModifierBits(unsigned state);
+
+  bool left_shift_ = false;
+  bool right_shift_ = false;
+};
+
+}  // namespace quelb::runtime::web

@@ -1,0 +1,35 @@
+// The functions the C++ backend imports (web_platform.cpp). Each hands over to the page object
+// that main.js passes in as Module.page; only the asynchronous wait knows about ASYNCIFY.
+mergeInto(LibraryManager.library, {
+  quelb_now_ms: function () {
+    return performance.now();
+  },
+  quelb_seconds_since_midnight: function () {
+    var now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+        now.getMilliseconds() / 1000;
+  },
+  quelb_wait: function (timeoutMs) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['page'].sleep(timeoutMs, wakeUp);
+    });
+  },
+  quelb_wake: function () {
+    Module['page'].wake();
+  },
+  quelb_present: function (rgba, text) {
+    Module['page'].present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), UTF8ToString(text));
+  },
+  quelb_audio_open: function (sampleRate) {
+    return Module['page'].openAudio(sampleRate) ? 1 : 0;
+  },
+  quelb_audio_rest: function (rest) {
+    Module['page'].restAudio(rest !== 0);
+  },
+  quelb_audio_pulling: function () {
+    return Module['page'].audioPulling() ? 1 : 0;
+  },
+  quelb_game_ended: function () {
+    Module['page'].gameEnded();
+  },
+});

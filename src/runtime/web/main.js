@@ -1,0 +1,129 @@
+// Starts the game in the page: checks the browser, loads the WebAssembly module and joins the
+// screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
+import { Display } from './canvas.js';
+import { attachKeyboard } from './keys.js';
+import { Speaker } from './audio.js';
+import { Controls } from './controls.js';
+
+const status = document.getElementById('status');
+
+function fail(message) {
+  status.textContent = message;
+  status.hidden = false;
+}
+
+// The game's waits: a timer that a key, a button or the audio side may end early. Waking is
+// deferred to a task of its own, so the game never resumes inside the call that woke it; a message
+// rather than a zero timeout, since browsers throttle timers in hidden pages and the tune must go on.
+class Sleeper {
+  constructor() {
+    this.resume = null;
+    this.timer = 0;
+    this.channel = new MessageChannel();
+    this.channel.port1.onmessage = () => this.fire();
+  }
+  sleep(ms, resume) {
+    this.resume = resume;
+    this.timer = setTimeout(() => this.fire(), ms);
+  }
+  wake() {
+    if (this.resume) this.channel.port2.postMessage(0);
+  }
+  fire() {
+    const resume = this.resume;
+    this.resume = null;
+    clearTimeout(this.timer);
+    if (resume) resume();
+  }
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  else document.documentElement.requestFullscreen().catch(() => {});
+}
+
+async function start() {
+  const canvas = document.getElementById('screen');
+  const display = new Display(canvas, document.getElementById('stage'),
+                              [document.getElementById('controls'),
+                               document.getElementById('notice')],
+                              document.getElementById('screen-text'));
+  const speaker = new Speaker();
+  const sleeper = new Sleeper();
+  const encoder = new TextEncoder();
+  let controls = null;
+  let ready = false;  // the module's functions may be called
+  const page = {};
+  // MODULARIZE makes this object the module: its functions and memory appear on it.
+  const module = {
+    page,
+    printErr: (text) => console.warn(text),
+    onAbort: (reason) => fail(`The game stopped: ${reason}`),
+    onRuntimeInitialized: () => {
+      ready = true;
+    },
+  };
+
+  // Strings for the key functions go through two small buffers in the module's memory.
+  const put = (pointer, text) => {
+    const bytes = encoder.encode(text).subarray(0, 63);
+    module.HEAPU8.set(bytes, pointer);
+    module.HEAPU8[pointer + bytes.length] = 0;
+  };
+  const game = {
+    keyDown(code, key, state) {
+      if (!ready) return false;
+      const codeText = module._quelb_key_text(0);
+      const keyText = module._quelb_key_text(1);
+      put(codeText, code);
+      put(keyText, key);
+      return module._quelb_key_down(codeText, keyText, state) !== 0;
+    },
+    keyUp(code) {
+      if (!ready) return;
+      const codeText = module._quelb_key_text(0);
+      put(codeText, code);
+      module._quelb_key_up(codeText);
+    },
+    blur: () => ready && module._quelb_blur(),
+    press: (scanCode, character, modifiers) =>
+      ready && module._quelb_press(scanCode, character, modifiers),
+    playAgain: () => ready && module._quelb_play_again(),
+  };
+
+  Object.assign(page, {
+    sleep: (ms, resume) => sleeper.sleep(ms, resume),
+    wake: () => sleeper.wake(),
+    present: (rgba, text) => display.present(rgba, text),
+    openAudio: (sampleRate) =>
+      speaker.open(sampleRate, (frames) => {
+        const pointer = module._quelb_render_audio(frames);
+        return module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames);
+      }),
+    restAudio: (rest) => speaker.rest(rest),
+    audioPulling: () => speaker.pulling,
+    gameEnded: () => controls.gameEnded(),
+  });
+
+  if (!speaker.available) {
+    const notice = document.getElementById('notice');
+    notice.textContent = 'This browser has no Web Audio: the game plays without sound.';
+    notice.hidden = false;
+    display.fit();
+  }
+  for (const type of ['keydown', 'pointerdown']) {
+    document.addEventListener(type, () => speaker.gesture(), { capture: true });
+  }
+  attachKeyboard(canvas, game, toggleFullscreen);
+  controls = new Controls(document, canvas, game, toggleFullscreen);
+  canvas.focus();
+
+  const { default: createQuelb } = await import('./quelb.js');
+  await createQuelb(module);
+}
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  fail('This browser cannot run the game: it has no WebAssembly.');
+} else {
+  start().catch((error) => fail(`The game could not start: ${error.message || error}`));
+}

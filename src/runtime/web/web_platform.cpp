@@ -1,0 +1,229 @@
+// The browser backend over emscripten: the page's functions come from library_quelb.js, the page
+// calls the exported quelb_* functions below. The game's thread is the page's main thread; a wait
+// is an asynchronous sleep (ASYNCIFY) that a key event or the audio side ends early.
+#include "runtime/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "runtime/cp437.h"
+#include "runtime/music.h"
+#include "runtime/screen.h"
+
+extern "C" {
+// library_quelb.js
+double quelb_now_ms();
+double quelb_seconds_since_midnight();
+void quelb_wait(double timeout_ms);  // returns early on quelb_wake
+void quelb_wake();
+void quelb_present(const void* rgba, const char* text_utf8);
+int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
+void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
+int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
+void quelb_game_ended();
+}
+
+namespace quelb::runtime {
+
+namespace {
+
+WebPlatform* instance = nullptr;
+
+constexpr Micros kLongestSleep = 1'000'000;
+
+void AppendUtf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
+  web_audio_ = quelb_audio_open(kSampleRate) != 0;
+  instance = this;
+}
+
+WebPlatform::~WebPlatform() {
+  quelb_audio_rest(1);
+  instance = nullptr;
+}
+
+WebPlatform* WebPlatform::Instance() {
+  return instance;
+}
+
+Micros WebPlatform::Now() {
+  return static_cast<Micros>(quelb_now_ms() * 1000.0);
+}
+
+double WebPlatform::SecondsSinceMidnight() {
+  return quelb_seconds_since_midnight();
+}
+
+void WebPlatform::PumpEvents(InputSink& sink) {
+  ServiceAudio(sink);
+  Deliver(sink);
+}
+
+void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+  (void)for_input;  // a key or the player's wake callback ends the wait alike
+  ServiceAudio(sink);
+  if (keys_.empty()) {
+    const Micros now = Now();
+    const Micros wake = std::clamp(deadline, now + 1, now + kLongestSleep);
+    quelb_wait(static_cast<double>(wake - now) / 1000.0);
+    ServiceAudio(sink);
+  }
+  Deliver(sink);
+}
+
+void WebPlatform::Deliver(InputSink& sink) {
+  while (!keys_.empty()) {
+    const KeyPress key = keys_.front();
+    keys_.pop_front();
+    sink.KeyDown(key);
+  }
+}
+
+void WebPlatform::Present(const Screen& screen) {
+  screen.ToArgb(frame_);
+  // Canvas image data is R, G, B, A in memory: a little-endian 0xAABBGGRR.
+  for (uint32_t& pixel : frame_) {
+    pixel = (pixel & 0xFF00FF00u) | (pixel & 0xFFu) << 16 | ((pixel >> 16) & 0xFFu);
+  }
+
+  screen_text_.clear();
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line = screen.CellText(row, 1, kTextColumns);
+    line.erase(line.find_last_not_of(' ') + 1);
+    for (const char c : line) {
+      const auto code = static_cast<uint8_t>(c);
+      AppendUtf8(code < 0x20 ? U' ' : kCp437ToUnicode[code], screen_text_);
+    }
+    screen_text_.push_back('\n');
+  }
+  quelb_present(frame_.data(), screen_text_.c_str());
+}
+
+int WebPlatform::StartAudio(MusicPlayer& player) {
+  if (!web_audio_) return kSampleRate;  // no output: the runtime plays silently by the clock
+  player_ = &player;
+  reported_pulling_ = false;
+  player.SetWakeCallback([] { quelb_wake(); });
+  return kSampleRate;
+}
+
+void WebPlatform::StopAudio() {
+  quelb_audio_rest(1);
+  if (player_) player_->SetWakeCallback(nullptr);
+  player_ = nullptr;
+  reported_pulling_ = false;
+}
+
+void WebPlatform::ServiceAudio(InputSink& sink) {
+  if (!player_) return;
+  // Only this thread queues music, so a silent player stays silent until it does: the context
+  // rests meanwhile and costs nothing.
+  quelb_audio_rest(player_->Silent() ? 1 : 0);
+  const bool pulling = quelb_audio_pulling() != 0;
+  if (pulling != reported_pulling_) {
+    reported_pulling_ = pulling;
+    sink.AudioDeviceChanged(pulling);
+  }
+}
+
+const int16_t* WebPlatform::RenderAudio(int frames) {
+  audio_buffer_.assign(static_cast<size_t>(std::max(frames, 0)), 0);
+  // The page asks only while it pulls; samples asked for before the sink has heard of it (the
+  // context just started) stay silent, so the runtime and the output never both advance the
+  // player.
+  if (player_ && reported_pulling_) player_->Render(audio_buffer_);
+  return audio_buffer_.data();
+}
+
+bool WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
+  const web::BrowserKeyResult result = keyboard_.KeyDown(code, key, state);
+  if (result.press) Press(*result.press);
+  return result.prevent_default;
+}
+
+void WebPlatform::KeyUp(std::string_view code) {
+  keyboard_.KeyUp(code);
+}
+
+void WebPlatform::Blur() {
+  keyboard_.Blur();
+}
+
+void WebPlatform::Press(const KeyPress& key) {
+  keys_.push_back(key);
+  quelb_wake();
+}
+
+void WebPlatform::WaitForPlayAgain() {
+  keys_.clear();
+  play_again_ = false;
+  quelb_game_ended();
+  while (!play_again_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  keys_.clear();  // keys typed on the ended page belong to no game
+}
+
+void WebPlatform::PlayAgain() {
+  play_again_ = true;
+  quelb_wake();
+}
+
+}  // namespace quelb::runtime
+
+// --- Called by the page ----------------------------------------------------------------------
+
+using quelb::runtime::WebPlatform;
+
+extern "C" {
+
+// Two buffers for the strings of a key event (KeyboardEvent.code and .key, cut at 63 bytes).
+EMSCRIPTEN_KEEPALIVE char* quelb_key_text(int which) {
+  static char buffers[2][64] = {};
+  return buffers[which & 1];
+}
+
+EMSCRIPTEN_KEEPALIVE int quelb_key_down(const char* code, const char* key, int state) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform && platform->KeyDown(code, key, static_cast<unsigned>(state)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_key_up(const char* code) {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->KeyUp(code);
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_blur() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->Blur();
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifiers) {
+  if (WebPlatform* platform = WebPlatform::Instance()) {
+    platform->Press(quelb::runtime::KeyPress{static_cast<uint8_t>(scan_code),
+                                             static_cast<uint8_t>(character),
+                                             static_cast<uint8_t>(modifiers)});
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const int16_t* quelb_render_audio(int frames) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform ? platform->RenderAudio(frames) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_play_again() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->PlayAgain();
+}
+
+}  // extern "C"

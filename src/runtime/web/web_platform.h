@@ -1,0 +1,68 @@
+// The browser backend: the page's canvas shows the screen, its key events and buttons are the
+// keyboard, Web Audio is the speaker and performance.now() the clock. The browser itself stays
+// behind this header and the page's JavaScript (library_quelb.js and the page's modules).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/platform.h"
+#include "runtime/web/browser_keys.h"
+
+namespace quelb::runtime {
+
+class WebPlatform final : public Platform {
+ public:
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // The one instance the page's event handlers reach (null before it exists).
+  static WebPlatform* Instance();
+
+  Micros Now() override;
+  double SecondsSinceMidnight() override;
+  void PumpEvents(InputSink& sink) override;
+  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
+  void Present(const Screen& screen) override;
+  int StartAudio(MusicPlayer& player) override;
+  void StopAudio() override;
+
+  // The page's audio context runs at this rate, the desktop's.
+  static constexpr int kSampleRate = 48000;
+
+  // From the page. Key events return whether the browser's own action is to be suppressed.
+  bool KeyDown(std::string_view code, std::string_view key, unsigned state);
+  void KeyUp(std::string_view code);
+  void Blur();
+  void Press(const KeyPress& key);  // a page button's keystroke
+  // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
+  const int16_t* RenderAudio(int frames);
+
+  // Between games: tells the page that the game has ended and blocks until "Play again".
+  void WaitForPlayAgain();
+  void PlayAgain();
+
+ private:
+  void Deliver(InputSink& sink);
+  void ServiceAudio(InputSink& sink);
+
+  bool web_audio_ = false;  // the browser has Web Audio
+  web::BrowserKeyboard keyboard_;
+  std::deque<KeyPress> keys_;
+  std::vector<uint32_t> frame_;  // RGBA bytes in memory order, as canvas image data wants them
+  std::string screen_text_;      // the text grid in UTF-8, for the page's text alternative
+  std::vector<int16_t> audio_buffer_;
+  MusicPlayer* player_ = nullptr;
+  // Whether the sink was told that the page's audio output pulls from the player. Until it does (a
+  // browser lets a page sound only after a user gesture) the runtime keeps the tune's timing by
+  // the clock.
+  bool reported_pulling_ = false;
+  bool play_again_ = false;
+};
+
+}  // namespace quelb::runtime

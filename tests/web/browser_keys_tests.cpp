@@ -1,0 +1,105 @@
+// Browser key events through the PC keyboard's rules: the same presses the desktop's mapping gives
+// for the same keys, and which keys keep the browser's own action.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "runtime/web/browser_keys.h"
+
+namespace quelb::runtime::web {
+namespace {
+
+constexpr unsigned kShift = browser_state::kShift;
+constexpr unsigned kCtrl = browser_state::kControl;
+constexpr unsigned kAlt = browser_state::kAlt;
+constexpr unsigned kNum = browser_state::kNumLock;
+constexpr unsigned kCaps = browser_state::kCapsLock;
+
+struct Case {
+  const char* code;
+  const char* key;  // KeyboardEvent.key, UTF-8
+  unsigned state;
+  std::optional<KeyPress> expected;
+  bool prevent_default;
+};
+
+TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
+  const Case cases[] = {
+      {"KeyA", "a", 0, KeyPress{30, 'a', 0}, true},
+      {"KeyA", "A", kShift, KeyPress{30, 'A', modifier::kLeftShift}, true},
+      {"KeyA", "A", kCaps, KeyPress{30, 'A', modifier::kCapsLock}, true},
+      {"KeyQ", "a", 0, KeyPress{16, 'a', 0}, true},  // a French layout: position and text differ
+      {"Digit1", "1", 0, KeyPress{2, '1', 0}, true},
+      {"Digit0", "0", 0, KeyPress{11, '0', 0}, true},
+      {"Space", " ", 0, KeyPress{57, ' ', 0}, true},
+      {"Semicolon", "\xC3\xB6", 0, KeyPress{39, 0x94, 0}, true},     // a German o-umlaut
+      {"Digit2", "\xE2\x82\xAC", kCtrl | kAlt, std::nullopt, true},  // AltGr: a euro, not in 437
+      {"Enter", "Enter", 0, KeyPress{28, 13, 0}, true},
+      {"NumpadEnter", "Enter", kNum, KeyPress{28, 13, modifier::kNumLock}, true},
+      {"Backspace", "Backspace", 0, KeyPress{14, 8, 0}, true},
+      {"Escape", "Escape", kShift, KeyPress{1, 27, modifier::kLeftShift}, true},
+      {"Escape", "Escape", kCtrl, KeyPress{1, 27, modifier::kCtrl}, true},
+      {"F1", "F1", 0, KeyPress{59, 0, 0}, true},
+      {"F10", "F10", 0, KeyPress{68, 0, 0}, true},
+      {"ArrowUp", "ArrowUp", 0, KeyPress{72, 0, 0}, true},
+      {"Delete", "Delete", 0, KeyPress{83, 0, 0}, true},
+      {"Numpad7", "7", kNum, KeyPress{71, '7', modifier::kNumLock}, true},
+      {"Numpad7", "Home", 0, KeyPress{71, 0, 0}, true},  // without Num Lock: a cursor key
+      {"NumpadAdd", "+", 0, KeyPress{78, '+', 0}, true},
+      {"KeyC", "c", kCtrl, KeyPress{46, 3, modifier::kCtrl}, false},  // Ctrl+C: code 3
+      {"KeyX", "x", kAlt, KeyPress{45, 0, modifier::kAlt}, true},     // Alt+X: the scan code
+      {"Quote", "Dead", 0, std::nullopt, true},  // a dead key types nothing yet
+      // Keys the page or the browser keeps.
+      {"Tab", "Tab", 0, std::nullopt, false},         // moves focus to the page's buttons
+      {"Enter", "Enter", kAlt, std::nullopt, false},  // the page's full-screen switch
+      {"F5", "F5", 0, KeyPress{63, 0, 0}, false},
+      {"F12", "F12", 0, KeyPress{134, 0, 0}, false},
+      {"ShiftLeft", "Shift", kShift, std::nullopt, false},
+      {"CapsLock", "CapsLock", kCaps, std::nullopt, false},
+      {"MetaLeft", "Meta", 0, std::nullopt, false},
+      {"Lang1", "Unidentified", 0, std::nullopt, false},
+      {"", "", 0, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    BrowserKeyboard keyboard;
+    const BrowserKeyResult result = keyboard.KeyDown(c.code, c.key, c.state);
+    EXPECT_EQ(result.press, c.expected) << c.code << " " << c.key;
+    EXPECT_EQ(result.prevent_default, c.prevent_default) << c.code << " " << c.key;
+  }
+}
+
+TEST(BrowserKeys, ShiftSidesFollowTheShiftKeysAndForgetReleasesUnseen) {
+  BrowserKeyboard keyboard;
+  const auto esc = [&](unsigned state) {
+    return keyboard.KeyDown("Escape", "Escape", state).press;
+  };
+  keyboard.KeyDown("ShiftRight", "Shift", kShift);
+  EXPECT_EQ(esc(kShift), (KeyPress{1, 27, modifier::kRightShift}));
+  keyboard.KeyDown("ShiftLeft", "Shift", kShift);
+  EXPECT_EQ(esc(kShift), (KeyPress{1, 27, modifier::kShift}));
+  keyboard.KeyUp("ShiftRight");
+  EXPECT_EQ(esc(kShift), (KeyPress{1, 27, modifier::kLeftShift}));
+  // Shift released while the page had no focus: the state says so, the sides are forgotten.
+  EXPECT_EQ(esc(0), (KeyPress{1, 27, 0}));
+  // Shift held since before the page had focus: counted as the left one.
+  keyboard.Blur();
+  EXPECT_EQ(esc(kShift), (KeyPress{1, 27, modifier::kLeftShift}));
+}
+
+TEST(BrowserKeys, CodeNamesAreHidUsages) {
+  EXPECT_EQ(UsageForCode("KeyA"), 4);
+  EXPECT_EQ(UsageForCode("KeyZ"), 29);
+  EXPECT_EQ(UsageForCode("Digit1"), 30);
+  EXPECT_EQ(UsageForCode("Digit0"), 39);
+  EXPECT_EQ(UsageForCode("F1"), 58);
+  EXPECT_EQ(UsageForCode("F12"), 69);
+  EXPECT_EQ(UsageForCode("Numpad0"), 98);
+  EXPECT_EQ(UsageForCode("IntlBackslash"), 100);
+  for (const char* unknown : {"F0", "F13", "F01", "Key", "Keya", "Digit", "KeyAB", "Fn", ""}) {
+    EXPECT_EQ(UsageForCode(unknown), 0) << unknown;
+  }
+}
+
+}  // namespace
+}  // namespace quelb::runtime::web

@@ -1,0 +1,387 @@
+// The page in headless Chromium: its frames are the headless backend's, real key events and the
+// buttons play the game, the sound it hands Web Audio is the tune, a storm of input breaks nothing,
+// and a bad start says so. Usage: node browser_tests.mjs DIST_DIR REFERENCE_TOOL
+// Exits 77 (skipped) when the page is not built or the test driver is not installed.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+const [dist, referenceTool] = process.argv.slice(2);
+if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
+  console.log(`skipped: no built page in ${dist} (make web)`);
+  process.exit(77);
+}
+let browserModule;
+try {
+  browserModule = await import('./browser.mjs');
+} catch (error) {
+  console.log(`skipped: no test driver (cd tests/web && npm ci): ${error.message}`);
+  process.exit(77);
+}
+const { serve, launch } = browserModule;
+
+const WIDTH = 640;
+const HEIGHT = 480;
+let server;
+let browser;
+let reference;
+
+before(async () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'quelb-reference-'));
+  execFileSync(referenceTool, [folder]);
+  reference = {
+    title: readFileSync(path.join(folder, 'title.rgba')),
+    question: readFileSync(path.join(folder, 'question.rgba')),
+  };
+  rmSync(folder, { recursive: true, force: true });
+  server = await serve(dist);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A fresh page on the game, with its console errors and every request it makes collected.
+async function openGame({ initScript } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const page = await context.newPage();
+  const problems = [];
+  const requests = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('request', (request) => requests.push(request.url()));
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(server.url);
+  return { context, page, problems, requests };
+}
+
+const screenText = (page) => page.locator('#screen-text').textContent();
+
+// Waits until the screen shows `text` (a string, or a RegExp).
+async function waitForText(page, text, timeout = 15000) {
+  const pattern = text instanceof RegExp ? text : new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
+  try {
+    await page.waitForFunction(([source, flags]) =>
+      new RegExp(source, flags).test(document.getElementById('screen-text').textContent),
+    [pattern.source, pattern.flags], { timeout });
+  } catch {
+    throw new Error(`the screen never showed ${pattern}; it shows:\n${await screenText(page)}`);
+  }
+}
+
+// The score line's "out of" count.
+async function answered(page) {
+  const match = (await screenText(page)).match(/Number correct:\s*(\d+)\s*out of\s*(\d+)/);
+  return match ? Number(match[2]) : -1;
+}
+
+// Waits until the question on screen awaits its answer (its options or its entry line shown, and
+// nothing changing for a second); resolves to the letters of the options, or [] for a typed answer.
+async function awaitAnswer(page) {
+  try {
+    await page.waitForFunction(() => {
+      const text = document.getElementById('screen-text').textContent;
+      const now = performance.now();
+      if (text !== window.lastText) {
+        window.lastText = text;
+        window.lastChange = now;
+        return false;
+      }
+      const ready = /^\s*A {2}\S/m.test(text) || text.includes('\u00AB');
+      return ready && now - window.lastChange > 1000;  // the options come 0.75 s apart
+    }, null, { timeout: 30000, polling: 50 });
+  } catch (error) {
+    throw new Error(`no answer awaited; the screen shows:\n${await screenText(page)}`);
+  }
+  const text = await screenText(page);
+  if (text.includes('\u00AB')) return [];
+  return ['A', 'B', 'C'].filter((letter) => new RegExp(`^\\s*${letter} {2}\\S`, 'm').test(text));
+}
+
+// After an answer or the help: waits for the next question's blank answer area, then for its
+// answer to be awaited.
+async function awaitNextAnswer(page) {
+  await page.waitForFunction(() => {
+    const text = document.getElementById('screen-text').textContent;
+    return !/^\s*A {2}\S/m.test(text) && !text.includes('\u00AB') && !text.includes('Hit a key');
+  }, null, { timeout: 20000, polling: 20 });
+  return awaitAnswer(page);
+}
+
+// Waits until the score line counts `count` answered questions.
+async function waitForAnswered(page, count, timeout = 20000) {
+  await waitForText(page, new RegExp(`out of\\s*${count}\\b`), timeout);
+}
+
+// Chooses option `letter`. A key pressed while the options still appear is thrown away: on a slow
+// machine the last may come late, so the key is pressed again until the unchosen options go.
+async function choose(page, letter) {
+  for (let attempt = 0; ; ++attempt) {
+    await page.keyboard.press(`Key${letter}`);
+    try {
+      await page.waitForFunction(() => document.getElementById('screen-text').textContent
+        .split('\n').filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
+      null, { timeout: 1500, polling: 20 });
+      return;
+    } catch (error) {
+      if (attempt === 4) throw error;
+    }
+  }
+}
+
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(async () => {
+    // Read through a copy, so the page's own canvas is never read back.
+    const screen = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = screen.width;
+    copy.height = screen.height;
+    const context = copy.getContext('2d', { willReadFrequently: true });
+    context.drawImage(await createImageBitmap(screen), 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// The pixels that differ inside the rectangle from (left, top), `width` x `height`.
+function differences(actual, expected, left = 0, top = 0, width = WIDTH, height = HEIGHT) {
+  let count = 0;
+  for (let y = top; y < top + height; ++y) {
+    for (let x = left; x < left + width; ++x) {
+      const i = (y * WIDTH + x) * 4;
+      if (actual.readUInt32LE(i) !== expected.readUInt32LE(i)) ++count;
+    }
+  }
+  return count;
+}
+
+test('the title and the question screen are the headless frames; nothing loads from elsewhere',
+     async () => {
+  const { context, page, problems, requests } = await openGame();
+  await waitForText(page, 'Press a key to continue...');
+  await page.waitForTimeout(200);
+  assert.equal(differences(await canvasPixels(page), reference.title), 0);
+  const firstFrame = await page.evaluate(() =>
+    performance.getEntriesByName('quelb-first-frame').length);
+  assert.equal(firstFrame, 1);
+  // The largest whole scale that fits beside the controls, following the window.
+  const shownWidth = () => page.evaluate(() => document.getElementById('screen').clientWidth);
+  assert.equal(await shownWidth(), 2 * WIDTH);
+  await page.setViewportSize({ width: 2000, height: 1600 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 1920);
+  await page.setViewportSize({ width: 1000, height: 900 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640);
+
+  await page.keyboard.press('Space');
+  await awaitAnswer(page);
+  const pixels = await canvasPixels(page);
+  const fixedParts = {
+    'title row': [0, 16, WIDTH, 16],
+    'left picture': [90, 175, 81, 101],
+    'right picture': [420, 180, 111, 101],
+    'percentages': [0, 18 * 16, WIDTH, 16],
+    'score line': [0, 24 * 16, WIDTH, 16],
+  };
+  for (const [name, rect] of Object.entries(fixedParts)) {
+    assert.equal(differences(pixels, reference.question, ...rect), 0, name);
+  }
+  for (const url of requests) assert.ok(url.startsWith(server.url), url);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('real key events and the buttons play the game; End game, then Play again', async () => {
+  const { context, page, problems } = await openGame();
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Enter');
+  let typedDone = false;
+  let choiceDone = false;
+  let options = await awaitAnswer(page);
+  for (let question = 0; question < 30 && !(typedDone && choiceDone); ++question) {
+    const before = await answered(page);
+    if (options.length === 0) {
+      await page.keyboard.type('zq');
+      await waitForText(page, /\u00ABzq\u00BB/i);
+      await page.keyboard.press('Backspace');
+      await waitForText(page, /\u00ABz\u00BB/i);
+      await page.keyboard.press('Enter');
+      typedDone = true;
+      await waitForAnswered(page, before + 1);
+    } else {
+      await choose(page, options[question % options.length]);
+      await waitForAnswered(page, before + 1);
+      choiceDone = true;
+    }
+    options = await awaitNextAnswer(page);
+  }
+  assert.ok(typedDone && choiceDone, 'a typed and a multiple-choice question came up');
+
+  // F1 by key and by button: the help, then the next question, unscored.
+  for (const press of [() => page.keyboard.press('F1'), () => page.click('#help')]) {
+    const before = await answered(page);
+    await press();
+    await waitForText(page, 'Hit a key to resume...');
+    await page.keyboard.press('Space');
+    await awaitNextAnswer(page);
+    assert.equal(await answered(page), before);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // The sound button twice: on, then off.
+  await page.click('#sound');
+  await waitForText(page, 'SOUND ON');
+  await page.waitForFunction(() =>
+    !document.getElementById('screen-text').textContent.includes('SOUND ON'), null,
+  { timeout: 5000 });
+  await page.click('#sound');
+  await waitForText(page, 'SOUND OFF');
+
+  await page.click('#end-game');
+  await page.locator('#ended').waitFor({ state: 'visible' });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+  assert.ok(await page.locator('#help').isDisabled());
+  // The game ended, the page stays: offline from here on, a fresh game starts.
+  await context.setOffline(true);
+  await page.click('#play-again');
+  await page.locator('#ended').waitFor({ state: 'hidden' });
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('x');
+  await awaitAnswer(page);
+  assert.equal(await answered(page), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// Records every buffer of samples the page posts to the audio worklet (the page's side of Web
+// Audio), before it is transferred.
+function recordAudio() {
+  window.recordedAudio = [];
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message, ...rest) {
+    if (message instanceof Float32Array) window.recordedAudio.push(Array.from(message));
+    return post.call(this, message, ...rest);
+  };
+}
+
+test('after the sound button the page hands Web Audio the tune, starting with C at 264 Hz',
+     async () => {
+  const { context, page, problems } = await openGame({ initScript: recordAudio });
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Space');
+  await awaitAnswer(page);
+  await page.click('#sound');
+  await page.waitForFunction(() => window.recordedAudio.flat().filter((s) => s !== 0).length >
+                             24000, null, { timeout: 15000 });
+  const samples = (await page.evaluate(() => window.recordedAudio.flat()));
+  const start = samples.findIndex((s) => s !== 0);
+  // The first note: from its first sample to the first articulation gap (true silence).
+  let end = start;
+  let silentRun = 0;
+  while (end < samples.length && silentRun < 48) {
+    silentRun = samples[end] === 0 ? silentRun + 1 : 0;
+    ++end;
+  }
+  const note = samples.slice(start, end - silentRun);
+  let rising = 0;
+  for (let i = 1; i < note.length; ++i) if (note[i - 1] <= 0 && note[i] > 0) ++rising;
+  const frequency = (rising / note.length) * 48000;
+  assert.ok(note.length > 2000, `the first note lasts ${note.length} samples`);
+  assert.ok(Math.abs(frequency - 264) < 4, `the first note is ${frequency.toFixed(1)} Hz`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('ten thousand random keys and clicks leave no error and the game answering', async () => {
+  const { context, page, problems } = await openGame();
+  await waitForText(page, 'Press a key to continue...');
+  const keys = [
+    ...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').map((c) => `Key${c}`),
+    ...'0123456789'.split('').map((d) => `Digit${d}`),
+    'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10', 'Escape', 'Enter', 'Backspace',
+    'Space', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'Insert',
+    'Delete', 'PageUp', 'PageDown', 'Minus', 'Equal', 'Comma', 'Period', 'Slash', 'Semicolon',
+    'Quote', 'BracketLeft', 'BracketRight', 'Backslash', 'Backquote', 'Numpad0', 'Numpad5',
+    'NumpadAdd', 'NumpadEnter', 'NumLock', 'CapsLock',
+  ];
+  const modifiers = ['', '', '', '', 'Shift+', 'Alt+', 'Control+', 'Shift+Control+'];
+  const targets = ['#screen', '#help', '#sound', '#end-game', '#play-again', 'body'];
+  let seed = 12345;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  // Key presses go out in batches without waiting for each (their order does not matter here).
+  let batch = [];
+  for (let i = 0; i < 10000; ++i) {
+    if (random(20) === 0) {
+      await Promise.all(batch);
+      batch = [];
+      // A click wherever the element is, whatever lies over it.
+      const box = await page.locator(targets[random(targets.length)]).boundingBox();
+      if (box) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      if (random(2) === 0) await page.focus('#screen');
+      continue;
+    }
+    let modifier = modifiers[random(modifiers.length)];
+    const key = keys[random(keys.length)];
+    if (modifier.includes('Control') && /^(Key|Digit)/.test(key)) modifier = '';
+    batch.push(page.keyboard.press(modifier + key));
+  }
+  await Promise.all(batch);
+  if (await page.locator('#ended').isVisible()) await page.click('#play-again');
+  await page.focus('#screen');
+  // Still answering: from whatever screen the storm left, End game (unless it has ended already;
+  // on the title it only moves on), Play again, and a question is asked and scored.
+  if (!(await page.locator('#ended').isVisible())) await page.click('#end-game');
+  const ended = await page.locator('#ended').waitFor({ state: 'visible', timeout: 5000 })
+    .then(() => true, () => false);
+  if (ended) {
+    await page.click('#play-again');
+    await waitForText(page, 'Press a key to continue...');
+    await page.keyboard.press('Space');
+  }
+  const options = await awaitAnswer(page);
+  const before = await answered(page);
+  if (options.length === 0) {
+    await page.keyboard.type('x');
+    await waitForText(page, /\u00ABx\u00BB/i);
+    await page.keyboard.press('Enter');
+  } else {
+    await choose(page, options[0]);
+  }
+  await waitForAnswered(page, before + 1);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a bad start says why in the page', async () => {
+  const noWasm = await openGame({ initScript: () => { delete window.WebAssembly; } });
+  await noWasm.page.locator('#status').waitFor({ state: 'visible' });
+  assert.match(await noWasm.page.locator('#status').textContent(), /no WebAssembly/);
+  await noWasm.context.close();
+
+  const noAudio = await openGame({
+    initScript: () => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    },
+  });
+  await noAudio.page.locator('#notice').waitFor({ state: 'visible' });
+  assert.match(await noAudio.page.locator('#notice').textContent(), /without sound/);
+  await waitForText(noAudio.page, 'Press a key to continue...');
+  await noAudio.context.close();
+});
