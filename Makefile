@@ -45,8 +45,9 @@ play: build
 test: test-deps build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The same without the tests labelled `long` (the million-key storm, the 100,000 questions).
-test-quick: test-deps build web
+# The same without the tests labelled `long` (the million-key storm, the 100,000 questions, the
+# page in the browser).
+test-quick: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
 
 web-deps: deps
@@ -80,13 +81,14 @@ sanitize: test-deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck|^web_"
 
-# The whole suite built by clang with every warning an error, the fuzzers' smoke runs included
-# (DWARF 4: valgrind 3.19 cannot read clang's DWARF 5).
+# The whole suite built by clang with every warning an error, the fuzzers' smoke runs included,
+# but for the browser page, which the clang build does not change (DWARF 4: valgrind 3.19 cannot
+# read clang's DWARF 5).
 clang: clang-deps
 	$(call cmake_configure,build-clang,-DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-Werror -gdwarf-4" -DQUELB_BENCHMARKS=OFF -DQUELB_REQUIRE_FUZZERS=ON)
 	@cmake --build build-clang -j $(JOBS)
-	cd build-clang && ctest --output-on-failure -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS) -E "^web_"
 
 # The tests labelled `threads` (the SDL backend, the music queue's audio thread, the game under Xvfb)
 # under ThreadSanitizer. Address-space randomisation is switched off for the run: clang 14's
