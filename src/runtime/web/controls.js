@@ -1,6 +1,7 @@
 // The page's buttons. Help, Sound on/off and End game hand the game the keystrokes it defines
 // (F1; Shift+Esc and Ctrl+Esc without lock bits), since browsers and desktops take some of those
-// keys before the page sees them. Focus goes back to the screen after a button is used.
+// keys before the page sees them. Focus goes back to the screen after a button is used; the game
+// itself says that it has ended (announcer.js), and focus moves to Play again.
 const F1 = [59, 0, 0];
 const SHIFT_ESC = [1, 27, 2];
 const CTRL_ESC = [1, 27, 4];
@@ -11,7 +12,6 @@ export class Controls {
     this.game = game;
     this.ended = document.getElementById('ended');
     this.playAgain = document.getElementById('play-again');
-    this.announcer = document.getElementById('announcer');
     this.gameButtons = ['help', 'sound', 'end-game'].map((id) => document.getElementById(id));
     const [help, sound, endGame] = this.gameButtons;
     this.bind(help, () => game.press(...F1));
@@ -21,7 +21,6 @@ export class Controls {
     this.playAgain.addEventListener('click', () => {
       this.ended.hidden = true;
       for (const button of this.gameButtons) button.disabled = false;
-      this.announcer.textContent = 'A new game has started.';
       canvas.focus();
       game.playAgain();
     });
@@ -37,7 +36,6 @@ export class Controls {
   gameEnded() {
     for (const button of this.gameButtons) button.disabled = true;
     this.ended.hidden = false;
-    this.announcer.textContent = 'The game has ended.';
     this.playAgain.focus();
   }
 }

@@ -4,6 +4,7 @@ import { Display } from './canvas.js';
 import { attachKeyboard } from './keys.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
+import { Announcer } from './announcer.js';
 
 const status = document.getElementById('status');
 
@@ -48,6 +49,8 @@ async function start() {
                               document.getElementById('screen-text'));
   const speaker = new Speaker();
   const sleeper = new Sleeper();
+  const announcer = new Announcer(document.getElementById('announcer'),
+                                  document.getElementById('entry-line'));
   const encoder = new TextEncoder();
   let controls = null;
   let ready = false;  // the module's functions may be called
@@ -101,6 +104,7 @@ async function start() {
     setAudioActive: (active) => speaker.setActive(active),
     audioRunning: () => speaker.running,
     gameEnded: () => controls.gameEnded(),
+    announce: (kind, text) => announcer.say(kind, text),
   });
 
   if (!speaker.available) {

@@ -22,6 +22,7 @@ int quelb_audio_open();               // the audio context's sample rate, 0 with
 void quelb_audio_active(int active);  // the game wants sound (the page resumes on a gesture)
 int quelb_audio_running();
 void quelb_game_ended();
+void quelb_announce(const char* kind, const char* text_utf8);
 }
 
 namespace quelb::runtime {
@@ -43,6 +44,37 @@ void AppendUtf8(char32_t code, std::string& out) {
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
+}
+
+// The page's name of each kind of announcement (announcer.js).
+const char* KindName(AnnouncementKind kind) {
+  switch (kind) {
+    case AnnouncementKind::kTitle:
+      return "title";
+    case AnnouncementKind::kQuestion:
+      return "question";
+    case AnnouncementKind::kOption:
+      return "option";
+    case AnnouncementKind::kAwaitingTypedAnswer:
+    case AnnouncementKind::kAwaitingChoice:
+      return "awaiting";
+    case AnnouncementKind::kEntryLine:
+      return "entry";
+    case AnnouncementKind::kVerdictRight:
+    case AnnouncementKind::kVerdictWrong:
+      return "verdict";
+    case AnnouncementKind::kScore:
+      return "score";
+    case AnnouncementKind::kSearching:
+      return "searching";
+    case AnnouncementKind::kHelp:
+      return "help";
+    case AnnouncementKind::kSoundNotice:
+      return "sound";
+    case AnnouncementKind::kEnded:
+      return "ended";
+  }
+  return "other";
 }
 
 }  // namespace
@@ -197,6 +229,10 @@ void WebPlatform::Blur() {
 void WebPlatform::Press(const KeyPress& key) {
   keys_.push_back(key);
   quelb_wake();
+}
+
+void WebPlatform::Announce(const Announcement& announcement) {
+  quelb_announce(KindName(announcement.kind), announcement.text.c_str());
 }
 
 void WebPlatform::WaitForPlayAgain() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/announcements.h"
 #include "runtime/platform.h"
 #include "runtime/web/browser_keys.h"
 
@@ -40,6 +41,9 @@ class WebPlatform final : public Platform {
   void Press(const KeyPress& key);  // a page button's keystroke
   // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
   const int16_t* RenderAudio(int frames);
+
+  // Hands an announcement of the game to the page's live region.
+  void Announce(const Announcement& announcement);
 
   // Between games: tells the page that the game has ended and blocks until "Play again".
   void WaitForPlayAgain();
