@@ -105,10 +105,13 @@ async function waitForLog(page, cdp, ready, what, timeout = 30000) {
   throw new Error(`the log never said ${what}; it says:\n${lines.join('\n')}`);
 }
 
-// The screen's text rows (1-based: rows[1] is the top row), trimmed.
+// Text as the accessibility tree holds it: runs of blanks as one.
+const words = (text) => (text ?? '').replace(/\s+/g, ' ').trim();
+
+// The screen's text rows (1-based: rows[1] is the top row), their blanks as in the log.
 async function screenRows(page) {
   const text = await page.locator('#screen-text').textContent();
-  return ['', ...text.split('\n').map((row) => row.trim())];
+  return ['', ...text.split('\n').map(words)];
 }
 
 // Runs `check` on the screen's rows until it passes: the page shows a frame a moment after the
@@ -148,7 +151,7 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
     lines = await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
     // The log holds this question only: the search indicator perhaps, the question, its options.
     const story = lines.filter((line) => line !== 'Searching...');
-    const record = bank.find((r) => r.question === story[0]);
+    const record = bank.find((r) => words(r.question) === story[0]);
     assert.ok(record, `the first line, ${story[0]}, is a question of the bank`);
     const typed = record.kind === 0;
     await screenAgrees(page, (rows) => {
@@ -158,7 +161,7 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
         assert.deepEqual(story.slice(1), ['Type your answer, then Enter']);
         assert.ok(rows[15].includes('\u00AB\u00BB'), 'an empty entry line');
       } else {
-        const options = [13, 15, 17].map((row) => `${rows[row][0]}. ${rows[row].slice(1).trim()}`);
+        const options = [13, 15, 17].map((row) => `${rows[row][0]}.${rows[row].slice(1)}`);
         assert.deepEqual(story.slice(1), [...options, 'Press A, B or C']);
       }
     });
@@ -236,7 +239,6 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   assert.ok(node?.name?.value);
   // Its description is the screen's text (read twice over, until the two reads agree, since an
   // option may still be typing out).
-  const words = (text) => (text ?? '').replace(/\s+/g, ' ').trim();
   await screenAgrees(page, async () => {
     const description = words((await focusedNode(cdp))?.description?.value);
     assert.equal(description, words(await page.locator('#screen-text').textContent()));
@@ -266,6 +268,54 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await page.keyboard.press('Enter');
   await waitForLog(page, cdp, (l) => l.at(-1) === 'Hit a key to resume...', 'the help');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the log: a fast typist hears the line before the verdict, each page starts afresh',
+     async () => {
+  const { context, page, problems } = await openGame();
+  const heard = await page.evaluate(async () => {
+    const { Announcer, ENTRY_PAUSE_MS } = await import('./announcer.js');
+    const log = document.createElement('div');
+    const entryLine = document.createElement('span');
+    const announcer = new Announcer(log, entryLine);
+    const pause = () => new Promise((resolve) => setTimeout(resolve, ENTRY_PAUSE_MS + 100));
+    const lines = () => [...log.children].map((line) => line.textContent);
+    const steps = [];
+    const step = (name) => steps.push([name, lines(), entryLine.textContent]);
+    for (const line of ['caption', 'credit', 'hint', 'prompt']) announcer.say('title', line);
+    step('the title, one line each');
+    announcer.say('question', 'Q1');
+    announcer.say('awaiting', 'Type your answer, then Enter');
+    for (const text of ['p', 'pa', 'par']) announcer.say('entry', text);
+    step('typing: nothing said yet, the line readable');
+    await pause();
+    step('a pause says the line');
+    announcer.say('entry', 'pa');
+    announcer.say('entry', 'par');
+    await pause();
+    announcer.say('entry', 'pari');
+    announcer.say('entry', 'paris');
+    announcer.say('verdict', 'Right');
+    step('unchanged is not said again; Enter before the pause says the line first');
+    announcer.say('question', 'Q2');
+    announcer.say('awaiting', 'Type your answer, then Enter');
+    announcer.say('entry', 'x');
+    announcer.say('entry', '');
+    await pause();
+    step('a new page; an emptied line says nothing');
+    return steps;
+  });
+  assert.deepEqual(heard, [
+    ['the title, one line each', ['caption', 'credit', 'hint', 'prompt'], ''],
+    ['typing: nothing said yet, the line readable',
+      ['Q1', 'Type your answer, then Enter'], 'par'],
+    ['a pause says the line', ['Q1', 'Type your answer, then Enter', 'par'], 'par'],
+    ['unchanged is not said again; Enter before the pause says the line first',
+      ['Q1', 'Type your answer, then Enter', 'par', 'paris', 'Right'], 'paris'],
+    ['a new page; an emptied line says nothing', ['Q2', 'Type your answer, then Enter'], ''],
+  ]);
   assert.deepEqual(problems, []);
   await context.close();
 });
