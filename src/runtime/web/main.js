@@ -4,6 +4,7 @@ import { Display } from './canvas.js';
 import { attachKeyboard } from './keys.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
+import { QuestionPacks } from './packs.js';
 
 const status = document.getElementById('status');
 
@@ -114,6 +115,7 @@ async function start() {
   }
   attachKeyboard(canvas, game, toggleFullscreen);
   controls = new Controls(document, canvas, game, toggleFullscreen);
+  new QuestionPacks(document, canvas, () => (ready ? module : null), controls);
   canvas.focus();
 
   const { default: createQuelb } = await import('./quelb.js');

@@ -41,9 +41,12 @@ class WebPlatform final : public Platform {
   // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
   const int16_t* RenderAudio(int frames);
 
-  // Between games: tells the page that the game has ended and blocks until "Play again".
+  // Between games: tells the page that the game has ended and blocks until "Play again", or
+  // returns at once when the game ended for a new one (RequestNewGame).
   void WaitForPlayAgain();
   void PlayAgain();
+  // Ends the game in progress (as the close button ends a desktop game) for a new one at once.
+  void RequestNewGame();
 
  private:
   void Deliver(InputSink& sink);
@@ -65,6 +68,7 @@ class WebPlatform final : public Platform {
   int64_t silent_from_frame_ = 0;
   Micros silent_from_time_ = 0;
   bool play_again_ = false;
+  bool new_game_ = false;
 };
 
 }  // namespace quelb::runtime
