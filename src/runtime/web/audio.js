@@ -1,51 +1,64 @@
-// The speaker: the game's synthesiser heard through Web Audio, one mono channel at 48000 Hz (the
-// rate the desktop plays at). The audio thread's worklet asks for samples; the game renders them
-// here. A browser lets a page sound only after a user gesture, so the audio context is made on
-// the first key or click; until it runs the game keeps the tune's timing by the clock.
-const SAMPLE_RATE = 48000;
-
+// The speaker: the game's synthesiser heard through Web Audio, one mono channel at the rate the
+// game asks for. The audio thread's worklet asks for samples; the game renders them here. A
+// browser lets a page sound only after a user gesture, so the audio context is made on the first
+// key or click; until then the game keeps the tune's timing by the clock. While the game has
+// nothing to play the context is suspended and costs nothing.
 export class Speaker {
   constructor() {
     this.AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    this.context = null;
-    this.node = null;  // the worklet's node, once its module has loaded
-    this.active = false;
+    this.sampleRate = 0;
     this.render = null;
+    this.context = null;
+    this.node = null;        // the worklet's node, once its module has loaded
+    this.resting = true;     // the game wants the context suspended
+    this.resuming = false;   // a resume asked for by the game is under way
   }
 
   get available() {
     return typeof this.AudioContextClass === 'function' && typeof AudioWorkletNode === 'function';
   }
 
-  // `render(frames)` returns an Int16Array of that many samples. Returns the sample rate, or 0
-  // when the browser has no Web Audio.
-  open(render) {
+  // `render(frames)` returns an Int16Array of that many samples. False without Web Audio.
+  open(sampleRate, render) {
+    this.sampleRate = sampleRate;
     this.render = render;
-    return this.available ? SAMPLE_RATE : 0;
+    return this.available;
   }
 
-  get running() {
-    return this.node !== null && this.context.state === 'running';
+  // Whether the output pulls samples, or rests at the game's wish (then it has none to pull).
+  get pulling() {
+    return this.node !== null &&
+        (this.resting || this.resuming || this.context.state === 'running');
   }
 
-  // Whether the game wants sound now; without it the context is suspended and costs nothing.
-  setActive(active) {
-    this.active = active;
-    if (!this.node) return;
-    if (active) this.context.resume().catch(() => {});
-    else this.context.suspend().catch(() => {});
+  rest(rest) {
+    if (rest === this.resting) return;
+    this.resting = rest;
+    if (this.node) this.apply();
+  }
+
+  apply() {
+    if (this.resting) {
+      this.context.suspend().catch(() => {});
+      return;
+    }
+    this.resuming = true;
+    const done = () => {
+      this.resuming = false;
+    };
+    this.context.resume().then(done, done);
   }
 
   // Called on every key and click: the first one makes the context.
   gesture() {
-    if (!this.available || !this.active) return;
+    if (!this.available || !this.render) return;
     if (!this.context) {
-      this.context = new this.AudioContextClass({ sampleRate: SAMPLE_RATE });
+      this.context = new this.AudioContextClass({ sampleRate: this.sampleRate });
       this.context.audioWorklet.addModule('speaker-worklet.js').then(() => this.connect(),
                                                                       () => {});
-      return;
+    } else if (this.node && !this.resting && this.context.state !== 'running') {
+      this.apply();  // suspended by the browser meanwhile: a gesture may start it again
     }
-    if (this.node && this.context.state === 'suspended') this.context.resume().catch(() => {});
   }
 
   connect() {
@@ -59,6 +72,6 @@ export class Speaker {
     };
     node.connect(this.context.destination);
     this.node = node;
-    if (!this.active) this.context.suspend().catch(() => {});
+    this.apply();
   }
 }

@@ -20,14 +20,14 @@ mergeInto(LibraryManager.library, {
   quelb_present: function (rgba, text) {
     Module['page'].present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), UTF8ToString(text));
   },
-  quelb_audio_open: function () {
-    return Module['page'].openAudio();
+  quelb_audio_open: function (sampleRate) {
+    return Module['page'].openAudio(sampleRate) ? 1 : 0;
   },
-  quelb_audio_active: function (active) {
-    Module['page'].setAudioActive(active !== 0);
+  quelb_audio_rest: function (rest) {
+    Module['page'].restAudio(rest !== 0);
   },
-  quelb_audio_running: function () {
-    return Module['page'].audioRunning() ? 1 : 0;
+  quelb_audio_pulling: function () {
+    return Module['page'].audioPulling() ? 1 : 0;
   },
   quelb_game_ended: function () {
     Module['page'].gameEnded();

@@ -94,13 +94,13 @@ async function start() {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
     present: (rgba, text) => display.present(rgba, text),
-    openAudio: () =>
-      speaker.open((frames) => {
+    openAudio: (sampleRate) =>
+      speaker.open(sampleRate, (frames) => {
         const pointer = module._quelb_render_audio(frames);
         return module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames);
       }),
-    setAudioActive: (active) => speaker.setActive(active),
-    audioRunning: () => speaker.running,
+    restAudio: (rest) => speaker.rest(rest),
+    audioPulling: () => speaker.pulling,
     gameEnded: () => controls.gameEnded(),
   });
 

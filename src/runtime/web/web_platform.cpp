@@ -18,9 +18,9 @@ double quelb_seconds_since_midnight();
 void quelb_wait(double timeout_ms);  // returns early on quelb_wake
 void quelb_wake();
 void quelb_present(const void* rgba, const char* text_utf8);
-int quelb_audio_open();               // the audio context's sample rate, 0 without Web Audio
-void quelb_audio_active(int active);  // the game wants sound (the page resumes on a gesture)
-int quelb_audio_running();
+int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
+void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
+int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
 void quelb_game_ended();
 }
 
@@ -48,14 +48,12 @@ void AppendUtf8(char32_t code, std::string& out) {
 }  // namespace
 
 WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
-  const int rate = quelb_audio_open();
-  web_audio_ = rate > 0;
-  if (web_audio_) sample_rate_hz_ = rate;
+  web_audio_ = quelb_audio_open(kSampleRate) != 0;
   instance = this;
 }
 
 WebPlatform::~WebPlatform() {
-  quelb_audio_active(0);
+  quelb_audio_rest(1);
   instance = nullptr;
 }
 
@@ -72,21 +70,18 @@ double WebPlatform::SecondsSinceMidnight() {
 }
 
 void WebPlatform::PumpEvents(InputSink& sink) {
-  FollowAudioState();
-  AdvanceSilentAudio();
+  ServiceAudio(sink);
   Deliver(sink);
 }
 
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
-  (void)for_input;  // a key or the audio side's event ends the wait alike
-  FollowAudioState();
-  AdvanceSilentAudio();
+  (void)for_input;  // a key or the player's wake callback ends the wait alike
+  ServiceAudio(sink);
   if (keys_.empty()) {
     const Micros now = Now();
-    const Micros wake = std::clamp(NextSilentAudioWake(deadline), now + 1, now + kLongestSleep);
+    const Micros wake = std::clamp(deadline, now + 1, now + kLongestSleep);
     quelb_wait(static_cast<double>(wake - now) / 1000.0);
-    FollowAudioState();
-    AdvanceSilentAudio();
+    ServiceAudio(sink);
   }
   Deliver(sink);
 }
@@ -123,61 +118,39 @@ void WebPlatform::Present(const Screen& screen) {
   quelb_present(frame_.data(), screen_text_.c_str());
 }
 
-bool WebPlatform::StartAudio(MusicPlayer& player) {
-  if (!web_audio_) return false;  // the runtime advances the player by the clock
+int WebPlatform::StartAudio(MusicPlayer& player) {
+  if (!web_audio_) return kSampleRate;  // no output: the runtime plays silently by the clock
   player_ = &player;
-  audio_running_ = false;
-  silent_from_frame_ = player.FramesPlayed();
-  silent_from_time_ = Now();
+  reported_pulling_ = false;
   player.SetWakeCallback([] { quelb_wake(); });
-  quelb_audio_active(1);
-  return true;
+  return kSampleRate;
 }
 
 void WebPlatform::StopAudio() {
-  quelb_audio_active(0);
+  quelb_audio_rest(1);
   if (player_) player_->SetWakeCallback(nullptr);
   player_ = nullptr;
+  reported_pulling_ = false;
 }
 
-void WebPlatform::FollowAudioState() {
+void WebPlatform::ServiceAudio(InputSink& sink) {
   if (!player_) return;
-  const bool running = quelb_audio_running() != 0;
-  if (running == audio_running_) return;
-  AdvanceSilentAudio();
-  audio_running_ = running;
-  if (!running) {
-    // Suspended again (the page was hidden, or the device went away): the clock takes over.
-    silent_from_frame_ = player_->FramesPlayed();
-    silent_from_time_ = Now();
+  // Only this thread queues music, so a silent player stays silent until it does: the context
+  // rests meanwhile and costs nothing.
+  quelb_audio_rest(player_->Silent() ? 1 : 0);
+  const bool pulling = quelb_audio_pulling() != 0;
+  if (pulling != reported_pulling_) {
+    reported_pulling_ = pulling;
+    sink.AudioDeviceChanged(pulling);
   }
-}
-
-void WebPlatform::AdvanceSilentAudio() {
-  if (!player_ || audio_running_) return;
-  const int64_t target =
-      silent_from_frame_ + MicrosToSamples(Now() - silent_from_time_, sample_rate_hz_);
-  const int64_t frames = target - player_->FramesPlayed();
-  if (frames > 0) player_->Skip(frames);
-}
-
-Micros WebPlatform::NextSilentAudioWake(Micros deadline) {
-  if (!player_ || audio_running_) return deadline;
-  const int64_t frames = player_->FramesUntilNextTake();
-  if (frames < 0) return deadline;
-  return std::min(deadline, Now() + SamplesToMicros(frames + 1, sample_rate_hz_));
 }
 
 const int16_t* WebPlatform::RenderAudio(int frames) {
   audio_buffer_.assign(static_cast<size_t>(std::max(frames, 0)), 0);
-  if (player_) {
-    if (!audio_running_) {
-      // The first callback after the context started: catch up with the silent clock first.
-      AdvanceSilentAudio();
-      audio_running_ = true;
-    }
-    player_->Render(audio_buffer_);
-  }
+  // The page asks only while it pulls; samples asked for before the sink has heard of it (the
+  // context just started) stay silent, so the runtime and the output never both advance the
+  // player.
+  if (player_ && reported_pulling_) player_->Render(audio_buffer_);
   return audio_buffer_.data();
 }
 

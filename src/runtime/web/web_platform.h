@@ -29,9 +29,11 @@ class WebPlatform final : public Platform {
   void PumpEvents(InputSink& sink) override;
   void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
   void Present(const Screen& screen) override;
-  bool StartAudio(MusicPlayer& player) override;
+  int StartAudio(MusicPlayer& player) override;
   void StopAudio() override;
-  int AudioSampleRate() const override { return sample_rate_hz_; }
+
+  // The page's audio context runs at this rate, the desktop's.
+  static constexpr int kSampleRate = 48000;
 
   // From the page. Key events return whether the browser's own action is to be suppressed.
   bool KeyDown(std::string_view code, std::string_view key, unsigned state);
@@ -50,11 +52,8 @@ class WebPlatform final : public Platform {
 
  private:
   void Deliver(InputSink& sink);
-  void FollowAudioState();
-  void AdvanceSilentAudio();
-  Micros NextSilentAudioWake(Micros deadline);
+  void ServiceAudio(InputSink& sink);
 
-  int sample_rate_hz_ = 48000;
   bool web_audio_ = false;  // the browser has Web Audio
   web::BrowserKeyboard keyboard_;
   std::deque<KeyPress> keys_;
@@ -62,11 +61,10 @@ class WebPlatform final : public Platform {
   std::string screen_text_;      // the text grid in UTF-8, for the page's text alternative
   std::vector<int16_t> audio_buffer_;
   MusicPlayer* player_ = nullptr;
-  // Until the audio context runs (a browser lets a page sound only after a user gesture) the
-  // player is advanced by the clock from this point, so the tune keeps its timing silently.
-  bool audio_running_ = false;
-  int64_t silent_from_frame_ = 0;
-  Micros silent_from_time_ = 0;
+  // Whether the sink was told that the page's audio output pulls from the player. Until it does (a
+  // browser lets a page sound only after a user gesture) the runtime keeps the tune's timing by
+  // the clock.
+  bool reported_pulling_ = false;
   bool play_again_ = false;
   bool new_game_ = false;
 };
