@@ -118,8 +118,8 @@ async function awaitNextAnswer(page) {
 }
 
 // Waits until the score line counts `count` answered questions.
-async function waitForAnswered(page, count) {
-  await waitForText(page, new RegExp(`out of\\s*${count}\\b`), 20000);
+async function waitForAnswered(page, count, timeout = 20000) {
+  await waitForText(page, new RegExp(`out of\\s*${count}\\b`), timeout);
 }
 
 async function canvasPixels(page) {
@@ -162,6 +162,13 @@ test('the title and the question screen are the headless frames; nothing loads f
   const firstFrame = await page.evaluate(() =>
     performance.getEntriesByName('quelb-first-frame').length);
   assert.equal(firstFrame, 1);
+  // The largest whole scale that fits beside the controls, following the window.
+  const shownWidth = () => page.evaluate(() => document.getElementById('screen').clientWidth);
+  assert.equal(await shownWidth(), 2 * WIDTH);
+  await page.setViewportSize({ width: 2000, height: 1600 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 1920);
+  await page.setViewportSize({ width: 1000, height: 900 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640);
 
   await page.keyboard.press('Space');
   await awaitAnswer(page);
@@ -197,11 +204,25 @@ test('real key events and the buttons play the game; End game, then Play again',
       await waitForText(page, /\u00ABz\u00BB/i);
       await page.keyboard.press('Enter');
       typedDone = true;
+      await waitForAnswered(page, before + 1);
     } else {
-      await page.keyboard.press(`Key${options[question % options.length]}`);
+      // A key pressed while the options still appear is thrown away: on a slow machine the last
+      // may come late, so the key is pressed again until the unchosen options go.
+      const key = `Key${options[question % options.length]}`;
+      for (let attempt = 0; ; ++attempt) {
+        await page.keyboard.press(key);
+        try {
+          await page.waitForFunction(() => document.getElementById('screen-text').textContent
+            .split('\n').filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
+          null, { timeout: 1500, polling: 20 });
+          break;
+        } catch (error) {
+          if (attempt === 4) throw error;
+        }
+      }
+      await waitForAnswered(page, before + 1);
       choiceDone = true;
     }
-    await waitForAnswered(page, before + 1);
     options = await awaitNextAnswer(page);
   }
   assert.ok(typedDone && choiceDone, 'a typed and a multiple-choice question came up');

@@ -14,24 +14,26 @@ function fail(message) {
 }
 
 // The game's waits: a timer that a key, a button or the audio side may end early. Waking is
-// deferred to a task of its own, so the game never resumes inside the call that woke it.
+// deferred to a task of its own, so the game never resumes inside the call that woke it; a message
+// rather than a zero timeout, since browsers throttle timers in hidden pages and the tune must go on.
 class Sleeper {
   constructor() {
     this.resume = null;
     this.timer = 0;
+    this.channel = new MessageChannel();
+    this.channel.port1.onmessage = () => this.fire();
   }
   sleep(ms, resume) {
     this.resume = resume;
     this.timer = setTimeout(() => this.fire(), ms);
   }
   wake() {
-    if (!this.resume) return;
-    clearTimeout(this.timer);
-    this.timer = setTimeout(() => this.fire(), 0);
+    if (this.resume) this.channel.port2.postMessage(0);
   }
   fire() {
     const resume = this.resume;
     this.resume = null;
+    clearTimeout(this.timer);
     if (resume) resume();
   }
 }

@@ -96,14 +96,11 @@ void WebPlatform::Deliver(InputSink& sink) {
 }
 
 void WebPlatform::Present(const Screen& screen) {
-  std::array<uint32_t, kPaletteSize> colours{};
-  for (int attribute = 0; attribute < kPaletteSize; ++attribute) {
-    const uint32_t rgb = ColourRgb(screen.Palette()[attribute]);
-    // Canvas image data is R, G, B, A in memory: a little-endian 0xAABBGGRR.
-    colours[attribute] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  screen.ToArgb(frame_);
+  // Canvas image data is R, G, B, A in memory: a little-endian 0xAABBGGRR.
+  for (uint32_t& pixel : frame_) {
+    pixel = (pixel & 0xFF00FF00u) | (pixel & 0xFFu) << 16 | ((pixel >> 16) & 0xFFu);
   }
-  const std::span<const uint8_t> pixels = screen.Pixels();
-  for (size_t i = 0; i < pixels.size(); ++i) frame_[i] = colours[pixels[i] & 0x0F];
 
   screen_text_.clear();
   for (int row = 1; row <= kTextRows; ++row) {
