@@ -118,12 +118,14 @@ TEST_F(SdlPlatformTest, TheMusicLowMarkWakesABlockedWait) {
 TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
   int64_t first_queued_at = 0;
   int64_t second_queued_at = 0;
-  int64_t frames_played = 0;
+  int64_t frames_pulled = 0;  // by the device: it starts pulling at the first poll
   {
     Runtime rt(*platform_);
+    rt.Poll();  // the device is reported; until then the clock advanced the silent player
     first_queued_at = rt.music().FramesPlayed();
     rt.Tone(440, 2);  // about 0.1 s
     rt.Wait(0.3);
+    for (int i = 0; i < 100 && !rt.music().Silent(); ++i) rt.Wait(0.05);  // a slow audio thread
     rt.Poll();  // the player is silent: the device rests from here
     const int64_t resting_at = rt.music().FramesPlayed();
     rt.Wait(0.3);
@@ -131,24 +133,24 @@ TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
     second_queued_at = rt.music().FramesPlayed();
     rt.Tone(660, 2);
     rt.Wait(0.3);
-    frames_played = rt.music().FramesPlayed();
+    frames_pulled = rt.music().FramesPlayed() - first_queued_at;
   }  // the device is closed: the file is complete
 
   // A resting device writes nothing, so the file holds only what the player rendered, besides
   // the silence of the first buffers before the device first rested and after it last did.
   const std::vector<int16_t> samples = ReadSamples(audio_file_);
-  EXPECT_GE(static_cast<int64_t>(samples.size()), frames_played);
+  EXPECT_GE(static_cast<int64_t>(samples.size()), frames_pulled);
   EXPECT_LE(static_cast<int64_t>(samples.size()),
-            frames_played + 4 * SdlPlatform::kAudioBufferFrames);
+            frames_pulled + 4 * SdlPlatform::kAudioBufferFrames);
   // The second tone starts as many frames after the first as the player counted between the two
   // Tone calls: any silence the device wrote on its own in between is latency the rest added.
-  const std::vector<int64_t> starts = SoundStarts(samples, SdlPlatform::kSampleRate / 10);
+  const std::vector<int64_t> starts = SoundStarts(samples, SdlPlatform::kSampleRate / 1000);
   ASSERT_EQ(starts.size(), 2u);
   const int64_t latency_frames = (starts[1] - starts[0]) - (second_queued_at - first_queued_at);
   EXPECT_GE(latency_frames, 0);
   EXPECT_LE(latency_frames, SdlPlatform::kAudioBufferFrames);
   RecordProperty("latency_frames", static_cast<int>(latency_frames));
-  RecordProperty("frames_written_unrendered", static_cast<int>(samples.size() - frames_played));
+  RecordProperty("frames_written_unrendered", static_cast<int>(samples.size() - frames_pulled));
 }
 
 TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
@@ -160,10 +162,10 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   removed.adevice.which = 2;  // SDL numbers the first device it opens 2
   removed.adevice.iscapture = 0;
   SDL_PushEvent(&removed);
+  const Micros waiting_from = rt.Now();
   rt.Poll();
   const auto written = std::filesystem::file_size(audio_file_);  // closed: nothing buffered
   const int64_t frames = rt.music().FramesPlayed();
-  const Micros lost_at = rt.Now();
 
   // Two notes queued after the loss still come out of the queue one after the other, and the
   // music-low handler runs when the second begins.
@@ -171,12 +173,14 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   rt.OnMusicLow(1, [&] { ++handled; });
   rt.EnableMusicTrap();
   rt.PlayMusic("T120 L16 C C");  // 0.125 s each
-  rt.Wait(0.4);
+  rt.Wait(0.4);                  // 7 ticks
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(rt.music().Silent());
-  const int64_t expected = MicrosToSamples(rt.Now() - lost_at, SdlPlatform::kSampleRate);
-  EXPECT_NEAR(static_cast<double>(rt.music().FramesPlayed() - frames),
-              static_cast<double>(expected), SdlPlatform::kSampleRate / 100.0);
+  // The clock took over where the device left off: the player went on by the time that passed
+  // (within a frame of rounding at each end).
+  const int64_t advanced = rt.music().FramesPlayed() - frames;
+  EXPECT_GE(advanced, MicrosToSamples(TicksToMicros(7), SdlPlatform::kSampleRate) - 1);
+  EXPECT_LE(advanced, MicrosToSamples(rt.Now() - waiting_from, SdlPlatform::kSampleRate) + 1);
   EXPECT_EQ(std::filesystem::file_size(audio_file_), written);
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/command_line.h"
 #include "game/game.h"
+#include "game/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
   }
+  platform->SetWindowIcon(quelb::game::kGameIcon, quelb::game::kGameIconSize);
   if (launch.bank.empty()) return quelb::game::PlayProgram(*platform);
   return quelb::game::PlayProgram(*platform, {}, launch.bank);
 }

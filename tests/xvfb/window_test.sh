@@ -1,12 +1,25 @@
 #!/bin/sh
-# The window as a player sees it: its title, its integer scale on a 1920x1080 desktop, crisp pixels
-# in the 64 colours of the screen, the question screen after a key, and the help overlay on F1.
+# The window as a player sees it: its title, its integer scale on a 1920x1080 desktop, its minimum
+# size and icon, crisp pixels in the 64 colours of the screen, the question screen after a key, and
+# the help overlay on F1.
 . "$(dirname "$0")/common.sh"
+HERE=$(dirname "$0")
 
 start_xvfb 1920x1080
 start_game
 [ "$WIN_W" -eq 1280 ] && [ "$WIN_H" -eq 960 ] || fail "window is ${WIN_W}x${WIN_H}, not 1280x960"
 pass "window titled THE QUELB TRIVIA, 1280x960 (scale 2)"
+
+# Shrinking the window below the screen's own size would crop the picture.
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q "program specified minimum size: 640 by 480" ||
+  fail "no minimum size of 640x480: $(xprop -id "$WINDOW" WM_NORMAL_HINTS | tr '\n\t' '  ')"
+pass "the window asks for at least 640x480"
+
+# The running window shows the desktop entry's icon, the left figure in red.
+xprop -id "$WINDOW" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+  python3 "$HERE/icon_matches_png.py" "$HERE/../../data/quelb.png" ||
+  fail "the window's icon is not the desktop entry's"
+pass "the window's icon is the desktop entry's figure"
 
 # The title screen ends with "Press a key to continue..." in light red.
 wait_for_colour 15 ff5555 376 0 639 || fail "the title screen never finished"

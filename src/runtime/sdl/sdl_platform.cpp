@@ -150,7 +150,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(state->window.get(), kScreenWidth, kScreenHeight);
   // No SDL_RENDERER_PRESENTVSYNC: presenting must never hold up the game.
   state->renderer.reset(SDL_CreateRenderer(state->window.get(), -1, 0));
   if (!state->renderer) {
@@ -160,6 +159,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  // Set once the renderer is there: creating it may make the window anew, without its hints.
+  SDL_SetWindowMinimumSize(state->window.get(), kScreenWidth, kScreenHeight);
   SDL_Renderer* renderer = state->renderer.get();
   SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
   SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
@@ -193,6 +194,17 @@ SdlPlatform::~SdlPlatform() {
 
 int SdlPlatform::InitialScale() const {
   return state_->initial_scale;
+}
+
+void SdlPlatform::SetWindowIcon(std::span<const uint32_t> argb, int width) {
+  if (width <= 0 || argb.size() < static_cast<size_t>(width) * static_cast<size_t>(width)) return;
+  // SDL copies the pixels; the surface only borrows them meanwhile.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb.data()), width, width, 32,
+      width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(state_->window.get(), icon);
+  SDL_FreeSurface(icon);
 }
 
 Micros SdlPlatform::Now() {

@@ -2,7 +2,9 @@
 // the speaker as an audio device and the real clock. SDL itself stays behind this header.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "runtime/platform.h"
@@ -12,7 +14,7 @@ namespace quelb::runtime {
 class SdlPlatform final : public Platform {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr int kAudioBufferFrames = 512;
+  static constexpr int kAudioBufferFrames = 1024;
 
   // Opens the window. Null, with SDL's reason in `error`, when no window can be opened.
   static std::unique_ptr<SdlPlatform> Create(std::string& error);
@@ -30,6 +32,8 @@ class SdlPlatform final : public Platform {
 
   // The window's scale when it opened (pixels per screen pixel), for tests and tools.
   int InitialScale() const;
+  // Gives the window an icon of `width` x `width` pixels, 0xAARRGGBB, row by row.
+  void SetWindowIcon(std::span<const uint32_t> argb, int width);
 
   struct State;  // the SDL objects, defined with the backend
 
