@@ -122,6 +122,22 @@ async function waitForAnswered(page, count, timeout = 20000) {
   await waitForText(page, new RegExp(`out of\\s*${count}\\b`), timeout);
 }
 
+// Chooses option `letter`. A key pressed while the options still appear is thrown away: on a slow
+// machine the last may come late, so the key is pressed again until the unchosen options go.
+async function choose(page, letter) {
+  for (let attempt = 0; ; ++attempt) {
+    await page.keyboard.press(`Key${letter}`);
+    try {
+      await page.waitForFunction(() => document.getElementById('screen-text').textContent
+        .split('\n').filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
+      null, { timeout: 1500, polling: 20 });
+      return;
+    } catch (error) {
+      if (attempt === 4) throw error;
+    }
+  }
+}
+
 async function canvasPixels(page) {
   const base64 = await page.evaluate(async () => {
     // Read through a copy, so the page's own canvas is never read back.
@@ -206,20 +222,7 @@ test('real key events and the buttons play the game; End game, then Play again',
       typedDone = true;
       await waitForAnswered(page, before + 1);
     } else {
-      // A key pressed while the options still appear is thrown away: on a slow machine the last
-      // may come late, so the key is pressed again until the unchosen options go.
-      const key = `Key${options[question % options.length]}`;
-      for (let attempt = 0; ; ++attempt) {
-        await page.keyboard.press(key);
-        try {
-          await page.waitForFunction(() => document.getElementById('screen-text').textContent
-            .split('\n').filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
-          null, { timeout: 1500, polling: 20 });
-          break;
-        } catch (error) {
-          if (attempt === 4) throw error;
-        }
-      }
+      await choose(page, options[question % options.length]);
       await waitForAnswered(page, before + 1);
       choiceDone = true;
     }
@@ -341,13 +344,26 @@ test('ten thousand random keys and clicks leave no error and the game answering'
   await Promise.all(batch);
   if (await page.locator('#ended').isVisible()) await page.click('#play-again');
   await page.focus('#screen');
-  // Still answering: whatever screen the storm left, the game gets to a question and scores it.
+  // Still answering: from whatever screen the storm left, End game (unless it has ended already;
+  // on the title it only moves on), Play again, and a question is asked and scored.
+  if (!(await page.locator('#ended').isVisible())) await page.click('#end-game');
+  const ended = await page.locator('#ended').waitFor({ state: 'visible', timeout: 5000 })
+    .then(() => true, () => false);
+  if (ended) {
+    await page.click('#play-again');
+    await waitForText(page, 'Press a key to continue...');
+    await page.keyboard.press('Space');
+  }
+  const options = await awaitAnswer(page);
   const before = await answered(page);
-  for (let i = 0; i < 3; ++i) await page.keyboard.press('Space');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /out of\s*\d+/.test(
-    document.getElementById('screen-text').textContent), null, { timeout: 20000 });
-  assert.ok((await answered(page)) >= 0, `score line shown (was ${before})`);
+  if (options.length === 0) {
+    await page.keyboard.type('x');
+    await waitForText(page, /\u00ABx\u00BB/i);
+    await page.keyboard.press('Enter');
+  } else {
+    await choose(page, options[0]);
+  }
+  await waitForAnswered(page, before + 1);
   assert.deepEqual(problems, []);
   await context.close();
 });
