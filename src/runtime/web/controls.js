@@ -19,8 +19,7 @@ export class Controls {
     this.bind(endGame, () => game.press(...CTRL_ESC));
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
-      this.ended.hidden = true;
-      for (const button of this.gameButtons) button.disabled = false;
+      this.newGameStarted();
       canvas.focus();
       game.playAgain();
     });
@@ -31,6 +30,12 @@ export class Controls {
       action();
       this.canvas.focus();
     });
+  }
+
+  // A new game runs (after Play again, or a pack opened on the ended page).
+  newGameStarted() {
+    this.ended.hidden = true;
+    for (const button of this.gameButtons) button.disabled = false;
   }
 
   gameEnded() {

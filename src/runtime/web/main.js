@@ -5,6 +5,7 @@ import { attachKeyboard } from './keys.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
+import { QuestionPacks } from './packs.js';
 
 const status = document.getElementById('status');
 
@@ -120,6 +121,7 @@ async function start() {
   }
   attachKeyboard(canvas, game, toggleFullscreen);
   controls = new Controls(document, canvas, game, toggleFullscreen);
+  new QuestionPacks(document, canvas, () => (ready ? module : null), controls);
   canvas.focus();
 
   const { default: createQuelb } = await import('./quelb.js');

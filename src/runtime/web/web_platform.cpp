@@ -119,6 +119,7 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
 }
 
 void WebPlatform::Deliver(InputSink& sink) {
+  if (new_game_) sink.CloseRequested();
   while (!keys_.empty()) {
     const KeyPress key = keys_.front();
     keys_.pop_front();
@@ -208,13 +209,19 @@ void WebPlatform::Announce(const Announcement& announcement) {
 void WebPlatform::WaitForPlayAgain() {
   keys_.clear();
   play_again_ = false;
-  quelb_game_ended();
-  while (!play_again_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  if (!new_game_) quelb_game_ended();
+  while (!play_again_ && !new_game_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  new_game_ = false;
   keys_.clear();  // keys typed on the ended page belong to no game
 }
 
 void WebPlatform::PlayAgain() {
   play_again_ = true;
+  quelb_wake();
+}
+
+void WebPlatform::RequestNewGame() {
+  new_game_ = true;
   quelb_wake();
 }
 

@@ -47,9 +47,12 @@ class WebPlatform final : public Platform {
   // Hands an announcement of the game to the page's live region.
   void Announce(const Announcement& announcement);
 
-  // Between games: tells the page that the game has ended and blocks until "Play again".
+  // Between games: tells the page that the game has ended and blocks until "Play again", or
+  // returns at once when the game ended for a new one (RequestNewGame).
   void WaitForPlayAgain();
   void PlayAgain();
+  // Ends the game in progress (as the close button ends a desktop game) for a new one at once.
+  void RequestNewGame();
 
  private:
   void Deliver(InputSink& sink);
@@ -67,6 +70,7 @@ class WebPlatform final : public Platform {
   // the clock.
   bool reported_pulling_ = false;
   bool play_again_ = false;
+  bool new_game_ = false;
 };
 
 }  // namespace quelb::runtime
