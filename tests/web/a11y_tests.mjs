@@ -261,7 +261,9 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     });
     assert.ok(ring.style !== 'none' && ring.width >= 2, `${id} shows its focus`);
   }
-  for (const name of ['Help', 'Sound on/off', 'End game']) assert.ok(names.includes(name), name);
+  for (const name of ['Help', 'Sound on/off', 'End game', 'Open questions…']) {
+    assert.ok(names.includes(name), name);
+  }
 
   // A button pressed by keyboard does its work and gives the focus back to the game.
   await page.focus('#help');
@@ -326,12 +328,21 @@ async function axeViolations(page) {
   return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
 }
 
-test('axe-core finds no violation while the game plays and once it has ended', async () => {
+test('axe-core finds no violation while the game plays, over a broken pack\'s problems, and once '
+     + 'the game has ended', async () => {
   const { context, page, cdp, problems } = await openGame();
   await waitForLog(page, cdp, (l) => l.at(-1) === TITLE_LINES.at(-1), 'the title');
   await page.keyboard.press('Space');
   await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
   assert.deepEqual(await axeViolations(page), [], 'while playing');
+
+  await page.setInputFiles('#questions-file', {
+    name: 'broken.txt', mimeType: 'text/plain', buffer: Buffer.from('not a question pack\n'),
+  });
+  await page.locator('#pack-problems').waitFor({ state: 'visible' });
+  assert.deepEqual(await axeViolations(page), [], 'over the problems of a broken pack');
+  await page.click('#pack-problems-close');
+  await page.focus('#screen');
 
   await page.keyboard.press('Control+Escape');
   await page.locator('#ended').waitFor({ state: 'visible' });
