@@ -62,9 +62,10 @@ web: web-deps
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The page's figures: load to first frame, idle CPU, download size.
+# The page's figures: load to first frame, idle CPU, download size; checking packs in the page.
 web-figures: web
 	node bench/web_figures.mjs $(WEB_BUILD)/dist
+	node bench/web_pack_figures.mjs $(WEB_BUILD)/dist
 
 bench: build
 	$(BUILD)/bench/quelb_bench

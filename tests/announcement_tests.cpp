@@ -13,6 +13,7 @@
 #include "runtime/announcements.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
+#include "title/title_sequence.h"
 
 namespace quelb::runtime {
 void PrintTo(const Announcement& a, std::ostream* os) {
@@ -26,6 +27,7 @@ namespace {
 using runtime::Announcement;
 using runtime::HeadlessPlatform;
 using runtime::KeyPress;
+using title::TitlePictures;
 using Kind = runtime::AnnouncementKind;
 namespace keys = runtime::keys;
 
@@ -37,6 +39,13 @@ const std::vector<questions::QuestionRecord> kBank = {
      "QUELB", "0", "0", "0"},
     {"Which colour is the sky on a clear day?", "Green", "Blue", "Red", "2"},
     {"STOP", "0", "0", "0", "0"},
+};
+
+const std::vector<Announcement> kTitleLines = {
+    {Kind::kTitle, "THE QUELB Trivia Game"},
+    {Kind::kTitle, "Based on the novel by Marrowfenton"},
+    {Kind::kTitle, "F1 for help"},
+    {Kind::kTitle, "Press a key to continue..."},
 };
 
 std::string Trim(const std::string& text) {
@@ -108,6 +117,8 @@ class AnnouncedGame : public ::testing::Test {
   // Called whenever the game waits for the player: checks what was heard, then answers.
   bool Decide() {
     if (s_.questionNumber == 0) {  // the title screen
+      expected_.insert(expected_.end(), kTitleLines.begin(), kTitleLines.end());
+      EXPECT_EQ(heard_, expected_);
       platform_.Type(keys::Char(' '));
       return true;
     }
@@ -212,8 +223,9 @@ TEST(AnnouncedProgram, ABackendsListenerHearsTheGameToItsEnd) {
   platform.Type(keys::CtrlEsc(), 1'000'000);
   std::vector<Announcement> heard;
   EXPECT_EQ(PlayProgram(platform, [&](const Announcement& a) { heard.push_back(a); }), 0);
-  ASSERT_GE(heard.size(), 2u);
-  EXPECT_EQ(heard.front().kind, Kind::kQuestion);
+  ASSERT_GE(heard.size(), kTitleLines.size() + 1);
+  EXPECT_EQ(heard.front(), kTitleLines.front());
+  EXPECT_EQ(heard[kTitleLines.size()].kind, Kind::kQuestion);
   EXPECT_EQ(heard.back(), (Announcement{Kind::kEnded, "Game ended"}));
 }
 
@@ -233,6 +245,32 @@ struct Listened {
     return texts;
   }
 };
+
+TEST(AnnouncedTitle, SaysItsLinesOnceTheSceneShowsThem) {
+  Listened m;
+  std::vector<int> caption_pixels;  // lit pixels where the caption comes to rest, at each line
+  m.rt.SetAnnouncementListener([&](const Announcement& a) {
+    m.heard.push_back(a);
+    const runtime::Screen& screen = m.rt.screen();
+    EXPECT_EQ(screen.Palette()[5], 4) << "the scene is shown in red: " << a.text;
+    int lit = 0;
+    for (int y = 107; y <= 138; ++y) {
+      for (int x = 260; x <= 359; ++x) lit += screen.Pixels()[y * runtime::kScreenWidth + x] != 0;
+    }
+    caption_pixels.push_back(lit);
+    if (m.heard.size() > 1) {  // the three texts stand in the cells as they are said
+      bool shown = false;
+      for (int row = 19; row <= 24; ++row) shown |= Trim(screen.CellText(row, 1, 80)) == a.text;
+      EXPECT_TRUE(shown) << a.text;
+    }
+  });
+  m.platform.Type(keys::Char('x'));
+  TitlePictures pictures;
+  title::PlayTitleSequence(m.rt, pictures);
+  EXPECT_EQ(m.heard, kTitleLines);
+  ASSERT_FALSE(caption_pixels.empty());
+  EXPECT_GT(caption_pixels.front(), 300) << "the caption is said after its slide, in its place";
+}
 
 TEST(AnnouncedEntryLine, EchoesWhatTheLineShowsAfterEveryEdit) {
   Listened m;

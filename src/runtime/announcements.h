@@ -11,6 +11,7 @@
 namespace quelb::runtime {
 
 enum class AnnouncementKind {
+  kTitle,                // one line of the title screen: the caption, credit line, hint, prompt
   kQuestion,             // the question once typed out, its wrapped rows joined with a space
   kOption,               // "A. text", as each option appears
   kAwaitingTypedAnswer,  // "Type your answer, then Enter"
@@ -26,7 +27,7 @@ enum class AnnouncementKind {
 };
 
 struct Announcement {
-  AnnouncementKind kind = AnnouncementKind::kQuestion;
+  AnnouncementKind kind = AnnouncementKind::kTitle;
   std::string text;  // UTF-8, one line
   bool operator==(const Announcement&) const = default;
 };

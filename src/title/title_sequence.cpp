@@ -3,6 +3,8 @@
 // waits.
 #include "title/title_sequence.h"
 
+#include <string>
+
 namespace quelb::title {
 
 using runtime::PutAction;
@@ -44,6 +46,9 @@ void PlayTitleSequence(runtime::Runtime& rt, TitlePictures& pictures) {
   rt.PrintText("Trivia Game");
   rt.NewLine();
   pictures.captionPicture = rt.Capture(1, 1, 100, 75);
+  // The caption is shown as a picture, so its words are read from the cells it was printed in; it
+  // is said once it has slid into place. Row 2 ends in a blank, which parts the two lines.
+  const std::string caption = rt.screen().CellText(2, 1, 11) + rt.screen().CellText(3, 1, 11);
 
   rt.ClearScreen();
   rt.PutPicture(kTitleLeftX, kTitleLeftY, pictures.leftPicture, PutAction::kOr);
@@ -58,6 +63,7 @@ void PlayTitleSequence(runtime::Runtime& rt, TitlePictures& pictures) {
     rt.PutPicture(kCaptionX, y, pictures.captionPicture, PutAction::kPset);
     rt.Pause(kCaptionSlidePause);
   }
+  rt.Announce(runtime::AnnouncementKind::kTitle, caption);
 
   rt.MoveCursor(19, 23);
   rt.SetTextColour(8);
@@ -68,6 +74,7 @@ void PlayTitleSequence(runtime::Runtime& rt, TitlePictures& pictures) {
   rt.MoveCursor(24, 28);
   rt.SetTextColour(12);
   rt.PrintText("Press a key to continue...");
+  rt.Announce(runtime::AnnouncementKind::kTitle, runtime::ScreenArea{19, 24});  // one line a row
   rt.WaitForKey();  // the key stays in the buffer
 }
 

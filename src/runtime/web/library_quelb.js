@@ -32,4 +32,7 @@ mergeInto(LibraryManager.library, {
   quelb_game_ended: function () {
     Module['page'].gameEnded();
   },
+  quelb_announce: function (kind, text) {
+    Module['page'].announce(UTF8ToString(kind), UTF8ToString(text));
+  },
 });

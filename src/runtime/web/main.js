@@ -4,6 +4,8 @@ import { Display } from './canvas.js';
 import { attachKeyboard } from './keys.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
+import { Announcer } from './announcer.js';
+import { QuestionPacks } from './packs.js';
 
 const status = document.getElementById('status');
 
@@ -50,6 +52,8 @@ async function start() {
                               document.getElementById('screen-text'));
   const speaker = new Speaker();
   const sleeper = new Sleeper();
+  const announcer = new Announcer(document.getElementById('announcer'),
+                                  document.getElementById('entry-line'));
   const encoder = new TextEncoder();
   let controls = null;
   let ready = false;  // the module's functions may be called
@@ -103,6 +107,7 @@ async function start() {
     restAudio: (rest) => speaker.rest(rest),
     audioPulling: () => speaker.pulling,
     gameEnded: () => controls.gameEnded(),
+    announce: (kind, text) => announcer.say(kind, text),
   });
 
   if (!speaker.available) {
@@ -116,6 +121,7 @@ async function start() {
   }
   attachKeyboard(canvas, game, toggleFullscreen);
   controls = new Controls(document, canvas, game, toggleFullscreen);
+  new QuestionPacks(document, canvas, () => (ready ? module : null), controls);
   canvas.focus();
 
   const { default: createQuelb } = await import('./quelb.js');

@@ -22,6 +22,7 @@ int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
 void quelb_game_ended();
+void quelb_announce(const char* kind, const char* text_utf8);
 }
 
 namespace quelb::runtime {
@@ -43,6 +44,37 @@ void AppendUtf8(char32_t code, std::string& out) {
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
+}
+
+// The page's name of each kind of announcement (announcer.js).
+const char* KindName(AnnouncementKind kind) {
+  switch (kind) {
+    case AnnouncementKind::kTitle:
+      return "title";
+    case AnnouncementKind::kQuestion:
+      return "question";
+    case AnnouncementKind::kOption:
+      return "option";
+    case AnnouncementKind::kAwaitingTypedAnswer:
+    case AnnouncementKind::kAwaitingChoice:
+      return "awaiting";
+    case AnnouncementKind::kEntryLine:
+      return "entry";
+    case AnnouncementKind::kVerdictRight:
+    case AnnouncementKind::kVerdictWrong:
+      return "verdict";
+    case AnnouncementKind::kScore:
+      return "score";
+    case AnnouncementKind::kSearching:
+      return "searching";
+    case AnnouncementKind::kHelp:
+      return "help";
+    case AnnouncementKind::kSoundNotice:
+      return "sound";
+    case AnnouncementKind::kEnded:
+      return "ended";
+  }
+  return "other";
 }
 
 }  // namespace
@@ -87,6 +119,7 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
 }
 
 void WebPlatform::Deliver(InputSink& sink) {
+  if (new_game_) sink.CloseRequested();
   while (!keys_.empty()) {
     const KeyPress key = keys_.front();
     keys_.pop_front();
@@ -169,16 +202,26 @@ void WebPlatform::Press(const KeyPress& key) {
   quelb_wake();
 }
 
+void WebPlatform::Announce(const Announcement& announcement) {
+  quelb_announce(KindName(announcement.kind), announcement.text.c_str());
+}
+
 void WebPlatform::WaitForPlayAgain() {
   keys_.clear();
   play_again_ = false;
-  quelb_game_ended();
-  while (!play_again_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  if (!new_game_) quelb_game_ended();
+  while (!play_again_ && !new_game_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  new_game_ = false;
   keys_.clear();  // keys typed on the ended page belong to no game
 }
 
 void WebPlatform::PlayAgain() {
   play_again_ = true;
+  quelb_wake();
+}
+
+void WebPlatform::RequestNewGame() {
+  new_game_ = true;
   quelb_wake();
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/announcements.h"
 #include "runtime/platform.h"
 #include "runtime/web/browser_keys.h"
 
@@ -43,9 +44,15 @@ class WebPlatform final : public Platform {
   // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
   const int16_t* RenderAudio(int frames);
 
-  // Between games: tells the page that the game has ended and blocks until "Play again".
+  // Hands an announcement of the game to the page's live region.
+  void Announce(const Announcement& announcement);
+
+  // Between games: tells the page that the game has ended and blocks until "Play again", or
+  // returns at once when the game ended for a new one (RequestNewGame).
   void WaitForPlayAgain();
   void PlayAgain();
+  // Ends the game in progress (as the close button ends a desktop game) for a new one at once.
+  void RequestNewGame();
 
  private:
   void Deliver(InputSink& sink);
@@ -63,6 +70,7 @@ class WebPlatform final : public Platform {
   // the clock.
   bool reported_pulling_ = false;
   bool play_again_ = false;
+  bool new_game_ = false;
 };
 
 }  // namespace quelb::runtime

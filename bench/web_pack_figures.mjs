@@ -1,0 +1,70 @@
+// Figures of question packs in the page, in headless Chromium served from 127.0.0.1: how long the
+// page takes from a dropped file to its verdict for the largest packs (the check runs on the
+// page's main thread, so this is also how long the page stands still) and for the example pack.
+// Usage: node bench/web_pack_figures.mjs build-web/dist  (after `make web`)
+import { readFileSync } from 'node:fs';
+import { serve, launch } from '../tests/web/browser.mjs';
+
+const dist = process.argv[2] || 'build-web/dist';
+const RUNS = 5;
+
+const server = await serve(dist);
+const browser = await launch();
+const page = await browser.newPage();
+await page.goto(server.url);
+await page.waitForFunction(() =>
+  document.getElementById('screen-text').textContent.includes('Press a key to continue...'),
+null, { timeout: 20000 });
+
+// In the page: drops a pack made by `make(limit)` RUNS times; the milliseconds from the drop to
+// the verdict (the line on the questions in use, or the problem list), and what it said.
+const measure = (makeSource) => page.evaluate(async ([source, runs]) => {
+  const make = new Function('limit', source);
+  const text = make(4 * 1024 * 1024);
+  const file = new File([text], 'figures.txt', { type: 'text/plain' });
+  const inUse = document.getElementById('questions-in-use');
+  const panel = document.getElementById('pack-problems');
+  const times = [];
+  let verdict = '';
+  for (let run = 0; run < runs; ++run) {
+    inUse.textContent = '';
+    panel.hidden = true;
+    const data = new DataTransfer();
+    data.items.add(file);
+    const start = performance.now();
+    document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, dataTransfer: data }));
+    while (inUse.textContent === '' && panel.hidden) {
+      await new Promise((resolve) => setTimeout(resolve, 1));
+    }
+    times.push(performance.now() - start);
+    verdict = panel.hidden ? inUse.textContent :
+      document.getElementById('pack-problems-title').textContent;
+  }
+  times.sort((a, b) => a - b);
+  return { median: times[Math.floor(runs / 2)], max: times.at(-1), bytes: text.length, verdict };
+}, [makeSource, RUNS]);
+
+const example = readFileSync(new URL('../data/packs/chess.txt', import.meta.url), 'utf8');
+const packs = {
+  'the example pack, chess.txt': `return ${JSON.stringify(example)};`,
+  'the most questions (10,000), long texts, three answers each': `
+    let text = '';
+    for (let i = 0; i < 10000; ++i) {
+      text += 'Question ' + i + ' of a large pack, which asks a long thing to use up its room ' +
+          'on the rows of the screen, and asks it well?\\n= ANSWER NUMBER ' + i +
+          '\\n= SECOND ' + i + '\\n= THIRD ' + i + '\\n\\n';
+    }
+    return text;`,
+  'a pack at the size limit whose every question is wrong (the first 1,000 problems listed)': `
+    let text = '';
+    for (let i = 0; text.length < limit - 40; ++i) text += 'Q' + i + '?\\n= THE ' + i + '\\n\\n';
+    return text;`,
+  'one line of 4 MiB': `return '#' + 'x'.repeat(limit - 20) + '\\nWhy?\\n= BECAUSE\\n';`,
+};
+for (const [name, source] of Object.entries(packs)) {
+  const { median, max, bytes, verdict } = await measure(source);
+  console.log(`${name} (${(bytes / 1024).toFixed(0)} KiB): median ${median.toFixed(0)} ms, ` +
+              `max ${max.toFixed(0)} ms over ${RUNS} drops; "${verdict}"`);
+}
+await browser.close();
+await server.close();

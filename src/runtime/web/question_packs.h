@@ -1,0 +1,49 @@
+// The questions the page plays: the built-in bank, or a pack the player opened in the page, read
+// and checked by the same reader as the desktop's command line. Plain C++, so the rules are
+// tested without a browser.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "questions/question_bank.h"
+
+namespace quelb::runtime::web {
+
+class QuestionPacks {
+ public:
+  QuestionPacks() = default;
+
+  // Checks a pack named `name` (the file's own name). A good one becomes the bank of the next
+  // game and true is returned; a broken one changes nothing, and Problems() lists why.
+  bool Open(std::string_view name, std::string_view bytes);
+  // The built-in questions become the bank of the next game.
+  void UseBuiltIn();
+
+  // Called as a game starts: the bank it plays, valid until the next call. A pack opened while
+  // that game runs waits for the next one, so the running game's bank never goes from under it.
+  std::span<const questions::QuestionRecord> BankForNewGame();
+
+  // The next game's number of questions.
+  size_t QuestionCount() const;
+  // The last broken pack's problems, a "PACK:LINE:COLUMN: message" line each, and how many there
+  // are (counting those past the listed ones).
+  const std::string& Problems() const { return problems_; }
+  size_t ProblemCount() const { return problem_count_; }
+
+ private:
+  using Records = std::vector<questions::QuestionRecord>;
+  std::shared_ptr<const Records> next_;  // a pack with its sentinel; null: the built-in bank
+  std::shared_ptr<const Records> playing_;
+  std::string problems_;
+  size_t problem_count_ = 0;
+};
+
+// The page's one instance (web_packs.cpp), which the page's entry points and main share.
+QuestionPacks& PageQuestions();
+
+}  // namespace quelb::runtime::web

@@ -1,0 +1,60 @@
+// The page's choice of questions: a good pack becomes the next game's bank while the running game
+// keeps its own, a broken one changes nothing and says why in the desktop's form.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "questions/question_bank.h"
+#include "questions/question_pack.h"
+#include "runtime/web/question_packs.h"
+
+namespace quelb::runtime::web {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr std::string_view kTwoQuestions =
+    "How many squares has a chessboard?\n= 64\n\nWhich?\n* One\n- Two\n- Three\n";
+
+TEST(QuestionPacks, AGoodPackPlaysFromTheNextGameWhileTheRunningGameKeepsItsBank) {
+  QuestionPacks packs;
+  EXPECT_EQ(packs.QuestionCount(), questions::BuiltInRecords().size() - 1);
+  const std::span<const questions::QuestionRecord> first = packs.BankForNewGame();
+  EXPECT_EQ(first.data(), questions::BuiltInRecords().data());
+
+  ASSERT_TRUE(packs.Open("two.txt", kTwoQuestions));
+  EXPECT_EQ(packs.QuestionCount(), 2u);
+  const std::span<const questions::QuestionRecord> second = packs.BankForNewGame();
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(questions::BankProblem(second), "");
+
+  // Opened while the second game plays: its bank stays whole until the next game starts.
+  ASSERT_TRUE(packs.Open("one.txt", "Which colour starts?\n= WHITE\n"));
+  packs.UseBuiltIn();
+  EXPECT_EQ(second[0].questionText, "How many squares has a chessboard?");
+  EXPECT_EQ(second[2].questionText, questions::kSentinelText);
+  EXPECT_EQ(packs.BankForNewGame().data(), questions::BuiltInRecords().data());
+}
+
+TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {
+  QuestionPacks packs;
+  ASSERT_TRUE(packs.Open("good.txt", kTwoQuestions));
+  const std::string broken =
+      "What is it?\n= THE END\n\n"
+      "Which?\n* One\n- Two\n";
+  EXPECT_FALSE(packs.Open("broken.txt", broken));
+  EXPECT_EQ(packs.ProblemCount(), 2u);
+  EXPECT_THAT(packs.Problems(), HasSubstr("broken.txt:2:3: "));
+  EXPECT_THAT(packs.Problems(), HasSubstr("broken.txt:4:1: "));
+  EXPECT_EQ(packs.QuestionCount(), 2u);
+  EXPECT_EQ(packs.BankForNewGame()[0].questionText, "How many squares has a chessboard?");
+
+  // An oversized file is refused by the reader's own message; the next good pack clears the list.
+  EXPECT_FALSE(packs.Open("big.txt", std::string(questions::kPackMaxBytes + 1, '#')));
+  EXPECT_THAT(packs.Problems(), HasSubstr("big.txt:1:1: the file holds more than"));
+  ASSERT_TRUE(packs.Open("good.txt", kTwoQuestions));
+  EXPECT_EQ(packs.Problems(), "");
+  EXPECT_EQ(packs.ProblemCount(), 0u);
+}
+
+}  // namespace
+}  // namespace quelb::runtime::web
