@@ -46,7 +46,7 @@ test: test-deps build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same without the tests labelled `long` (the million-key storm, the 100,000 questions, the
-# page in the browser).
+# page's runs in the browser).
 test-quick: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
 
