@@ -4,28 +4,15 @@
 // back on the game; and axe-core over the page while it plays and once it has ended.
 // Usage: node a11y_tests.mjs DIST_DIR BANK_TOOL
 // Exits 77 (skipped) when the page is not built or the test driver is not installed.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import path from 'node:path';
+import { openGame as openPage, servePage, skipUnlessReady } from './browser.mjs';
 
 const [dist, bankTool] = process.argv.slice(2);
-if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
-  console.log(`skipped: no built page in ${dist} (make web)`);
-  process.exit(77);
-}
-let browserModule;
-let axePath;
-try {
-  browserModule = await import('./browser.mjs');
-  axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-} catch (error) {
-  console.log(`skipped: no test driver (cd tests/web && npm ci): ${error.message}`);
-  process.exit(77);
-}
-const { serve, launch } = browserModule;
+const axePath = await skipUnlessReady(
+  dist, () => createRequire(import.meta.url).resolve('axe-core/axe.min.js'));
 
 const AWAITING = /^(Press A, B or C|Type your answer, then Enter)$/;
 const TITLE_LINES = [
@@ -35,37 +22,19 @@ const TITLE_LINES = [
   'Press a key to continue...',
 ];
 
-let server;
-let browser;
 let bank;  // the built-in questions as their announcements say them, with their right answers
-
-before(async () => {
+const session = servePage(dist, () => {
   bank = JSON.parse(execFileSync(bankTool, { encoding: 'utf8' }));
-  server = await serve(dist);
-  browser = await launch();
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
+// A fresh page on the game with the accessibility tree open.
+const openGame = () => openPage(session, {
+  prepare: async (context, page) => {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    return { cdp };
+  },
 });
-
-// A fresh page on the game with the accessibility tree open; console errors are collected.
-async function openGame() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') {
-      problems.push(`${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Accessibility.enable');
-  await page.goto(server.url);
-  return { context, page, cdp, problems };
-}
 
 // Chromium's accessibility tree: its nodes, and a map from id to node.
 async function axTree(cdp) {

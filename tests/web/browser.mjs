@@ -1,10 +1,13 @@
 // Shared by the browser tests and the figures: serves the built page folder on 127.0.0.1 and
 // starts the system's Chromium headless through playwright-core (which never downloads a browser).
+// playwright-core is imported only when a browser is launched, so a test can first say it is
+// skipped when the driver is not installed.
+import { after, before } from 'node:test';
 import { createServer } from 'node:http';
+import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -64,5 +67,73 @@ export async function launch() {
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const { chromium } = await import('playwright-core');
   return chromium.launch({ executablePath, args, headless: true });
+}
+
+// Exits 77 (skipped) unless `dist` holds a built page and the test driver is installed. `load`
+// finds whatever else the test needs from the driver's packages; its result is returned.
+export async function skipUnlessReady(dist, load = () => undefined) {
+  if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
+    console.log(`skipped: no built page in ${dist} (make web)`);
+    process.exit(77);
+  }
+  try {
+    await import('playwright-core');
+    return await load();
+  } catch (error) {
+    console.log(`skipped: no test driver (cd tests/web && npm ci): ${error.message}`);
+    process.exit(77);
+  }
+}
+
+// The page served and a browser started before a test file's tests, both stopped after them.
+// `setUp` runs first, for what else the tests need. The fields are filled in by `before`.
+export function servePage(dist, setUp = () => {}) {
+  const session = { server: null, browser: null };
+  before(async () => {
+    await setUp();
+    session.server = await serve(dist);
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
+}
+
+// A fresh page on the game, with its console errors and warnings, its uncaught errors and every
+// request it makes collected. `initScript` runs in the page before its own scripts; `prepare`
+// runs once the page exists, before it loads, and what it resolves to is returned alongside.
+export async function openGame(session, { initScript, prepare } = {}) {
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const page = await context.newPage();
+  const problems = [];
+  const requests = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('request', (request) => requests.push(request.url()));
+  if (initScript) await page.addInitScript(initScript);
+  const extra = prepare ? await prepare(context, page) : {};
+  await page.goto(session.server.url);
+  return { context, page, problems, requests, ...extra };
+}
+
+export const screenText = (page) => page.locator('#screen-text').textContent();
+
+// Waits until the screen shows `text` (a string, or a RegExp).
+export async function waitForText(page, text, timeout = 15000) {
+  const pattern = text instanceof RegExp ? text : new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
+  try {
+    await page.waitForFunction(([source, flags]) =>
+      new RegExp(source, flags).test(document.getElementById('screen-text').textContent),
+    [pattern.source, pattern.flags], { timeout });
+  } catch {
+    throw new Error(`the screen never showed ${pattern}; it shows:\n${await screenText(page)}`);
+  }
 }

@@ -2,34 +2,23 @@
 // buttons play the game, the sound it hands Web Audio is the tune, a storm of input breaks nothing,
 // and a bad start says so. Usage: node browser_tests.mjs DIST_DIR REFERENCE_TOOL
 // Exits 77 (skipped) when the page is not built or the test driver is not installed.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import {
+  openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
+} from './browser.mjs';
 
 const [dist, referenceTool] = process.argv.slice(2);
-if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
-  console.log(`skipped: no built page in ${dist} (make web)`);
-  process.exit(77);
-}
-let browserModule;
-try {
-  browserModule = await import('./browser.mjs');
-} catch (error) {
-  console.log(`skipped: no test driver (cd tests/web && npm ci): ${error.message}`);
-  process.exit(77);
-}
-const { serve, launch } = browserModule;
+await skipUnlessReady(dist);
 
 const WIDTH = 640;
 const HEIGHT = 480;
-let server;
-let browser;
 let reference;
-
-before(async () => {
+const session = servePage(dist, () => {
   const folder = mkdtempSync(path.join(tmpdir(), 'quelb-reference-'));
   execFileSync(referenceTool, [folder]);
   reference = {
@@ -37,46 +26,8 @@ before(async () => {
     question: readFileSync(path.join(folder, 'question.rgba')),
   };
   rmSync(folder, { recursive: true, force: true });
-  server = await serve(dist);
-  browser = await launch();
 });
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-// A fresh page on the game, with its console errors and every request it makes collected.
-async function openGame({ initScript } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
-  const page = await context.newPage();
-  const problems = [];
-  const requests = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') {
-      problems.push(`${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('request', (request) => requests.push(request.url()));
-  if (initScript) await page.addInitScript(initScript);
-  await page.goto(server.url);
-  return { context, page, problems, requests };
-}
-
-const screenText = (page) => page.locator('#screen-text').textContent();
-
-// Waits until the screen shows `text` (a string, or a RegExp).
-async function waitForText(page, text, timeout = 15000) {
-  const pattern = text instanceof RegExp ? text : new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
-  try {
-    await page.waitForFunction(([source, flags]) =>
-      new RegExp(source, flags).test(document.getElementById('screen-text').textContent),
-    [pattern.source, pattern.flags], { timeout });
-  } catch {
-    throw new Error(`the screen never showed ${pattern}; it shows:\n${await screenText(page)}`);
-  }
-}
+const openGame = (options) => openPage(session, options);
 
 // The score line's "out of" count.
 async function answered(page) {
@@ -199,7 +150,7 @@ test('the title and the question screen are the headless frames; nothing loads f
   for (const [name, rect] of Object.entries(fixedParts)) {
     assert.equal(differences(pixels, reference.question, ...rect), 0, name);
   }
-  for (const url of requests) assert.ok(url.startsWith(server.url), url);
+  for (const url of requests) assert.ok(url.startsWith(session.server.url), url);
   assert.deepEqual(problems, []);
   await context.close();
 });

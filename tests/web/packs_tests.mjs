@@ -2,24 +2,14 @@
 // dropped on the page plays at once, a broken one is listed problem by problem and leaves the
 // game alone, "Built-in questions" goes back. Usage: node packs_tests.mjs DIST_DIR
 // Exits 77 (skipped) when the page is not built or the test driver is not installed.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
+import {
+  openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
+} from './browser.mjs';
 
 const [dist] = process.argv.slice(2);
-if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
-  console.log(`skipped: no built page in ${dist} (make web)`);
-  process.exit(77);
-}
-let browserModule;
-try {
-  browserModule = await import('./browser.mjs');
-} catch (error) {
-  console.log(`skipped: no test driver (cd tests/web && npm ci): ${error.message}`);
-  process.exit(77);
-}
-const { serve, launch } = browserModule;
+await skipUnlessReady(dist);
 
 // Both kinds of question, each naming the pack's animal, so its questions are known on the screen.
 const QUOKKA_PACK = [
@@ -49,35 +39,9 @@ const BROKEN_PACK = [
   '',
 ].join('\n');
 
-let server;
-let browser;
+const session = servePage(dist);
+const openGame = () => openPage(session);
 
-before(async () => {
-  server = await serve(dist);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-// A fresh page on the game, its console errors collected.
-async function openGame() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') {
-      problems.push(`${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.goto(server.url);
-  return { context, page, problems };
-}
-
-const screenText = (page) => page.locator('#screen-text').textContent();
 const textOf = (page, selector) => page.locator(selector).textContent();
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 
@@ -87,16 +51,6 @@ async function assertQuestionsInUse(page, text) {
     document.getElementById('questions-in-use').textContent === wanted, text,
   { timeout: 5000 }).catch(() => {});
   assert.equal(await textOf(page, '#questions-in-use'), text);
-}
-
-async function waitForText(page, pattern, timeout = 15000) {
-  try {
-    await page.waitForFunction(([source, flags]) =>
-      new RegExp(source, flags).test(document.getElementById('screen-text').textContent),
-    [pattern.source, pattern.flags], { timeout });
-  } catch {
-    throw new Error(`the screen never showed ${pattern}; it shows:\n${await screenText(page)}`);
-  }
 }
 
 // Past the title to the first question, shown whole with its options or its entry line.
