@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "runtime/cp437.h"
 #include "runtime/music.h"
 #include "runtime/screen.h"
 
@@ -32,19 +31,6 @@ namespace {
 WebPlatform* instance = nullptr;
 
 constexpr Micros kLongestSleep = 1'000'000;
-
-void AppendUtf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 // The page's name of each kind of announcement (announcer.js).
 const char* KindName(AnnouncementKind kind) {
@@ -138,10 +124,10 @@ void WebPlatform::Present(const Screen& screen) {
   for (int row = 1; row <= kTextRows; ++row) {
     std::string line = screen.CellText(row, 1, kTextColumns);
     line.erase(line.find_last_not_of(' ') + 1);
-    for (const char c : line) {
-      const auto code = static_cast<uint8_t>(c);
-      AppendUtf8(code < 0x20 ? U' ' : kCp437ToUnicode[code], screen_text_);
+    for (char& c : line) {
+      if (static_cast<uint8_t>(c) < 0x20) c = ' ';  // control codes read as blanks
     }
+    screen_text_ += Cp437ToUtf8(line);
     screen_text_.push_back('\n');
   }
   quelb_present(frame_.data(), screen_text_.c_str());
