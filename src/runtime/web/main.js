@@ -69,26 +69,17 @@ async function start() {
   };
 
   // Strings for the key functions go through two small buffers in the module's memory.
-  const put = (pointer, text) => {
+  const keyText = (buffer, text) => {
+    const pointer = module._quelb_key_text(buffer);
     const bytes = encoder.encode(text).subarray(0, 63);
     module.HEAPU8.set(bytes, pointer);
     module.HEAPU8[pointer + bytes.length] = 0;
+    return pointer;
   };
   const game = {
-    keyDown(code, key, state) {
-      if (!ready) return false;
-      const codeText = module._quelb_key_text(0);
-      const keyText = module._quelb_key_text(1);
-      put(codeText, code);
-      put(keyText, key);
-      return module._quelb_key_down(codeText, keyText, state) !== 0;
-    },
-    keyUp(code) {
-      if (!ready) return;
-      const codeText = module._quelb_key_text(0);
-      put(codeText, code);
-      module._quelb_key_up(codeText);
-    },
+    keyDown: (code, key, state) =>
+      ready && module._quelb_key_down(keyText(0, code), keyText(1, key), state) !== 0,
+    keyUp: (code) => ready && module._quelb_key_up(keyText(0, code)),
     blur: () => ready && module._quelb_blur(),
     press: (scanCode, character, modifiers) =>
       ready && module._quelb_press(scanCode, character, modifiers),
