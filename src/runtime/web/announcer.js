@@ -5,7 +5,6 @@
 // player pauses (or before the game says anything else), so typing is not drowned in speech.
 export const ENTRY_PAUSE_MS = 600;
 
-
 export class Announcer {
   constructor(log, entryLine) {
     this.log = log;
@@ -13,7 +12,6 @@ export class Announcer {
     this.pendingEntry = null;  // the entry line not yet said
     this.saidEntry = '';
     this.timer = 0;
-    this.lastKind = '';
   }
 
   // An announcement of the game: `kind` names what it is, `text` is what the screen shows.
@@ -32,7 +30,8 @@ export class Announcer {
     }
     // A question, or the first line of the title screen, begins a new page of the log (the kinds'
     // names come from web_platform.cpp).
-    if (kind === 'question' || (kind === 'title' && this.lastKind !== 'title')) {
+    const lastKind = this.log.lastElementChild?.dataset.kind;
+    if (kind === 'question' || (kind === 'title' && lastKind !== 'title')) {
       this.log.replaceChildren();
     }
     this.append(kind, text);
@@ -49,7 +48,6 @@ export class Announcer {
   }
 
   append(kind, text) {
-    this.lastKind = kind;
     const line = this.log.ownerDocument.createElement('p');
     line.dataset.kind = kind;
     line.textContent = text;
