@@ -56,7 +56,7 @@ export class QuestionPacks {
   // Reads no more of the file than the reader's limit and one byte: a larger file is refused by
   // the reader's own message without being read through.
   async open(file) {
-    let module = this.getModule();
+    const module = this.getModule();
     if (!module) {
       this.inUse.textContent = 'The game is still loading: open the questions again in a moment.';
       return;
@@ -69,7 +69,6 @@ export class QuestionPacks {
       this.showProblems(file.name, [`${file.name}: the file cannot be read (${error.message})`], 1);
       return;
     }
-    module = this.getModule();
     // One line of text: control characters in a file's name would break the list of problems.
     const name = file.name.replace(/[\u0000-\u001f\u007f]/g, '?');
     const nameBytes = encoder.encode(name).subarray(0, MAX_NAME_BYTES);
