@@ -4,7 +4,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve, launch } from '../tests/web/browser.mjs';
+import { serve, launch, waitForText } from '../tests/web/browser.mjs';
 
 const dist = process.argv[2] || 'build-web/dist';
 const LOADS = 10;
@@ -28,9 +28,7 @@ firstFrames.sort((a, b) => a - b);
 const context = await browser.newContext();
 const page = await context.newPage();
 await page.goto(server.url);
-await page.waitForFunction(() =>
-  document.getElementById('screen-text').textContent.includes('Press a key to continue...'),
-null, { timeout: 20000 });
+await waitForText(page, 'Press a key to continue...', 20000);
 await page.waitForTimeout(1000);
 const cdp = await context.newCDPSession(page);
 await cdp.send('Performance.enable');

@@ -3,7 +3,7 @@
 // page's main thread, so this is also how long the page stands still) and for the example pack.
 // Usage: node bench/web_pack_figures.mjs build-web/dist  (after `make web`)
 import { readFileSync } from 'node:fs';
-import { serve, launch } from '../tests/web/browser.mjs';
+import { serve, launch, waitForText } from '../tests/web/browser.mjs';
 
 const dist = process.argv[2] || 'build-web/dist';
 const RUNS = 5;
@@ -12,9 +12,7 @@ const server = await serve(dist);
 const browser = await launch();
 const page = await browser.newPage();
 await page.goto(server.url);
-await page.waitForFunction(() =>
-  document.getElementById('screen-text').textContent.includes('Press a key to continue...'),
-null, { timeout: 20000 });
+await waitForText(page, 'Press a key to continue...', 20000);
 
 // In the page: drops a pack made by `make(limit)` RUNS times; the milliseconds from the drop to
 // the verdict (the line on the questions in use, or the problem list), and what it said.
