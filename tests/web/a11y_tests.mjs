@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { openGame as openPage, servePage, skipUnlessReady } from './browser.mjs';
+import { openGame as openPage, screenText, servePage, skipUnlessReady } from './browser.mjs';
 
 const [dist, bankTool] = process.argv.slice(2);
 const axePath = await skipUnlessReady(
@@ -43,13 +43,12 @@ async function axTree(cdp) {
   return { byId, nodes };
 }
 
-function textOf(tree, node) {
-  if (node.role?.value === 'StaticText') return node.name?.value ?? '';
-  return (node.childIds ?? []).map((id) => byIdText(tree, id)).join('');
-}
-function byIdText(tree, id) {
+// The text of node `id`: its own if it is text, else its children's.
+function textOf(tree, id) {
   const node = tree.byId.get(id);
-  return node ? textOf(tree, node) : '';
+  if (!node) return '';
+  if (node.role?.value === 'StaticText') return node.name?.value ?? '';
+  return (node.childIds ?? []).map((child) => textOf(tree, child)).join('');
 }
 
 // The lines of the live log, as the accessibility tree holds them.
@@ -59,7 +58,7 @@ async function spoken(cdp) {
   assert.equal(logs.length, 1, 'one live log');
   const live = logs[0].properties?.find((p) => p.name === 'live')?.value.value;
   assert.equal(live, 'polite');
-  return (logs[0].childIds ?? []).map((id) => byIdText(tree, id));
+  return (logs[0].childIds ?? []).map((id) => textOf(tree, id));
 }
 
 // Waits until the log's lines satisfy `ready`; resolves to them.
@@ -79,7 +78,7 @@ const words = (text) => (text ?? '').replace(/\s+/g, ' ').trim();
 
 // The screen's text rows (1-based: rows[1] is the top row), their blanks as in the log.
 async function screenRows(page) {
-  const text = await page.locator('#screen-text').textContent();
+  const text = await screenText(page);
   return ['', ...text.split('\n').map(words)];
 }
 
@@ -210,7 +209,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   // option may still be typing out).
   await screenAgrees(page, async () => {
     const description = words((await focusedNode(cdp))?.description?.value);
-    assert.equal(description, words(await page.locator('#screen-text').textContent()));
+    assert.equal(description, words(await screenText(page)));
   }, 5000);
 
   // Tab walks the buttons in order, each named and with a focus ring, and comes back round.
