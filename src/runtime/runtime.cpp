@@ -271,7 +271,7 @@ void Runtime::Service() {
     Terminate();
   }
   DriveAudio();
-  MaybePresent(false);
+  MaybePresent();
 }
 
 void Runtime::DispatchEvents(bool only_always) {
@@ -308,10 +308,10 @@ void Runtime::DriveAudio() {
   if (frames > 0) music_.Skip(frames);
 }
 
-void Runtime::MaybePresent(bool force) {
+void Runtime::MaybePresent() {
   if (screen_.Generation() == presented_generation_) return;
   const Micros now = platform_.Now();
-  if (!force && now - last_present_ < kFrameInterval) return;
+  if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);
   presented_generation_ = screen_.Generation();
   last_present_ = now;
