@@ -312,13 +312,7 @@ void SdlPlatform::DeliverKeys(InputSink& sink) {
 void SdlPlatform::Present(const Screen& screen) {
   State& s = *state_;
   screen.ToArgb(s.frame);
-  SDL_UpdateTexture(s.texture.get(), nullptr, s.frame.data(),
-                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
-  SDL_Renderer* renderer = s.renderer.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, s.texture.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  RedrawLastFrame();
   if (!s.presented) {
     s.presented = true;
     if (s.report_first_frame) {
