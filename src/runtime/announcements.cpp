@@ -62,7 +62,7 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 void Announcer::SetListener(AnnouncementListener listener) {
   listener_ = std::move(listener);
-  delivered_any_ = false;
+  last_.reset();
 }
 
 void Announcer::Announce(AnnouncementKind kind, std::string_view printed) {
@@ -98,10 +98,9 @@ void Announcer::Deliver(AnnouncementKind kind, std::string_view printed) {
   } else {
     announcement.text = Cp437ToUtf8(Trimmed(printed));
   }
-  if (delivered_any_ && announcement == last_) return;
+  if (announcement == last_) return;
   last_ = announcement;
-  delivered_any_ = true;
-  listener_(last_);
+  listener_(announcement);
 }
 
 }  // namespace quelb::runtime
