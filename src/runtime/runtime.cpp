@@ -4,7 +4,6 @@
 #include "runtime/runtime.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -212,7 +211,8 @@ void Runtime::Seed(double value) {
   Poll();
   const auto single = static_cast<float>(value);
   uint32_t bits = 0;
-  std::memcpy(&bits, &single, sizeof bits);  // the float's bits (std::bit_cast where available)
+  // The float's bits, copied: the browser build's standard library has no std::bit_cast.
+  std::memcpy(&bits, &single, sizeof bits);
   random_.seed(bits);
 }
 
