@@ -13,6 +13,7 @@
 #include "answers/typed_answer.h"
 #include "runtime/cp437.h"
 #include "runtime/runtime.h"
+#include "runtime/utf8.h"
 #include "screen/question_display.h"
 
 namespace quelb::questions {
@@ -64,26 +65,6 @@ DecodedCharacter DecodeUtf8(std::string_view bytes) {
   return {code, length};
 }
 
-std::string EncodeUtf8(char32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
 std::string CodePointName(char32_t code) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string digits;
@@ -93,7 +74,9 @@ std::string CodePointName(char32_t code) {
   std::string name = "U+" + digits;
   // Control characters and invisible ones are named by number only.
   if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0)) {
-    name += " \"" + EncodeUtf8(code) + "\"";
+    name += " \"";
+    runtime::AppendUtf8(name, code);
+    name += '"';
   }
   return name;
 }
@@ -102,7 +85,7 @@ std::string CodePointName(char32_t code) {
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    out += EncodeUtf8(runtime::kCp437ToUnicode[static_cast<uint8_t>(c)]);
+    runtime::AppendUtf8(out, runtime::kCp437ToUnicode[static_cast<uint8_t>(c)]);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include "runtime/announcements.h"
 
 #include "runtime/cp437.h"
+#include "runtime/utf8.h"
 
 namespace quelb::runtime {
 
@@ -17,19 +18,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {  // code page 437 shows nothing beyond the basic plane
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // An option row reads "A", two untouched cells, then the option text: "A. text".
@@ -74,7 +62,7 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 void Announcer::SetListener(AnnouncementListener listener) {
   listener_ = std::move(listener);
-  delivered_any_ = false;
+  last_.reset();
 }
 
 void Announcer::Announce(AnnouncementKind kind, std::string_view printed) {
@@ -110,10 +98,9 @@ void Announcer::Deliver(AnnouncementKind kind, std::string_view printed) {
   } else {
     announcement.text = Cp437ToUtf8(Trimmed(printed));
   }
-  if (delivered_any_ && announcement == last_) return;
+  if (announcement == last_) return;
   last_ = announcement;
-  delivered_any_ = true;
-  listener_(last_);
+  listener_(announcement);
 }
 
 }  // namespace quelb::runtime

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,8 +67,7 @@ class Announcer {
   void Deliver(AnnouncementKind kind, std::string_view printed);
 
   AnnouncementListener listener_;
-  Announcement last_;
-  bool delivered_any_ = false;
+  std::optional<Announcement> last_;  // the last one handed on since the listener was set
 };
 
 }  // namespace quelb::runtime

@@ -4,7 +4,6 @@
 #include "runtime/runtime.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -212,7 +211,8 @@ void Runtime::Seed(double value) {
   Poll();
   const auto single = static_cast<float>(value);
   uint32_t bits = 0;
-  std::memcpy(&bits, &single, sizeof bits);  // the float's bits (std::bit_cast where available)
+  // The float's bits, copied: the browser build's standard library has no std::bit_cast.
+  std::memcpy(&bits, &single, sizeof bits);
   random_.seed(bits);
 }
 
@@ -271,7 +271,7 @@ void Runtime::Service() {
     Terminate();
   }
   DriveAudio();
-  MaybePresent(false);
+  MaybePresent();
 }
 
 void Runtime::DispatchEvents(bool only_always) {
@@ -308,10 +308,10 @@ void Runtime::DriveAudio() {
   if (frames > 0) music_.Skip(frames);
 }
 
-void Runtime::MaybePresent(bool force) {
+void Runtime::MaybePresent() {
   if (screen_.Generation() == presented_generation_) return;
   const Micros now = platform_.Now();
-  if (!force && now - last_present_ < kFrameInterval) return;
+  if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);
   presented_generation_ = screen_.Generation();
   last_present_ = now;

@@ -106,7 +106,7 @@ class Runtime final : private InputSink {
   void Service();  // input, audio, presentation; no handlers
   void DispatchEvents(bool only_always);
   void DriveAudio();
-  void MaybePresent(bool force);
+  void MaybePresent();
   void SleepUntil(Micros deadline, bool for_input, bool run_handlers);
   Micros NextWakeDeadline(Micros deadline);
   bool RunHandler(const std::function<void()>& handler, bool& running);

@@ -19,7 +19,7 @@ struct ScriptEnded {};
 
 class HeadlessPlatform final : public Platform {
  public:
-  static constexpr int kDefaultSampleRate = 48000;
+  static constexpr int kDefaultSampleRate = MusicPlayer::kDefaultSampleRate;
   explicit HeadlessPlatform(int sample_rate_hz = kDefaultSampleRate);
 
   // A press delivered the next time the game waits for the player, after `idle` more microseconds

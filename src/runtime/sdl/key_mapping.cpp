@@ -11,6 +11,11 @@ void Append(const std::optional<KeyPress>& press, std::vector<KeyPress>& out) {
   if (press) out.push_back(*press);
 }
 
+bool IsAltEnter(const SDL_Keysym& keysym) {
+  return (keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+         (keysym.mod & KMOD_ALT) != 0;
+}
+
 }  // namespace
 
 uint8_t PcScanCode(SDL_Scancode scancode) {
@@ -29,10 +34,7 @@ uint8_t ModifierBits(uint16_t sdl_mod) {
 }
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
-  return key.type == SDL_KEYDOWN && key.repeat == 0 &&
-         (key.keysym.scancode == SDL_SCANCODE_RETURN ||
-          key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
-         (key.keysym.mod & KMOD_ALT) != 0;
+  return key.type == SDL_KEYDOWN && key.repeat == 0 && IsAltEnter(key.keysym);
 }
 
 void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
@@ -41,10 +43,7 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
     const SDL_Keysym& keysym = event.key.keysym;
     const uint8_t modifiers = ModifierBits(keysym.mod);
     last_modifiers_ = modifiers;
-    if ((keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
-        (keysym.mod & KMOD_ALT) != 0) {
-      return;  // Alt+Enter belongs to the window
-    }
+    if (IsAltEnter(keysym)) return;  // Alt+Enter, repeats too, belongs to the window
     const PcKey key = PcKeyForUsage(static_cast<uint16_t>(keysym.scancode));
     switch (key.rule) {
       case KeyRule::kIgnored:

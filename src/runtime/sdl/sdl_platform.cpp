@@ -109,7 +109,6 @@ struct SdlPlatform::State {
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
   std::unique_ptr<SDL_Texture, TextureDeleter> texture;
-  int initial_scale = 1;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   Uint32 wake_event = 0;  // pushed by the audio side when the music-low event is marked
 
@@ -142,10 +141,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
     error = state->library.error;
     return nullptr;
   }
-  state->initial_scale = FittingScale();
+  const int scale = FittingScale();
   state->window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kScreenWidth * state->initial_scale,
-                                       kScreenHeight * state->initial_scale, SDL_WINDOW_RESIZABLE));
+                                       kScreenWidth * scale, kScreenHeight * scale,
+                                       SDL_WINDOW_RESIZABLE));
   if (!state->window) {
     error = SDL_GetError();
     return nullptr;
@@ -190,10 +189,6 @@ SdlPlatform::~SdlPlatform() {
   state_->texture.reset();
   state_->renderer.reset();
   state_->window.reset();
-}
-
-int SdlPlatform::InitialScale() const {
-  return state_->initial_scale;
 }
 
 void SdlPlatform::SetWindowIcon(std::span<const uint32_t> argb, int width) {
@@ -312,13 +307,7 @@ void SdlPlatform::DeliverKeys(InputSink& sink) {
 void SdlPlatform::Present(const Screen& screen) {
   State& s = *state_;
   screen.ToArgb(s.frame);
-  SDL_UpdateTexture(s.texture.get(), nullptr, s.frame.data(),
-                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
-  SDL_Renderer* renderer = s.renderer.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, s.texture.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  RedrawLastFrame();
   if (!s.presented) {
     s.presented = true;
     if (s.report_first_frame) {

@@ -30,8 +30,6 @@ class SdlPlatform final : public Platform {
   int StartAudio(MusicPlayer& player) override;
   void StopAudio() override;
 
-  // The window's scale when it opened (pixels per screen pixel), for tests and tools.
-  int InitialScale() const;
   // Gives the window an icon of `width` x `width` pixels, 0xAARRGGBB, row by row.
   void SetWindowIcon(std::span<const uint32_t> argb, int width);
 
