@@ -8,7 +8,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { openGame as openPage, screenText, servePage, skipUnlessReady } from './browser.mjs';
+import {
+  focusedId, openGame as openPage, screenText, servePage, skipUnlessReady,
+} from './browser.mjs';
 
 const [dist, bankTool] = process.argv.slice(2);
 const axePath = await skipUnlessReady(
@@ -174,7 +176,7 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
   await page.click('#sound');
   await waitForLog(page, cdp, (l) => l.at(-1) === 'SOUND ON', 'the sound notice');
   await screenAgrees(page, (rows) => assert.ok(rows[22].includes('SOUND ON')));
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await focusedId(page), 'screen');
 
   // The end: said by the game, and focus on Play again, which says why it is there.
   await page.keyboard.press('Control+Escape');
@@ -216,7 +218,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   const names = [];
   for (let i = 0; i < 20; ++i) {
     await page.keyboard.press('Tab');
-    const id = await page.evaluate(() => document.activeElement.id);
+    const id = await focusedId(page);
     if (id === 'screen') break;
     node = await focusedNode(cdp);
     if (!node) continue;  // the page itself, between the last control and the screen
@@ -237,7 +239,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await page.focus('#help');
   await page.keyboard.press('Enter');
   await waitForLog(page, cdp, (l) => l.at(-1) === 'Hit a key to resume...', 'the help');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await focusedId(page), 'screen');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -125,6 +125,8 @@ export async function openGame(session, { initScript, prepare } = {}) {
 }
 
 export const screenText = (page) => page.locator('#screen-text').textContent();
+// The id of the page's focused element.
+export const focusedId = (page) => page.evaluate(() => document.activeElement.id);
 
 // Waits until the screen shows `text` (a string, or a RegExp).
 export async function waitForText(page, text, timeout = 15000) {

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
+  focusedId, openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
 } from './browser.mjs';
 
 const [dist, referenceTool] = process.argv.slice(2);
@@ -190,7 +190,7 @@ test('real key events and the buttons play the game; End game, then Play again',
     await awaitNextAnswer(page);
     assert.equal(await answered(page), before);
   }
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await focusedId(page), 'screen');
 
   // The sound button twice: on, then off.
   await page.click('#sound');
@@ -203,7 +203,7 @@ test('real key events and the buttons play the game; End game, then Play again',
 
   await page.click('#end-game');
   await page.locator('#ended').waitFor({ state: 'visible' });
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+  assert.equal(await focusedId(page), 'play-again');
   assert.ok(await page.locator('#help').isDisabled());
   // The game ended, the page stays: offline from here on, a fresh game starts.
   await context.setOffline(true);

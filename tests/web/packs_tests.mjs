@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
+  focusedId, openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
 } from './browser.mjs';
 
 const [dist] = process.argv.slice(2);
@@ -43,7 +43,6 @@ const session = servePage(dist);
 const openGame = () => openPage(session);
 
 const textOf = (page, selector) => page.locator(selector).textContent();
-const focused = (page) => page.evaluate(() => document.activeElement.id);
 
 // The page says which questions are in use (after a pack's asynchronous read).
 async function assertQuestionsInUse(page, text) {
@@ -92,7 +91,7 @@ test('a pack opened through the file picker plays at once; Play again keeps it, 
   await openFile(page, 'quokka.txt', QUOKKA_PACK);
   await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
   assert.ok(await page.locator('#built-in-questions').isVisible());
-  assert.equal(await focused(page), 'screen');
+  assert.equal(await focusedId(page), 'screen');
   assert.match(await firstQuestion(page), /QUOKKA/);
   assert.match(await screenText(page), /Number correct:\s*0\s*out of\s*0/);
 
@@ -117,7 +116,7 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
   await page.locator('#pack-problems').waitFor({ state: 'visible' });
   assert.equal(await textOf(page, '#pack-problems-title'),
                'broken.txt was not opened: 3 problems');
-  assert.equal(await focused(page), 'pack-problems-title');
+  assert.equal(await focusedId(page), 'pack-problems-title');
   const items = await page.locator('#pack-problems-list li').allTextContents();
   assert.deepEqual(items.map((item) => item.match(/^broken\.txt:\d+:\d+: /)?.[0]),
                    ['broken.txt:2:3: ', 'broken.txt:4:1: ', 'broken.txt:9:3: ']);
@@ -130,7 +129,7 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
 
   await page.keyboard.press('Escape');
   assert.ok(await page.locator('#pack-problems').isHidden());
-  assert.equal(await focused(page), 'screen');
+  assert.equal(await focusedId(page), 'screen');
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.click('#pack-problems-close');
   assert.ok(await page.locator('#pack-problems').isHidden());
