@@ -91,7 +91,7 @@ test('a pack opened through the file picker plays at once; Play again keeps it, 
   await openFile(page, 'quokka.txt', QUOKKA_PACK);
   await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
   assert.ok(await page.locator('#built-in-questions').isVisible());
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
   assert.match(await firstQuestion(page), /QUOKKA/);
   assert.match(await screenText(page), /Number correct:\s*0\s*out of\s*0/);
 
@@ -129,7 +129,7 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
 
   await page.keyboard.press('Escape');
   assert.ok(await page.locator('#pack-problems').isHidden());
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.click('#pack-problems-close');
   assert.ok(await page.locator('#pack-problems').isHidden());
