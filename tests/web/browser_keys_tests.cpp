@@ -107,8 +107,9 @@ TEST(BrowserKeys, CodeNamesAreHidUsages) {
 TEST(BrowserKeys, TextFromAFieldBecomesTheKeysThatTypeIt) {
   const std::vector<KeyPress> typed = KeyPressesForText("aZ1 ?\b\r");
   const std::vector<KeyPress> expected = {
-      {30, 'a', 0},  {44, 'Z', modifier::kLeftShift}, {2, '1', 0}, {57, ' ', 0},
-      {53, '?', modifier::kLeftShift}, keys::Backspace(), keys::Enter()};
+      {30, 'a', 0}, {44, 'Z', modifier::kLeftShift}, {2, '1', 0},
+      {57, ' ', 0}, {53, '?', modifier::kLeftShift}, keys::Backspace(),
+      keys::Enter()};
   EXPECT_EQ(typed, expected);
   // A German o-umlaut is in code page 437 (no key of a US keyboard types it); an emoji, a euro, a
   // tab and a lone continuation byte are not, and type nothing.
@@ -127,7 +128,7 @@ TEST(InputPhase, AnnouncementsMarkWhatTheGameWaitsFor) {
       {Kind::kOption, InputPhase::kNone},
       {Kind::kVerdictWrong, InputPhase::kNone},
       {Kind::kEnded, InputPhase::kNone},
-      {Kind::kEntryLine, std::nullopt},  // typing goes on
+      {Kind::kEntryLine, std::nullopt},    // typing goes on
       {Kind::kSoundNotice, std::nullopt},  // Shift+Esc returns to where it was pressed
   };
   for (const auto& [kind, phase] : cases) {

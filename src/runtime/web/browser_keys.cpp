@@ -112,8 +112,10 @@ std::vector<KeyPress> KeyPressesForText(std::string_view utf8) {
   std::vector<KeyPress> presses;
   for (size_t at = 0; at < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length =
-        lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    const size_t length = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                                                  : 4;
     const std::string_view character = utf8.substr(at, length);
     at += length;
     if (character == "\b") {

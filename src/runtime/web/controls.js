@@ -60,8 +60,11 @@ export class Controls {
 
   showSound(on, toggled) {
     this.sound.setAttribute('aria-pressed', String(on));
-    this.soundState.textContent = on ? 'Sound is on.'
-      : toggled ? 'Sound is off: the tune ends after the pass that is playing.' : 'Sound is off.';
+    this.soundState.textContent = on
+      ? 'Sound is on.'
+      : toggled
+        ? 'Sound is off: the tune ends after the pass that is playing.'
+        : 'Sound is off.';
   }
 
   // A new game runs (after Play again, or a pack opened on the ended page).
@@ -77,7 +80,8 @@ export class Controls {
   gameEnded(scoreLine) {
     this.running = false;
     this.enable();
-    this.endedText.textContent = scoreLine ? `The game has ended. ${scoreLine}.`
+    this.endedText.textContent = scoreLine
+      ? `The game has ended. ${scoreLine}.`
       : 'The game has ended.';
     this.ended.hidden = false;
     this.playAgain.focus();

@@ -9,7 +9,7 @@ import { Announcer } from './announcer.js';
 import { QuestionPacks } from './packs.js';
 
 const status = document.getElementById('status');
-const SCORE_ROW = 25;  // the text row of the question screen's score line
+const SCORE_ROW = 25; // the text row of the question screen's score line
 
 function fail(message) {
   status.textContent = message;
@@ -48,18 +48,22 @@ function toggleFullscreen() {
 
 async function start() {
   const canvas = document.getElementById('screen');
-  const display = new Display(canvas, document.getElementById('stage'),
-                              [document.getElementById('controls'),
-                               document.getElementById('notice')],
-                              document.getElementById('screen-text'));
+  const display = new Display(
+    canvas,
+    document.getElementById('stage'),
+    [document.getElementById('controls'), document.getElementById('notice')],
+    document.getElementById('screen-text'),
+  );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
-  const announcer = new Announcer(document.getElementById('announcer'),
-                                  document.getElementById('entry-line'));
+  const announcer = new Announcer(
+    document.getElementById('announcer'),
+    document.getElementById('entry-line'),
+  );
   const encoder = new TextEncoder();
   let controls = null;
-  let scoreLine = '';  // the score line as the screen last showed it
-  let ready = false;  // the module's functions may be called
+  let scoreLine = ''; // the score line as the screen last showed it
+  let ready = false; // the module's functions may be called
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
@@ -96,8 +100,12 @@ async function start() {
   };
 
   const field = document.getElementById('answer');
-  const textEntry = new TextEntry(field, document.getElementById('answer-form'), game,
-                                  toggleFullscreen);
+  const textEntry = new TextEntry(
+    field,
+    document.getElementById('answer-form'),
+    game,
+    toggleFullscreen,
+  );
   const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
 
   Object.assign(page, {
@@ -122,7 +130,7 @@ async function start() {
       scoreLine = '';
     },
     announce: (kind, text) => {
-      if (kind === 'title') scoreLine = '';  // a new game's title screen
+      if (kind === 'title') scoreLine = ''; // a new game's title screen
       textEntry.announced(kind, text);
       controls.announced(kind, text);
       announcer.say(kind, text);

@@ -24,15 +24,19 @@ export class TextEntry {
     this.field = field;
     this.form = form;
     this.game = game;
-    this.sent = '';          // the field's text as the game has been sent it
-    this.entry = '';         // the entry line as the game last showed it
+    this.sent = ''; // the field's text as the game has been sent it
+    this.entry = ''; // the entry line as the game last showed it
     this.phase = 'none';
     this.composing = false;
-    this.idle = false;       // the game has taken every key sent and waits for more
+    this.idle = false; // the game has taken every key sent and waits for more
     field.addEventListener('keydown', (event) => {
       // An IME or an on-screen keyboard at work: its text comes in input events.
-      if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
-          event.key === 'Process') {
+      if (
+        event.isComposing ||
+        event.keyCode === 229 ||
+        event.key === 'Unidentified' ||
+        event.key === 'Process'
+      ) {
         return;
       }
       keyEvent(event, game, toggleFullscreen);

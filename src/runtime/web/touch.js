@@ -7,7 +7,7 @@ export class TouchControls {
     this.field = field;
     this.choices = choices;
     this.phase = 'none';
-    this.tapped = false;  // the key of this wait was tapped already
+    this.tapped = false; // the key of this wait was tapped already
     canvas.addEventListener('click', () => {
       if (this.phase === 'any-key' && !this.tapped) {
         // One key a wait: a second tap would be a key waiting for the next question's answer.

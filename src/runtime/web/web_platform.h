@@ -41,7 +41,7 @@ class WebPlatform final : public Platform {
   bool KeyDown(std::string_view code, std::string_view key, unsigned state);
   void KeyUp(std::string_view code);
   void Blur();
-  void Press(const KeyPress& key);  // a page button's keystroke
+  void Press(const KeyPress& key);       // a page button's keystroke
   void TypeText(std::string_view utf8);  // what the page's text field received (KeyPressesForText)
   // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
   const int16_t* RenderAudio(int frames);
