@@ -176,8 +176,12 @@ test(
     assert.ok(await dropFile(page, 'dropped.txt', QUOKKA_PACK), 'dragover lets the drop happen');
     await page.locator('#ended').waitFor({ state: 'hidden' });
     await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
-    assert.ok(await page.locator('#help').isEnabled());
+    assert.ok(await page.locator('#end-game').isEnabled());
     assert.match(await firstQuestion(page), /QUOKKA/);
+    // Help is offered once the answer is awaited.
+    await page.waitForFunction(() => !document.getElementById('help').disabled, null, {
+      timeout: 5000,
+    });
 
     const { readSizes, fileSize } = await page.evaluate(async () => {
       const sizes = [];

@@ -23,6 +23,7 @@ std::optional<InputPhase> PhaseAfter(AnnouncementKind kind) {
       return InputPhase::kNone;
     case AnnouncementKind::kEntryLine:
     case AnnouncementKind::kScore:
+    case AnnouncementKind::kRightAnswer:
     case AnnouncementKind::kSoundNotice:
       return std::nullopt;
   }
