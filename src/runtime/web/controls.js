@@ -28,7 +28,7 @@ export class Controls {
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();
-      focusTarget.focus();
+      focusTarget.focus({ preventScroll: true });
       game.playAgain();
     });
     this.showSound(false, false);
@@ -38,7 +38,7 @@ export class Controls {
   bind(button, action) {
     button.addEventListener('click', () => {
       action();
-      this.focusTarget.focus();
+      this.focusTarget.focus({ preventScroll: true });
     });
   }
 

@@ -1,6 +1,7 @@
 // Starts the game in the page: checks the browser, loads the WebAssembly module and joins the
 // screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
 import { Display } from './canvas.js';
+import { ScreenFit } from './fit.js';
 import { TextEntry } from './text_entry.js';
 import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
@@ -48,11 +49,11 @@ function toggleFullscreen() {
 
 async function start() {
   const canvas = document.getElementById('screen');
-  const display = new Display(
+  const display = new Display(canvas, document.getElementById('screen-text'));
+  const fit = new ScreenFit(
     canvas,
     document.getElementById('stage'),
-    [document.getElementById('controls'), document.getElementById('notice')],
-    document.getElementById('screen-text'),
+    document.getElementById('screen-area'),
   );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
@@ -147,14 +148,14 @@ async function start() {
     const notice = document.getElementById('notice');
     notice.textContent = 'This browser has no Web Audio: the game plays without sound.';
     notice.hidden = false;
-    display.fit();
+    fit.fit();
   }
   for (const type of ['keydown', 'pointerdown']) {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
   }
   controls = new Controls(document, field, game, toggleFullscreen);
   new QuestionPacks(document, field, () => (ready ? module : null), controls);
-  field.focus();
+  field.focus({ preventScroll: true });
 
   const { default: createQuelb } = await import('./quelb.js');
   await createQuelb(module);
