@@ -35,7 +35,8 @@ export class ScreenFit {
     const style = getComputedStyle(this.stage);
     const gap = parseFloat(style.rowGap) || 0;
     const room = {
-      width: this.stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+      width:
+        this.stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
       height:
         document.documentElement.clientHeight -
         parseFloat(style.paddingTop) -

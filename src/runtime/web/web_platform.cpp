@@ -94,16 +94,17 @@ double WebPlatform::SecondsSinceMidnight() {
 
 void WebPlatform::PumpEvents(InputSink& sink) {
   ServiceAudio(sink);
-  Deliver(sink);
+  Deliver(sink, false);
 }
 
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
-  if (keys_.empty()) {
+  const bool typed_key_ready = for_input && !keys_.empty() && keys_.front().typed;
+  if (keys_.empty() || (keys_.front().typed && !typed_key_ready)) {
     // Every key the page handed over has been taken and the game waits for the next: the page's
     // text field may now show the entry line as the game has it.
-    if (for_input && !idle_reported_) {
+    if (for_input && keys_.empty() && !idle_reported_) {
       idle_reported_ = true;
       quelb_input_idle();
     }
@@ -112,15 +113,20 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
     quelb_wait(static_cast<double>(wake - now) / 1000.0);
     ServiceAudio(sink);
   }
-  Deliver(sink);
+  Deliver(sink, for_input);
 }
 
-void WebPlatform::Deliver(InputSink& sink) {
+void WebPlatform::Deliver(InputSink& sink, bool for_input) {
   if (new_game_) sink.CloseRequested();
+  // Text from the field comes in bursts (a pasted or corrected word) that would overflow the
+  // keyboard buffer: its keys are handed over one at a time, when the game waits for a key.
+  bool typed_key_given = false;
   while (!keys_.empty()) {
-    const KeyPress key = keys_.front();
+    const PageKey key = keys_.front();
+    if (key.typed && (!for_input || typed_key_given)) break;
+    typed_key_given = typed_key_given || key.typed;
     keys_.pop_front();
-    sink.KeyDown(key);
+    sink.KeyDown(key.press);
   }
 }
 
@@ -195,13 +201,15 @@ void WebPlatform::Blur() {
 }
 
 void WebPlatform::Press(const KeyPress& key) {
-  keys_.push_back(key);
+  keys_.push_back({key, false});
   idle_reported_ = false;
   quelb_wake();
 }
 
 void WebPlatform::TypeText(std::string_view utf8) {
-  for (const KeyPress& key : web::KeyPressesForText(utf8)) Press(key);
+  for (const KeyPress& key : web::KeyPressesForText(utf8)) keys_.push_back({key, true});
+  idle_reported_ = false;
+  quelb_wake();
 }
 
 void WebPlatform::Announce(const Announcement& announcement) {

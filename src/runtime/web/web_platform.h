@@ -57,12 +57,17 @@ class WebPlatform final : public Platform {
   void RequestNewGame();
 
  private:
-  void Deliver(InputSink& sink);
+  // Hands the waiting keys to the game; those typed in the text field only while it waits for one.
+  void Deliver(InputSink& sink, bool for_input);
   void ServiceAudio(InputSink& sink);
 
   bool web_audio_ = false;  // the browser has Web Audio
   web::BrowserKeyboard keyboard_;
-  std::deque<KeyPress> keys_;
+  struct PageKey {
+    KeyPress press;
+    bool typed = false;  // from the text field, not a key event or a button
+  };
+  std::deque<PageKey> keys_;
   std::vector<uint32_t> frame_;  // RGBA bytes in memory order, as canvas image data wants them
   std::string screen_text_;      // the text grid in UTF-8, for the page's text alternative
   std::vector<int16_t> audio_buffer_;
