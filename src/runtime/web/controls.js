@@ -1,10 +1,8 @@
-// The page's buttons. Help, Sound on/off and End game hand the game the keystrokes it defines
-// (F1; Shift+Esc and Ctrl+Esc without lock bits), since browsers and desktops take some of those
-// keys before the page sees them. Focus goes back to the screen after a button is used; the game
-// itself says that it has ended (announcer.js), and focus moves to Play again.
-const F1 = [59, 0, 0];
-const SHIFT_ESC = [1, 27, 2];
-const CTRL_ESC = [1, 27, 4];
+// The page's buttons. Help, Sound on/off and End game hand the game the keystrokes of its hot keys
+// (game_facts.js, without lock bits), since browsers and desktops take some of those keys before
+// the page sees them. Focus goes back to the screen after a button is used; the game itself says
+// that it has ended (announcer.js), and focus moves to Play again.
+import { HELP_KEYSTROKE, SOUND_KEYSTROKE, QUIT_KEYSTROKE } from './game_facts.js';
 
 export class Controls {
   constructor(document, canvas, game, toggleFullscreen) {
@@ -14,9 +12,9 @@ export class Controls {
     this.playAgain = document.getElementById('play-again');
     this.gameButtons = ['help', 'sound', 'end-game'].map((id) => document.getElementById(id));
     const [help, sound, endGame] = this.gameButtons;
-    this.bind(help, () => game.press(...F1));
-    this.bind(sound, () => game.press(...SHIFT_ESC));
-    this.bind(endGame, () => game.press(...CTRL_ESC));
+    this.bind(help, () => game.press(...HELP_KEYSTROKE));
+    this.bind(sound, () => game.press(...SOUND_KEYSTROKE));
+    this.bind(endGame, () => game.press(...QUIT_KEYSTROKE));
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();
