@@ -35,42 +35,60 @@ async function open(url, ready, { throttle = 1 } = {}) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   if (throttle !== 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-  return { context, page, cdp, go: async () => { await page.goto(url); await ready(page); } };
+  return {
+    context,
+    page,
+    cdp,
+    go: async () => {
+      await page.goto(url);
+      await ready(page);
+    },
+  };
 }
 const firstFrame = (page) =>
-  page.waitForFunction(() => performance.getEntriesByName('quelb-first-frame').length > 0,
-                       null, { timeout: 30000 });
+  page.waitForFunction(() => performance.getEntriesByName('quelb-first-frame').length > 0, null, {
+    timeout: 30000,
+  });
 const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
 async function loadFigure() {
   const times = { page: [], floor: [] };
   for (let i = 0; i < LOADS; ++i) {
-    for (const [name, url] of [['page', server.url], ['floor', floorServer.url]]) {
+    for (const [name, url] of [
+      ['page', server.url],
+      ['floor', floorServer.url],
+    ]) {
       const { context, page, go } = await open(url, firstFrame);
       await go();
-      times[name].push(await page.evaluate(() =>
-        performance.getEntriesByName('quelb-first-frame')[0].startTime));
+      times[name].push(
+        await page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime),
+      );
       await context.close();
     }
   }
   const [page, floor] = [median(times.page), median(times.floor)];
-  console.log(`load: navigation to the first frame, median of ${LOADS} interleaved loads: page ` +
-              `${ms(page)} (max ${ms(Math.max(...times.page))}), one-canvas floor ${ms(floor)} ` +
-              `(max ${ms(Math.max(...times.floor))}): ${(page / floor).toFixed(2)}x (goal <= 2x)`);
+  console.log(
+    `load: navigation to the first frame, median of ${LOADS} interleaved loads: page ` +
+      `${ms(page)} (max ${ms(Math.max(...times.page))}), one-canvas floor ${ms(floor)} ` +
+      `(max ${ms(Math.max(...times.floor))}): ${(page / floor).toFixed(2)}x (goal <= 2x)`,
+  );
 }
 
 // The renderer main thread's tasks (RunTask) from navigation until `ready`, at `THROTTLE`x.
 async function mainThreadTasks(url, ready) {
   const { context, page, go } = await open(url, ready, { throttle: THROTTLE });
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await browser.startTracing(page, {
+    categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'],
+  });
   await go();
   await page.waitForTimeout(500);
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
   await context.close();
   const main = events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain');
   const threads = new Set(main.map((e) => `${e.pid}:${e.tid}`));
-  const durations = events.filter((e) => e.name === 'RunTask' && e.ph === 'X' &&
-                                         threads.has(`${e.pid}:${e.tid}`)).map((e) => e.dur / 1000);
+  const durations = events
+    .filter((e) => e.name === 'RunTask' && e.ph === 'X' && threads.has(`${e.pid}:${e.tid}`))
+    .map((e) => e.dur / 1000);
   return {
     longest: Math.max(...durations),
     over50: durations.filter((d) => d > 50).length,
@@ -84,16 +102,21 @@ async function tasksFigure() {
     runs.page.push(await mainThreadTasks(server.url, titlePrompt));
     runs.floor.push(await mainThreadTasks(floorServer.url, firstFrame));
   }
-  const say = (list) => `longest ${ms(median(list.map((r) => r.longest)))}, ` +
-      `${median(list.map((r) => r.over50))} over 50 ms, blocking ${ms(median(list.map((r) => r.blocking)))}`;
-  console.log(`tasks at ${THROTTLE}x CPU slowdown, navigation to the title's prompt (median of 3): ` +
-              `page ${say(runs.page)}; floor ${say(runs.floor)} (goal: none over 50 ms)`);
+  const say = (list) =>
+    `longest ${ms(median(list.map((r) => r.longest)))}, ` +
+    `${median(list.map((r) => r.over50))} over 50 ms, blocking ${ms(median(list.map((r) => r.blocking)))}`;
+  console.log(
+    `tasks at ${THROTTLE}x CPU slowdown, navigation to the title's prompt (median of 3): ` +
+      `page ${say(runs.page)}; floor ${say(runs.floor)} (goal: none over 50 ms)`,
+  );
 }
 
 // The main thread's task time over `seconds` on each of the pages at once, as % of a core.
 async function cpuOver(seconds, pages) {
-  const taskSeconds = async (cdp) => (await cdp.send('Performance.getMetrics')).metrics
-    .find((metric) => metric.name === 'TaskDuration').value;
+  const taskSeconds = async (cdp) =>
+    (await cdp.send('Performance.getMetrics')).metrics.find(
+      (metric) => metric.name === 'TaskDuration',
+    ).value;
   for (const p of pages) await p.cdp.send('Performance.enable');
   const before = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
   await pages[0].page.waitForTimeout(seconds * 1000);
@@ -107,8 +130,10 @@ async function idleFigure() {
   await Promise.all([page.go(), floor.go()]);
   await page.page.waitForTimeout(1000);
   const [pageCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, floor]);
-  console.log(`idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page ` +
-              `${percent(pageCpu)} of a core, floor ${percent(floorCpu)} (goal <= 0.005 %)`);
+  console.log(
+    `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page ` +
+      `${percent(pageCpu)} of a core, floor ${percent(floorCpu)} (goal <= 0.005 %)`,
+  );
   await page.context.close();
   await floor.context.close();
 }
@@ -118,17 +143,22 @@ async function tuneFigure() {
   const floor = await open(`${floorServer.url}tone.html`, () => {});
   await Promise.all([page.go(), floor.go()]);
   await page.page.keyboard.press('Space');
-  await page.page.waitForFunction(() => /Number correct/.test(
-    document.getElementById('screen-text').textContent), null, { timeout: 20000 });
+  await page.page.waitForFunction(
+    () => /Number correct/.test(document.getElementById('screen-text').textContent),
+    null,
+    { timeout: 20000 },
+  );
   await page.page.click('#sound');
   await waitForText(page.page, 'SOUND ON');
   await floor.page.keyboard.press('Space');
   await floor.page.waitForFunction(() => performance.getEntriesByName('floor-sounding').length);
-  await page.page.waitForTimeout(5000);  // the question typed out, the sound notice gone
+  await page.page.waitForTimeout(5000); // the question typed out, the sound notice gone
   const [pageCpu, floorCpu] = await cpuOver(TUNE_SECONDS, [page, floor]);
-  console.log(`tune: main-thread CPU while a question waits with the tune on, ${TUNE_SECONDS} s: ` +
-              `page ${percent(pageCpu)} of a core, one-oscillator floor ${percent(floorCpu)} ` +
-              '(goal <= 0.3 %)');
+  console.log(
+    `tune: main-thread CPU while a question waits with the tune on, ${TUNE_SECONDS} s: ` +
+      `page ${percent(pageCpu)} of a core, one-oscillator floor ${percent(floorCpu)} ` +
+      '(goal <= 0.3 %)',
+  );
   await page.context.close();
   await floor.context.close();
 }
@@ -143,10 +173,12 @@ function sizeFigure() {
   const sum = (names, key) => names.reduce((total, name) => total + sizes[name][key], 0);
   const own = Object.keys(sizes).filter((name) => !name.startsWith('quelb.'));
   const floor = readFileSync(path.join(floors, 'index.html'));
-  console.log(`size: quelb.wasm ${kib(sizes['quelb.wasm'].raw)} (${kib(sizes['quelb.wasm'].gzip)} ` +
-              `gzipped), quelb.js ${kib(sizes['quelb.js'].raw)} (${kib(sizes['quelb.js'].gzip)}), ` +
-              `the page's own files ${kib(sum(own, 'raw'))} (${kib(sum(own, 'gzip'))}); ` +
-              `one-canvas floor ${kib(floor.length)} (goal: module <= 1 MB)`);
+  console.log(
+    `size: quelb.wasm ${kib(sizes['quelb.wasm'].raw)} (${kib(sizes['quelb.wasm'].gzip)} ` +
+      `gzipped), quelb.js ${kib(sizes['quelb.js'].raw)} (${kib(sizes['quelb.js'].gzip)}), ` +
+      `the page's own files ${kib(sum(own, 'raw'))} (${kib(sum(own, 'gzip'))}); ` +
+      `one-canvas floor ${kib(floor.length)} (goal: module <= 1 MB)`,
+  );
 }
 
 if (wanted('load')) await loadFigure();
