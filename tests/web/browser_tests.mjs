@@ -229,7 +229,7 @@ test('real key events and the buttons play the game; End game, then Play again',
     await awaitNextAnswer(page);
     assert.equal(await answered(page), before);
   }
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
 
   // The sound button twice: on, then off.
   await page.click('#sound');
@@ -363,7 +363,7 @@ test('ten thousand random keys and clicks leave no error and the game answering'
       // A click wherever the element is, whatever lies over it.
       const box = await page.locator(targets[random(targets.length)]).boundingBox();
       if (box) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-      if (random(2) === 0) await page.focus('#screen');
+      if (random(2) === 0) await page.focus('#answer');
       continue;
     }
     let modifier = modifiers[random(modifiers.length)];
@@ -373,7 +373,7 @@ test('ten thousand random keys and clicks leave no error and the game answering'
   }
   await Promise.all(batch);
   if (await page.locator('#ended').isVisible()) await page.click('#play-again');
-  await page.focus('#screen');
+  await page.focus('#answer');
   // Still answering: from whatever screen the storm left, End game (unless it has ended already;
   // on the title it only moves on), Play again, and a question is asked and scored.
   if (!(await page.locator('#ended').isVisible())) await page.click('#end-game');
