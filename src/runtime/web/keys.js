@@ -1,5 +1,5 @@
-// The keyboard: the canvas's key events go to the game as KeyboardEvent.code, .key and the state
-// bits (game_facts.js); the game's verdict says whether the browser's own action is held back and
+// The keyboard: a key event goes to the game as KeyboardEvent.code, .key and the state bits
+// (game_facts.js); the game's verdict says whether the browser's own action is held back and
 // whether the page switches full screen (Alt+Enter).
 import { MODIFIER_STATE, REPEAT_STATE, PREVENT_DEFAULT, TOGGLE_FULLSCREEN } from './game_facts.js';
 
@@ -9,12 +9,9 @@ export function keyState(event) {
   return state;
 }
 
-export function attachKeyboard(canvas, game, toggleFullscreen) {
-  canvas.addEventListener('keydown', (event) => {
-    const verdict = game.keyDown(event.code, event.key, keyState(event));
-    if (verdict & PREVENT_DEFAULT) event.preventDefault();
-    if (verdict & TOGGLE_FULLSCREEN) toggleFullscreen();
-  });
-  canvas.addEventListener('keyup', (event) => game.keyUp(event.code));
-  canvas.addEventListener('blur', () => game.blur());
+// A keydown for the game.
+export function keyEvent(event, game, toggleFullscreen) {
+  const verdict = game.keyDown(event.code, event.key, keyState(event));
+  if (verdict & PREVENT_DEFAULT) event.preventDefault();
+  if (verdict & TOGGLE_FULLSCREEN) toggleFullscreen();
 }
