@@ -52,7 +52,7 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"KeyX", "x", kAlt, KeyPress{45, 0, modifier::kAlt}, true},     // Alt+X: the scan code
       {"Quote", "Dead", 0, std::nullopt, true},  // a dead key types nothing yet
       // Keys the page or the browser keeps.
-      {"Tab", "Tab", 0, std::nullopt, false},         // moves focus to the page's buttons
+      {"Tab", "Tab", 0, std::nullopt, false},        // moves focus to the page's buttons
       {"Enter", "Enter", kAlt, std::nullopt, true},  // the page's full-screen switch
       {"F5", "F5", 0, KeyPress{63, 0, 0}, false},
       {"F12", "F12", 0, KeyPress{134, 0, 0}, false},

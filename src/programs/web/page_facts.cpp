@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
       "// Made by page_facts from the game's definitions while the page is built: do not edit.\n"
       "// The game's frame in pixels.\n"
       "export const SCREEN_WIDTH = " +
-      std::to_string(runtime::kScreenWidth) + ";\nexport const SCREEN_HEIGHT = " +
-      std::to_string(runtime::kScreenHeight) +
+      std::to_string(runtime::kScreenWidth) +
+      ";\nexport const SCREEN_HEIGHT = " + std::to_string(runtime::kScreenHeight) +
       ";\n"
       "// The keystrokes of the page's buttons: [scan code, character, modifiers].\n"
       "export const HELP_KEYSTROKE = " +

@@ -24,7 +24,7 @@ inline constexpr unsigned kRepeat = 32;  // not a modifier: KeyboardEvent.repeat
 
 // What the page does with a keydown event, the bits quelb_key_down returns.
 namespace key_verdict {
-inline constexpr int kPreventDefault = 1;   // the browser's own action for the key is suppressed
+inline constexpr int kPreventDefault = 1;    // the browser's own action for the key is suppressed
 inline constexpr int kToggleFullscreen = 2;  // the page switches full screen (Alt+Enter)
 }  // namespace key_verdict
 
@@ -32,8 +32,8 @@ inline constexpr int kToggleFullscreen = 2;  // the page switches full screen (A
 uint16_t UsageForCode(std::string_view code);
 
 struct BrowserKeyResult {
-  std::optional<KeyPress> press;  // what the game receives, if anything
-  bool prevent_default = false;   // whether the browser's own action for the key is suppressed
+  std::optional<KeyPress> press;   // what the game receives, if anything
+  bool prevent_default = false;    // whether the browser's own action for the key is suppressed
   bool toggle_fullscreen = false;  // Alt+Enter, not a repeat
   // The key_verdict bits of this result.
   int Verdict() const {
