@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "game/command_line.h"
 #include "game/game.h"
+#include "programs/desktop/command_line.h"
 #include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 

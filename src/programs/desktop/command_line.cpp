@@ -1,5 +1,5 @@
 // Parsing the command line and the work done before any window opens.
-#include "game/command_line.h"
+#include "programs/desktop/command_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

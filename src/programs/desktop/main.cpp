@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/command_line.h"
 #include "game/game.h"
-#include "game/game_icon.h"
+#include "programs/desktop/command_line.h"
+#include "programs/desktop/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
 
 namespace {
