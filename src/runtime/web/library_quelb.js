@@ -39,4 +39,10 @@ mergeInto(LibraryManager.library, {
   quelb_announce: function (kind, text) {
     Module['page'].announce(UTF8ToString(kind), UTF8ToString(text));
   },
+  quelb_input_phase: function (phase) {
+    Module['page'].inputPhase(UTF8ToString(phase));
+  },
+  quelb_input_idle: function () {
+    Module['page'].inputIdle();
+  },
 });
