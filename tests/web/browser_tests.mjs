@@ -175,6 +175,26 @@ test('the title and the question screen are the headless frames; nothing loads f
   await context.close();
 });
 
+test('the page names every module and the wasm it loads in a preload, and fetches each once', async () => {
+  const { context, page, problems, requests } = await openGame();
+  await waitForText(page, 'Press a key to continue...');
+  const preloaded = await page.evaluate(() =>
+    [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map((l) => l.href),
+  );
+  const own = new URL('main.js', session.server.url).href; // the HTML's own script
+  const loaded = requests.filter((url) => /\.(m?js|wasm)$/.test(url) && url !== own);
+  assert.ok(
+    loaded.some((url) => url.endsWith('/quelb.wasm')),
+    loaded.join(' '),
+  );
+  for (const url of loaded) assert.ok(preloaded.includes(url), `${url} is not preloaded`);
+  for (const url of requests) {
+    assert.equal(requests.filter((other) => other === url).length, 1, `${url} fetched twice`);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('real key events and the buttons play the game; End game, then Play again', async () => {
   const { context, page, problems } = await openGame();
   await waitForText(page, 'Press a key to continue...');
@@ -211,6 +231,16 @@ test('real key events and the buttons play the game; End game, then Play again',
     assert.equal(await answered(page), before);
   }
   assert.equal(await focusedId(page), 'answer');
+
+  // Alt+Enter switches full screen and back; the game never sees it as Enter.
+  const beforeSwitch = await answered(page);
+  for (const full of [true, false]) {
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction((want) => (document.fullscreenElement !== null) === want, full, {
+      timeout: 5000,
+    });
+  }
+  assert.equal(await answered(page), beforeSwitch);
 
   // The sound button twice: on, then off.
   await page.click('#sound');

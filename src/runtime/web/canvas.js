@@ -1,12 +1,13 @@
-// The screen on the page: the game's 640x480 frames drawn into the canvas (its size on the page:
-// fit.js); the screen's text kept beside it for assistive technology.
-const WIDTH = 640;
-const HEIGHT = 480;
+// The screen on the page: the game's frames drawn into the canvas (its size on the page: fit.js);
+// the screen's text kept beside it for assistive technology.
+import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export class Display {
   constructor(canvas, textElement) {
     this.canvas = canvas;
     this.textElement = textElement;
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = this.context.createImageData(WIDTH, HEIGHT);
     this.text = '';
