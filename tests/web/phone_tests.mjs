@@ -7,7 +7,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { openGame as openPage, screenText, servePage, skipUnlessReady, waitForText } from './browser.mjs';
+import {
+  openGame as openPage,
+  screenText,
+  servePage,
+  skipUnlessReady,
+  waitForText,
+} from './browser.mjs';
 
 const [dist, bankTool] = process.argv.slice(2);
 const axePath = await skipUnlessReady(dist, () =>
@@ -85,7 +91,9 @@ async function waitForEntry(page, text) {
     );
   } catch {
     const field = await page.inputValue('#answer');
-    throw new Error(`the entry line never showed "${text}": it shows "${await entryLine(page)}", the field "${field}"`);
+    throw new Error(
+      `the entry line never showed "${text}": it shows "${await entryLine(page)}", the field "${field}"`,
+    );
   }
 }
 
@@ -146,7 +154,7 @@ test('by touch alone on a phone: a tap starts, the text field takes a typed answ
   let expected = [0, 0];
   let typed = false;
   let chosen = false;
-  let axeChecked = { typed: false, choice: false };
+  const axeChecked = { typed: false, choice: false };
   for (let question = 0; question < 40 && !(typed && chosen); ++question) {
     const record = await awaitAnswer(page);
     if (record.kind === 0 && !typed && record.answer.length <= 20) {
@@ -164,7 +172,10 @@ test('by touch alone on a phone: a tap starts, the text field takes a typed answ
       for (const box of await Promise.all(
         (await page.locator('#choices button').all()).map((b) => b.boundingBox()),
       )) {
-        assert.ok(box.width >= 44 && box.height >= 44, `a choice button is ${box.width}x${box.height}`);
+        assert.ok(
+          box.width >= 44 && box.height >= 44,
+          `a choice button is ${box.width}x${box.height}`,
+        );
       }
       if (!axeChecked.choice) {
         assert.deepEqual(await axeViolations(page), [], 'while a choice is awaited');

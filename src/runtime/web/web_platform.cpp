@@ -100,8 +100,10 @@ void WebPlatform::PumpEvents(InputSink& sink) {
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
-  const bool typed_key_ready = for_input && !keys_.empty() && keys_.front().typed;
-  if (keys_.empty() || (keys_.front().typed && !typed_key_ready)) {
+  // Only typed keys wait, and the game cannot take one now: it sleeps.
+  const bool only_typed =
+      std::all_of(keys_.begin(), keys_.end(), [](const PageKey& key) { return key.typed; });
+  if (keys_.empty() || (only_typed && !for_input)) {
     // Every key the page handed over has been taken and the game waits for the next: the page's
     // text field may now show the entry line as the game has it.
     if (for_input && keys_.empty() && !idle_reported_) {
@@ -119,14 +121,17 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
 void WebPlatform::Deliver(InputSink& sink, bool for_input) {
   if (new_game_) sink.CloseRequested();
   // Text from the field comes in bursts (a pasted or corrected word) that would overflow the
-  // keyboard buffer: its keys are handed over one at a time, when the game waits for a key.
+  // keyboard buffer: its keys are handed over one at a time, when the game waits for a key. Key
+  // events and buttons are handed over at once, as from a keyboard.
   bool typed_key_given = false;
-  while (!keys_.empty()) {
-    const PageKey key = keys_.front();
-    if (key.typed && (!for_input || typed_key_given)) break;
-    typed_key_given = typed_key_given || key.typed;
-    keys_.pop_front();
-    sink.KeyDown(key.press);
+  for (auto key = keys_.begin(); key != keys_.end();) {
+    if (key->typed && (!for_input || typed_key_given)) {
+      ++key;
+      continue;
+    }
+    typed_key_given = typed_key_given || key->typed;
+    sink.KeyDown(key->press);
+    key = keys_.erase(key);
   }
 }
 
