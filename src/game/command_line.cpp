@@ -84,7 +84,7 @@ std::string UsageText() {
          "--version]\n"
          "  (no option)          play the built-in questions\n"
          "  --questions PACK     play the questions of the pack file PACK\n"
-         "  --check PACK         check PACK and list every problem (exit status 0: no problems)\n"
+         "  --check PACK         check PACK, list every problem and note (status 0: no problems)\n"
          "  --export-questions   write the built-in questions as a pack to standard output\n"
          "  --help               show this help\n"
          "  --version            show the version\n";
@@ -130,7 +130,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
       out << "quelb " << QUELB_VERSION << "\n";
       return {0, {}};
     case Command::kExportQuestions:
-      out << questions::ExportPack(questions::BuiltInRecords());
+      out << questions::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
       return {0, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
@@ -143,17 +143,25 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     return {kUsageStatus, {}};
   }
   questions::PackResult pack = questions::ReadPack(*bytes);
+  const bool checking = line.command == Command::kCheckPack;
+  const size_t noteCount = pack.notes.size() + pack.unlistedNotes;
+  // Notes are for the pack's author: only --check lists them.
+  const std::string notes = !checking || noteCount == 0 ? ""
+                                                        : ", " + std::to_string(noteCount) +
+                                                              (noteCount == 1 ? " note" : " notes");
   if (!pack.Good()) {
     err << questions::FormatProblems(pack, line.packPath);
+    if (checking) err << questions::FormatNotes(pack, line.packPath);
     const size_t count = pack.problems.size() + pack.unlistedProblems;
-    err << line.packPath << ": " << count << (count == 1 ? " problem" : " problems")
-        << (line.command == Command::kPlayPack ? "; the game was not started" : "") << "\n";
+    err << line.packPath << ": " << count << (count == 1 ? " problem" : " problems") << notes
+        << (checking ? "" : "; the game was not started") << "\n";
     return {kUsageStatus, {}};
   }
-  if (line.command == Command::kCheckPack) {
+  if (checking) {
+    out << questions::FormatNotes(pack, line.packPath);
     const size_t count = pack.records.size();
     out << line.packPath << ": " << count << (count == 1 ? " question" : " questions")
-        << ", no problems\n";
+        << ", no problems" << notes << "\n";
     return {0, {}};
   }
   return {std::nullopt, questions::BankOfPack(std::move(pack.records))};
