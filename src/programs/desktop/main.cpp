@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/command_line.h"
 #include "game/game.h"
-#include "game/game_icon.h"
+#include "programs/desktop/command_line.h"
+#include "programs/desktop/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->SetWindowIcon(quelb::game::kGameIcon, quelb::game::kGameIconSize);
-  if (launch.bank.empty()) return quelb::game::PlayProgram(*platform);
-  return quelb::game::PlayProgram(*platform, {}, launch.bank);
+  if (launch.bank.empty()) {
+    return quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
+                                    launch.options);
+  }
+  return quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options);
 }
