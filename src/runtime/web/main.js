@@ -6,6 +6,7 @@ import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
 import { QuestionPacks } from './packs.js';
+import { Options } from './options.js';
 
 const status = document.getElementById('status');
 
@@ -60,6 +61,7 @@ async function start() {
   );
   const encoder = new TextEncoder();
   let controls = null;
+  let options = null;
   let ready = false; // the module's functions may be called
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
@@ -69,6 +71,7 @@ async function start() {
     onAbort: (reason) => fail(`The game stopped: ${reason}`),
     onRuntimeInitialized: () => {
       ready = true;
+      options.apply(); // before the game's first frame
     },
   };
 
@@ -116,6 +119,13 @@ async function start() {
   }
   attachKeyboard(canvas, game, toggleFullscreen);
   controls = new Controls(document, canvas, game, toggleFullscreen);
+  options = new Options(
+    document,
+    window,
+    (on) => ready && module._quelb_set_reduce_flashing(on ? 1 : 0),
+    (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
+    () => canvas.focus(),
+  );
   new QuestionPacks(document, canvas, () => (ready ? module : null), controls);
   canvas.focus();
 
