@@ -238,7 +238,8 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     5000,
   );
 
-  // Tab walks the buttons in order, each named and with a focus ring, and comes back round.
+  // Tab walks the buttons (and the option's checkbox) in order, each named and with a focus ring,
+  // and comes back round.
   const names = [];
   for (let i = 0; i < 20; ++i) {
     await page.keyboard.press('Tab');
@@ -246,7 +247,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     if (id === 'screen') break;
     node = await focusedNode(cdp);
     if (!node) continue; // the page itself, between the last control and the screen
-    assert.equal(node.role?.value, 'button', id);
+    assert.ok(['button', 'checkbox'].includes(node.role?.value), `${id} is ${node.role?.value}`);
     assert.ok(node.name?.value, `${id} has a name`);
     names.push(node.name.value);
     const ring = await page.evaluate(() => {
@@ -255,7 +256,13 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     });
     assert.ok(ring.style !== 'none' && ring.width >= 2, `${id} shows its focus`);
   }
-  for (const name of ['Help', 'Sound on/off', 'End game', 'Open questions…']) {
+  for (const name of [
+    'Help',
+    'Sound on/off',
+    'End game',
+    'Open questions…',
+    'Show the right answer after a wrong one',
+  ]) {
     assert.ok(names.includes(name), name);
   }
 
