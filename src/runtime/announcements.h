@@ -47,7 +47,6 @@ struct ScreenArea {
 // The words for what the screen says only by layout, colour or flash; empty for the other kinds.
 std::string_view FixedWords(AnnouncementKind kind);
 
-
 // Turns what the game printed into announcements and hands them to the listener. The same
 // announcement twice in a row (an entry line redrawn unchanged, the search indicator printed again)
 // is handed on once.
