@@ -21,8 +21,10 @@ namespace quelb::questions {
 
 namespace {
 
+using runtime::DecodedCharacter;
+using runtime::DecodeUtf8;
 // A code point that stands for a malformed UTF-8 sequence, already reported.
-constexpr char32_t kMalformed = 0xFFFFFFFF;
+constexpr char32_t kMalformed = runtime::kMalformedUtf8;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kAnswerMark = '=';
@@ -33,40 +35,6 @@ constexpr char kMustRefuseMark = '!';
 constexpr char kCommentMark = '#';
 constexpr size_t kOptionCount = 3;
 constexpr size_t kMaxAcceptedAnswers = 3;
-
-struct DecodedCharacter {
-  char32_t code = 0;
-  size_t length = 1;  // bytes taken
-};
-
-// One strict UTF-8 sequence at the front of `bytes`: no overlong forms, no surrogates, nothing past
-// U+10FFFF. A malformed sequence takes one byte.
-DecodedCharacter DecodeUtf8(std::string_view bytes) {
-  const auto byte = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  const uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  size_t length = 0;
-  char32_t code = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {kMalformed, 1};
-  }
-  if (bytes.size() < length) return {kMalformed, 1};
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {kMalformed, 1};
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return {kMalformed, 1};
-  }
-  return {code, length};
-}
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
@@ -90,14 +58,7 @@ std::string CodePointName(char32_t code) {
   return name;
 }
 
-// Code page 437 text as UTF-8, through the one table the font and the keyboard use.
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    runtime::AppendUtf8(out, runtime::kCp437ToUnicode[static_cast<uint8_t>(c)]);
-  }
-  return out;
-}
+using runtime::Cp437ToUtf8;
 
 // A run of characters on one line of the file, starting at `column`.
 struct Segment {
