@@ -21,9 +21,9 @@ mergeInto(LibraryManager.library, {
   quelb_wake: function () {
     Module['page'].wake();
   },
-  quelb_present: function (rgba, top, bottom, text) {
+  quelb_present: function (rgba, bytes, top, bottom, text) {
     Module['page'].present(
-      HEAPU8.subarray(rgba, rgba + 640 * 480 * 4),
+      HEAPU8.subarray(rgba, rgba + bytes),
       top,
       bottom,
       text ? UTF8ToString(text) : null,

@@ -19,8 +19,9 @@ double quelb_now_ms();
 double quelb_seconds_since_midnight();
 void quelb_wait(double timeout_ms);  // returns early on quelb_wake; under 0: only then
 void quelb_wake();
-// Shows the pixel rows [top, bottom) of the frame; `text_utf8` is null while the text is the same.
-void quelb_present(const void* rgba, int top, int bottom, const char* text_utf8);
+// Shows the pixel rows [top, bottom) of the frame (`bytes` long); `text_utf8` is null while the
+// text is the same.
+void quelb_present(const void* rgba, int bytes, int top, int bottom, const char* text_utf8);
 int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
@@ -171,8 +172,8 @@ void WebPlatform::Present(const Screen& screen) {
   }
   const bool text_changed = text != screen_text_;
   if (text_changed) screen_text_.swap(text);
-  quelb_present(frame_.data(), std::min(top, bottom), bottom,
-                text_changed ? screen_text_.c_str() : nullptr);
+  quelb_present(frame_.data(), static_cast<int>(frame_.size() * sizeof(frame_[0])),
+                std::min(top, bottom), bottom, text_changed ? screen_text_.c_str() : nullptr);
 }
 
 int WebPlatform::StartAudio(MusicPlayer& player) {
@@ -211,10 +212,10 @@ const int16_t* WebPlatform::RenderAudio(int frames) {
   return audio_buffer_.data();
 }
 
-bool WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
+int WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
   const web::BrowserKeyResult result = keyboard_.KeyDown(code, key, state);
   if (result.press) Press(*result.press);
-  return result.prevent_default;
+  return result.Verdict();
 }
 
 void WebPlatform::KeyUp(std::string_view code) {
@@ -280,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE char* quelb_key_text(int which) {
 
 EMSCRIPTEN_KEEPALIVE int quelb_key_down(const char* code, const char* key, int state) {
   WebPlatform* platform = WebPlatform::Instance();
-  return platform && platform->KeyDown(code, key, static_cast<unsigned>(state)) ? 1 : 0;
+  return platform ? platform->KeyDown(code, key, static_cast<unsigned>(state)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_key_up(const char* code) {
