@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "runtime/cp437.h"
 #include "runtime/music.h"
 #include "runtime/screen.h"
 
