@@ -687,24 +687,31 @@ bool IsUnprintable(char32_t code) {
 }
 
 std::string EscapeUnprintable(std::string_view text) {
+  // The letter of the escapes that have one, the backslash's own included.
+  const auto letter = [](char32_t code) -> char {
+    switch (code) {
+      case '\\':
+        return '\\';
+      case '\t':
+        return 't';
+      case '\n':
+        return 'n';
+      case '\r':
+        return 'r';
+      default:
+        return 0;
+    }
+  };
   std::string out;
   while (!text.empty()) {
     const DecodedCharacter decoded = DecodeUtf8(text);
-    const auto byte = static_cast<uint8_t>(text[0]);
-    if (decoded.code == kMalformed) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (decoded.code == '\\') {
-      out += "\\\\";
-    } else if (decoded.code == '\t') {
-      out += "\\t";
-    } else if (decoded.code == '\n') {
-      out += "\\n";
-    } else if (decoded.code == '\r') {
-      out += "\\r";
-    } else if (decoded.code < 0x80 && IsUnprintable(decoded.code)) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (IsUnprintable(decoded.code)) {
-      out += decoded.code <= 0xFFFF ? "\\u" + Hex(decoded.code, 4) : "\\U" + Hex(decoded.code, 8);
+    const char32_t code = decoded.code;
+    if (const char named = letter(code); named != 0) {
+      out += {'\\', named};
+    } else if (code == kMalformed || (code < 0x80 && IsUnprintable(code))) {
+      out += "\\x" + Hex(static_cast<uint8_t>(text[0]), 2);  // not UTF-8, or an ASCII control
+    } else if (IsUnprintable(code)) {
+      out += code <= 0xFFFF ? "\\u" + Hex(code, 4) : "\\U" + Hex(code, 8);
     } else {
       out += text.substr(0, decoded.length);
     }
