@@ -6,6 +6,10 @@ import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
 import { QuestionPacks } from './packs.js';
+import { PackMessage } from './pack_message.js';
+import { PackLinks } from './links.js';
+import { Shelf } from './shelf.js';
+import { Editor } from './editor.js';
 
 const status = document.getElementById('status');
 
@@ -47,8 +51,8 @@ function toggleFullscreen() {
 async function start() {
   const canvas = document.getElementById('screen');
   const display = new Display(canvas, document.getElementById('stage'),
-                              [document.getElementById('controls'),
-                               document.getElementById('notice')],
+                              ['controls', 'notice', 'pack-message', 'editor']
+                                  .map((id) => document.getElementById(id)),
                               document.getElementById('screen-text'));
   const speaker = new Speaker();
   const sleeper = new Sleeper();
@@ -57,6 +61,11 @@ async function start() {
   const encoder = new TextEncoder();
   let controls = null;
   let ready = false;  // the module's functions may be called
+  let moduleReady = null;
+  // Resolves to the module once its functions may be called.
+  const whenReady = new Promise((resolve) => {
+    moduleReady = resolve;
+  });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
@@ -65,6 +74,7 @@ async function start() {
     onAbort: (reason) => fail(`The game stopped: ${reason}`),
     onRuntimeInitialized: () => {
       ready = true;
+      moduleReady(module);
     },
   };
 
@@ -112,8 +122,25 @@ async function start() {
   }
   attachKeyboard(canvas, game, toggleFullscreen);
   controls = new Controls(document, canvas, game, toggleFullscreen);
-  new QuestionPacks(document, canvas, () => (ready ? module : null), controls);
+  const message = new PackMessage(document, () => display.fit());
+  const say = (text) => message.say(text);
+  const packs = new QuestionPacks(document, canvas, whenReady, controls, say);
+  const shelf = new Shelf(document, window,
+                          (entry) => links.openNamed(entry.file, 'The shelf’s pack'));
+  const links = new PackLinks(window, packs, shelf, message);
+  new Editor(document, window, packs, links, say, () => display.fit());
+  document.getElementById('share').addEventListener('click', () => {
+    if (packs.playing) {
+      links.share(packs.playing.name, packs.playing.bytes);
+    } else {
+      const page = new URL(window.location.href);
+      page.search = '';
+      page.hash = '';
+      message.say('The built-in questions play: the page\'s own address is their link.', page.href);
+    }
+  });
   canvas.focus();
+  links.openAddress();
 
   const { default: createQuelb } = await import('./quelb.js');
   await createQuelb(module);
