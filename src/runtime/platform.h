@@ -1,6 +1,7 @@
 // The small interface between the machine model and the machine it runs on: a clock, input, a
-// picture and an audio output. Implementations: headless (virtual clock, scripted keys, captured
-// sound) and SDL2 (a window, the keyboard, an audio device, real time).
+// picture and an audio output. Three backends, each a leaf behind it: headless (virtual clock,
+// scripted keys, captured sound), SDL2 (a window, the keyboard, an audio device, real time) and the
+// browser (a canvas, the page's keys, an audio worklet, the page's clock).
 #pragma once
 
 #include "runtime/keys.h"

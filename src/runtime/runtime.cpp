@@ -313,6 +313,7 @@ void Runtime::MaybePresent() {
   const Micros now = platform_.Now();
   if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);
+  screen_.ClearChanged();
   presented_generation_ = screen_.Generation();
   last_present_ = now;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/keys.h"
 
@@ -27,6 +28,11 @@ struct BrowserKeyResult {
   std::optional<KeyPress> press;  // what the game receives, if anything
   bool prevent_default = false;   // whether the browser's own action for the key is suppressed
 };
+
+// The keystrokes that type `utf8` (what a text field received) on a PC keyboard: U+0008 is
+// Backspace, U+000D is Enter, every other character is the key that types it; characters code
+// page 437 lacks, and other control characters, type nothing.
+std::vector<KeyPress> KeyPressesForText(std::string_view utf8);
 
 // Follows the held Shift keys (the state flags do not tell left from right) and turns key-downs
 // into presses by the same rules as the desktop.

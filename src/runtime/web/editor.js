@@ -76,7 +76,8 @@ export class Editor {
     try {
       this.window.localStorage.setItem(STORAGE_KEY, this.text.value);
     } catch {
-      this.status.textContent = 'This browser does not let the page keep the text: save it as a file.';
+      this.status.textContent =
+        'This browser does not let the page keep the text: save it as a file.';
     }
   }
 

@@ -6,8 +6,12 @@ mergeInto(LibraryManager.library, {
   },
   quelb_seconds_since_midnight: function () {
     var now = new Date();
-    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-        now.getMilliseconds() / 1000;
+    return (
+      now.getHours() * 3600 +
+      now.getMinutes() * 60 +
+      now.getSeconds() +
+      now.getMilliseconds() / 1000
+    );
   },
   quelb_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -34,5 +38,11 @@ mergeInto(LibraryManager.library, {
   },
   quelb_announce: function (kind, text) {
     Module['page'].announce(UTF8ToString(kind), UTF8ToString(text));
+  },
+  quelb_input_phase: function (phase) {
+    Module['page'].inputPhase(UTF8ToString(phase));
+  },
+  quelb_input_idle: function () {
+    Module['page'].inputIdle();
   },
 });

@@ -1,7 +1,8 @@
 // Starts the game in the page: checks the browser, loads the WebAssembly module and joins the
 // screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
 import { Display } from './canvas.js';
-import { attachKeyboard } from './keys.js';
+import { TextEntry } from './text_entry.js';
+import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
@@ -12,6 +13,7 @@ import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 
 const status = document.getElementById('status');
+const SCORE_ROW = 25; // the text row of the question screen's score line
 
 function fail(message) {
   status.textContent = message;
@@ -50,17 +52,22 @@ function toggleFullscreen() {
 
 async function start() {
   const canvas = document.getElementById('screen');
-  const display = new Display(canvas, document.getElementById('stage'),
-                              ['controls', 'notice', 'pack-message', 'editor']
-                                  .map((id) => document.getElementById(id)),
-                              document.getElementById('screen-text'));
+  const display = new Display(
+    canvas,
+    document.getElementById('stage'),
+    ['controls', 'notice', 'pack-message', 'editor'].map((id) => document.getElementById(id)),
+    document.getElementById('screen-text'),
+  );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
-  const announcer = new Announcer(document.getElementById('announcer'),
-                                  document.getElementById('entry-line'));
+  const announcer = new Announcer(
+    document.getElementById('announcer'),
+    document.getElementById('entry-line'),
+  );
   const encoder = new TextEncoder();
   let controls = null;
-  let ready = false;  // the module's functions may be called
+  let scoreLine = ''; // the score line as the screen last showed it
+  let ready = false; // the module's functions may be called
   let moduleReady = null;
   // Resolves to the module once its functions may be called.
   const whenReady = new Promise((resolve) => {
@@ -93,13 +100,34 @@ async function start() {
     blur: () => ready && module._quelb_blur(),
     press: (scanCode, character, modifiers) =>
       ready && module._quelb_press(scanCode, character, modifiers),
+    typeText: (text) => {
+      if (!ready) return;
+      const bytes = encoder.encode(text);
+      module.HEAPU8.set(bytes, module._quelb_text_buffer(bytes.length));
+      module._quelb_type_text();
+    },
     playAgain: () => ready && module._quelb_play_again(),
   };
+
+  const field = document.getElementById('answer');
+  const textEntry = new TextEntry(
+    field,
+    document.getElementById('answer-form'),
+    game,
+    toggleFullscreen,
+  );
+  const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
 
   Object.assign(page, {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, text) => display.present(rgba, text),
+    present: (rgba, text) => {
+      if (text !== display.text) {
+        const line = text.split('\n')[SCORE_ROW - 1]?.trim();
+        if (line) scoreLine = line;
+      }
+      display.present(rgba, text);
+    },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
         const pointer = module._quelb_render_audio(frames);
@@ -107,8 +135,22 @@ async function start() {
       }),
     restAudio: (rest) => speaker.rest(rest),
     audioPulling: () => speaker.pulling,
-    gameEnded: () => controls.gameEnded(),
-    announce: (kind, text) => announcer.say(kind, text),
+    gameEnded: () => {
+      controls.gameEnded(scoreLine);
+      scoreLine = '';
+    },
+    announce: (kind, text) => {
+      if (kind === 'title') scoreLine = ''; // a new game's title screen
+      textEntry.announced(kind, text);
+      controls.announced(kind, text);
+      announcer.say(kind, text);
+    },
+    inputPhase: (phase) => {
+      textEntry.setPhase(phase);
+      touch.setPhase(phase);
+      controls.setPhase(phase);
+    },
+    inputIdle: () => textEntry.gameIdle(),
   });
 
   if (!speaker.available) {
@@ -120,26 +162,29 @@ async function start() {
   for (const type of ['keydown', 'pointerdown']) {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
   }
-  attachKeyboard(canvas, game, toggleFullscreen);
-  controls = new Controls(document, canvas, game, toggleFullscreen);
+  controls = new Controls(document, field, game, toggleFullscreen);
   const message = new PackMessage(document, () => display.fit());
   const say = (text) => message.say(text);
-  const packs = new QuestionPacks(document, canvas, whenReady, controls, say);
-  const shelf = new Shelf(document, window,
-                          (entry) => links.openNamed(entry.file, 'The shelf’s pack'));
+  const packs = new QuestionPacks(document, field, whenReady, controls, say);
+  const shelf = new Shelf(document, window, (entry) =>
+    links.openNamed(entry.file, 'The shelf’s pack'),
+  );
   const links = new PackLinks(window, packs, shelf, message);
   new Editor(document, window, packs, links, say, () => display.fit());
   document.getElementById('share').addEventListener('click', () => {
     if (packs.playing) {
       links.share(packs.playing.name, packs.playing.bytes);
     } else {
-      const page = new URL(window.location.href);
-      page.search = '';
-      page.hash = '';
-      message.say('The built-in questions play: the page\'s own address is their link.', page.href);
+      const address = new URL(window.location.href);
+      address.search = '';
+      address.hash = '';
+      message.say(
+        'The built-in questions play: the page’s own address is their link.',
+        address.href,
+      );
     }
   });
-  canvas.focus();
+  field.focus();
   links.openAddress();
 
   const { default: createQuelb } = await import('./quelb.js');

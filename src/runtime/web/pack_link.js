@@ -44,7 +44,8 @@ function toBase64Url(bytes) {
 }
 
 function fromBase64Url(text) {
-  if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new LinkError('it holds characters a pack link never has');
+  if (!/^[A-Za-z0-9_-]*$/.test(text))
+    throw new LinkError('it holds characters a pack link never has');
   if (text.length % 4 === 1) throw new LinkError(DAMAGED);
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (character) => character.charCodeAt(0));

@@ -39,8 +39,8 @@ export function parseProblems(name, lines) {
 export class QuestionPacks {
   // `whenReady` resolves to the module once its functions may be called; `controls` leaves the
   // ended state when a new game starts; `say` puts a short message beside the controls.
-  constructor(document, canvas, whenReady, controls, say) {
-    this.canvas = canvas;
+  constructor(document, field, whenReady, controls, say) {
+    this.field = field;
     this.whenReady = whenReady;
     this.controls = controls;
     this.say = say;
@@ -137,8 +137,11 @@ export class QuestionPacks {
     const module = await this.whenReady;
     const result = this.call(module, name, bytes, () => module._quelb_pack_check());
     const count = result.count;
-    return { count, questions: count === 0 ? module._quelb_pack_checked_questions() : 0,
-      problems: parseProblems(name, result.lines) };
+    return {
+      count,
+      questions: count === 0 ? module._quelb_pack_checked_questions() : 0,
+      problems: parseProblems(name, result.lines),
+    };
   }
 
   // Hands the module `name` and `bytes` and runs `run` over them: { count, lines, problemCount }.
@@ -174,7 +177,7 @@ export class QuestionPacks {
     this.inUse.textContent = `Questions: ${questions}`;
     this.builtIn.hidden = !fromPack;
     this.controls.newGameStarted();
-    this.canvas.focus();
+    this.field.focus();
     for (const listener of this.listeners) listener(this.playing);
   }
 
@@ -196,6 +199,6 @@ export class QuestionPacks {
   closeProblems() {
     if (this.panel.hidden) return;
     this.panel.hidden = true;
-    this.canvas.focus();
+    this.field.focus();
   }
 }

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/music.h"
 #include "runtime/screen.h"
@@ -22,6 +23,8 @@ void quelb_audio_rest(int rest);           // suspends or resumes the page's aud
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
 void quelb_game_ended();
 void quelb_announce(const char* kind, const char* text_utf8);
+void quelb_input_phase(const char* phase);
+void quelb_input_idle();
 }
 
 namespace quelb::runtime {
@@ -59,6 +62,8 @@ const char* KindName(AnnouncementKind kind) {
       return "sound";
     case AnnouncementKind::kEnded:
       return "ended";
+    case AnnouncementKind::kRightAnswer:
+      return "answer";
   }
   return "other";
 }
@@ -93,9 +98,15 @@ void WebPlatform::PumpEvents(InputSink& sink) {
 }
 
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
-  (void)for_input;  // a key or the player's wake callback ends the wait alike
+  // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
   if (keys_.empty()) {
+    // Every key the page handed over has been taken and the game waits for the next: the page's
+    // text field may now show the entry line as the game has it.
+    if (for_input && !idle_reported_) {
+      idle_reported_ = true;
+      quelb_input_idle();
+    }
     const Micros now = Now();
     const Micros wake = std::clamp(deadline, now + 1, now + kLongestSleep);
     quelb_wait(static_cast<double>(wake - now) / 1000.0);
@@ -185,11 +196,22 @@ void WebPlatform::Blur() {
 
 void WebPlatform::Press(const KeyPress& key) {
   keys_.push_back(key);
+  idle_reported_ = false;
   quelb_wake();
+}
+
+void WebPlatform::TypeText(std::string_view utf8) {
+  for (const KeyPress& key : web::KeyPressesForText(utf8)) Press(key);
 }
 
 void WebPlatform::Announce(const Announcement& announcement) {
   quelb_announce(KindName(announcement.kind), announcement.text.c_str());
+  const std::optional<web::InputPhase> phase = web::PhaseAfter(announcement.kind);
+  if (phase && *phase != phase_) {
+    phase_ = *phase;
+    idle_reported_ = false;
+    quelb_input_phase(std::string(web::PhaseName(phase_)).c_str());
+  }
 }
 
 void WebPlatform::WaitForPlayAgain() {
@@ -244,6 +266,21 @@ EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifier
                                              static_cast<uint8_t>(character),
                                              static_cast<uint8_t>(modifiers)});
   }
+}
+
+// Text from the page's text field (UTF-8; U+0008 is Backspace, U+000D Enter) as keystrokes: the
+// page writes `size` bytes into the buffer, then types them.
+namespace {
+std::string typed_text;
+}
+
+EMSCRIPTEN_KEEPALIVE char* quelb_text_buffer(int size) {
+  typed_text.assign(static_cast<size_t>(std::max(size, 0)), '\0');
+  return typed_text.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_type_text() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->TypeText(typed_text);
 }
 
 EMSCRIPTEN_KEEPALIVE const int16_t* quelb_render_audio(int frames) {

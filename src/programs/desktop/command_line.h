@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.h"
 #include "questions/question_bank.h"
 
 namespace quelb::game {
@@ -19,6 +20,7 @@ struct CommandLine {
   Command command = Command::kPlay;
   std::string packPath;  // as the user typed it
   std::string error;     // for kError: one line saying what was wrong
+  GameOptions options;   // --reduce-flashing, --show-answers: they go with any command
 };
 
 // The arguments after the program's name.
@@ -26,17 +28,20 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 std::string UsageText();
 
-// Reads a file whole after checking its size: at most questions::kPackMaxBytes and one more byte
-// are read, so an oversized file is refused by the pack reader without being read through.
+// Reads a regular file whole, at most questions::kPackMaxBytes and one more byte, so an oversized
+// file is refused by the pack reader without being read through. A pipe, a device or a folder is
+// refused at once, without waiting for what it might bring.
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
 
 // What main does next: exit with `exitStatus` or, when it is empty, play `bank`.
 struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
+  GameOptions options;
 };
 
-// Carries out everything that needs no display; the messages go to `out` and `err`.
+// Carries out everything that needs no display; the messages go to `out` and `err`. What cannot
+// be written to `out` in full is a failure (exit status 1, a line on `err`).
 Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& out,
                      std::ostream& err);
 
