@@ -231,6 +231,16 @@ test('real key events and the buttons play the game; End game, then Play again',
   }
   assert.equal(await focusedId(page), 'answer');
 
+  // Alt+Enter switches full screen and back; the game never sees it as Enter.
+  const beforeSwitch = await answered(page);
+  for (const full of [true, false]) {
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction((want) => (document.fullscreenElement !== null) === want, full, {
+      timeout: 5000,
+    });
+  }
+  assert.equal(await answered(page), beforeSwitch);
+
   // The sound button twice: on, then off.
   await page.click('#sound');
   await waitForText(page, 'SOUND ON');

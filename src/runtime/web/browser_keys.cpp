@@ -153,8 +153,11 @@ BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_vie
   const uint8_t modifiers = ModifierBits(state);
   // Tab moves the page's focus to its buttons; Alt+Enter is the page's full-screen switch.
   if (usage == hid::kTab) return {};
-  if ((usage == hid::kEnter || usage == hid::kKeypadEnter) && (modifiers & modifier::kAlt))
-    return {};
+  if (IsFullscreenSwitch(usage, modifiers)) {
+    return {.press = std::nullopt,
+            .prevent_default = true,
+            .toggle_fullscreen = (state & browser_state::kRepeat) == 0};
+  }
 
   const PcKey pc_key = PcKeyForUsage(usage);
   BrowserKeyResult result;

@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
   quelb_wake: function () {
     Module['page'].wake();
   },
-  quelb_present: function (rgba, text) {
-    Module['page'].present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), UTF8ToString(text));
+  quelb_present: function (rgba, bytes, text) {
+    Module['page'].present(HEAPU8.subarray(rgba, rgba + bytes), UTF8ToString(text));
   },
   quelb_audio_open: function (sampleRate) {
     return Module['page'].openAudio(sampleRate) ? 1 : 0;

@@ -95,7 +95,7 @@ async function start() {
   };
   const game = {
     keyDown: (code, key, state) =>
-      ready && module._quelb_key_down(keyText(0, code), keyText(1, key), state) !== 0,
+      ready ? module._quelb_key_down(keyText(0, code), keyText(1, key), state) : 0,
     keyUp: (code) => ready && module._quelb_key_up(keyText(0, code)),
     blur: () => ready && module._quelb_blur(),
     press: (scanCode, character, modifiers) =>

@@ -17,7 +17,7 @@ double quelb_now_ms();
 double quelb_seconds_since_midnight();
 void quelb_wait(double timeout_ms);  // returns early on quelb_wake
 void quelb_wake();
-void quelb_present(const void* rgba, const char* text_utf8);
+void quelb_present(const void* rgba, int bytes, const char* text_utf8);
 int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
@@ -141,7 +141,8 @@ void WebPlatform::Present(const Screen& screen) {
     screen_text_ += Cp437ToUtf8(line);
     screen_text_.push_back('\n');
   }
-  quelb_present(frame_.data(), screen_text_.c_str());
+  quelb_present(frame_.data(), static_cast<int>(frame_.size() * sizeof(frame_[0])),
+                screen_text_.c_str());
 }
 
 int WebPlatform::StartAudio(MusicPlayer& player) {
@@ -180,10 +181,10 @@ const int16_t* WebPlatform::RenderAudio(int frames) {
   return audio_buffer_.data();
 }
 
-bool WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
+int WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
   const web::BrowserKeyResult result = keyboard_.KeyDown(code, key, state);
   if (result.press) Press(*result.press);
-  return result.prevent_default;
+  return result.Verdict();
 }
 
 void WebPlatform::KeyUp(std::string_view code) {
@@ -249,7 +250,7 @@ EMSCRIPTEN_KEEPALIVE char* quelb_key_text(int which) {
 
 EMSCRIPTEN_KEEPALIVE int quelb_key_down(const char* code, const char* key, int state) {
   WebPlatform* platform = WebPlatform::Instance();
-  return platform && platform->KeyDown(code, key, static_cast<unsigned>(state)) ? 1 : 0;
+  return platform ? platform->KeyDown(code, key, static_cast<unsigned>(state)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_key_up(const char* code) {

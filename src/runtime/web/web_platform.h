@@ -37,8 +37,8 @@ class WebPlatform final : public Platform {
   // The page's audio context runs at this rate, the desktop's.
   static constexpr int kSampleRate = 48000;
 
-  // From the page. Key events return whether the browser's own action is to be suppressed.
-  bool KeyDown(std::string_view code, std::string_view key, unsigned state);
+  // From the page. A keydown returns its web::key_verdict bits.
+  int KeyDown(std::string_view code, std::string_view key, unsigned state);
   void KeyUp(std::string_view code);
   void Blur();
   void Press(const KeyPress& key);       // a page button's keystroke
