@@ -242,7 +242,8 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     5000,
   );
 
-  // Tab walks the buttons (and the shelf's list) in order, each named and with a focus ring,
+  // Tab walks the buttons (the shelf's list and the option's checkbox too) in order, each
+  // named and with a focus ring,
   // and comes back round.
   const names = [];
   for (let i = 0; i < 20; ++i) {
@@ -251,7 +252,10 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     if (id === 'answer') break;
     node = await focusedNode(cdp);
     if (!node) continue; // the page itself, between the last control and the text field
-    assert.ok(['button', 'combobox'].includes(node.role?.value), `${id} is a ${node.role?.value}`);
+    assert.ok(
+      ['button', 'checkbox', 'combobox'].includes(node.role?.value),
+      `${id} is ${node.role?.value}`,
+    );
     assert.ok(node.name?.value, `${id} has a name`);
     names.push(node.name.value);
     const ring = await page.evaluate(() => {
@@ -260,7 +264,15 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     });
     assert.ok(ring.style !== 'none' && ring.width >= 2, `${id} shows its focus`);
   }
-  for (const name of ['Help', 'Sound', 'End game', 'Open questions…', 'Write questions', 'Share']) {
+  for (const name of [
+    'Help',
+    'Sound',
+    'End game',
+    'Open questions…',
+    'Write questions',
+    'Share',
+    'Show the right answer after a wrong one',
+  ]) {
     assert.ok(names.includes(name), name);
   }
 

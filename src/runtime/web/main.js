@@ -11,6 +11,7 @@ import { PackMessage } from './pack_message.js';
 import { PackLinks } from './links.js';
 import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
+import { Options } from './options.js';
 
 const status = document.getElementById('status');
 const SCORE_ROW = 25; // the text row of the question screen's score line
@@ -66,6 +67,7 @@ async function start() {
   );
   const encoder = new TextEncoder();
   let controls = null;
+  let options = null;
   let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
   let moduleReady = null;
@@ -81,6 +83,7 @@ async function start() {
     onAbort: (reason) => fail(`The game stopped: ${reason}`),
     onRuntimeInitialized: () => {
       ready = true;
+      options.apply(); // before the game's first frame
       moduleReady(module);
     },
   };
@@ -163,6 +166,13 @@ async function start() {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
   }
   controls = new Controls(document, field, game, toggleFullscreen);
+  options = new Options(
+    document,
+    window,
+    (on) => ready && module._quelb_set_reduce_flashing(on ? 1 : 0),
+    (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
+    () => field.focus(),
+  );
   const message = new PackMessage(document, () => display.fit());
   const say = (text) => message.say(text);
   const packs = new QuestionPacks(document, field, whenReady, controls, say);
