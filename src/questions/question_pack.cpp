@@ -21,8 +21,10 @@ namespace quelb::questions {
 
 namespace {
 
+using runtime::DecodedCharacter;
+using runtime::DecodeUtf8;
 // A code point that stands for a malformed UTF-8 sequence, already reported.
-constexpr char32_t kMalformed = 0xFFFFFFFF;
+constexpr char32_t kMalformed = runtime::kMalformedUtf8;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kAnswerMark = '=';
@@ -33,40 +35,6 @@ constexpr char kMustRefuseMark = '!';
 constexpr char kCommentMark = '#';
 constexpr size_t kOptionCount = 3;
 constexpr size_t kMaxAcceptedAnswers = 3;
-
-struct DecodedCharacter {
-  char32_t code = 0;
-  size_t length = 1;  // bytes taken
-};
-
-// One strict UTF-8 sequence at the front of `bytes`: no overlong forms, no surrogates, nothing past
-// U+10FFFF. A malformed sequence takes one byte.
-DecodedCharacter DecodeUtf8(std::string_view bytes) {
-  const auto byte = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  const uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  size_t length = 0;
-  char32_t code = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {kMalformed, 1};
-  }
-  if (bytes.size() < length) return {kMalformed, 1};
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {kMalformed, 1};
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return {kMalformed, 1};
-  }
-  return {code, length};
-}
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
@@ -90,14 +58,7 @@ std::string CodePointName(char32_t code) {
   return name;
 }
 
-// Code page 437 text as UTF-8, through the one table the font and the keyboard use.
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    runtime::AppendUtf8(out, runtime::kCp437ToUnicode[static_cast<uint8_t>(c)]);
-  }
-  return out;
-}
+using runtime::Cp437ToUtf8;
 
 // A run of characters on one line of the file, starting at `column`.
 struct Segment {
@@ -278,8 +239,11 @@ struct PendingQuestion {
 
 class PackReader {
  public:
-  explicit PackReader(PackResult& result)
-      : result_(result), problems_(result), notes_(result.notes, result.unlistedNotes) {}
+  PackReader(PackResult& result, PackNotes notes)
+      : result_(result),
+        problems_(result),
+        notes_(result.notes, result.unlistedNotes),
+        findNotes_(notes == PackNotes::kFind) {}
 
   void Line(int lineNumber, const std::u32string& line) {
     ClassifiedLine classified = Classify(lineNumber, line);
@@ -440,7 +404,7 @@ class PackReader {
       accepted.push_back(std::move(*answer));
     }
     if (!good) return false;
-    NoteEasyAnswers(q.answers, accepted);
+    if (findNotes_) NoteEasyAnswers(q.answers, accepted);
     accepted.resize(kMaxAcceptedAnswers, std::string(answers::kUnusedAnswer));
     record.answer1 = accepted[0];
     record.answer2 = accepted[1];
@@ -621,6 +585,7 @@ class PackReader {
   PackResult& result_;
   Problems problems_;
   Problems notes_;
+  bool findNotes_ = true;
   PendingQuestion pending_;
   size_t questionCount_ = 0;
   bool orphanReported_ = false;
@@ -647,7 +612,7 @@ std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& prob
 
 }  // namespace
 
-PackResult ReadPack(std::string_view bytes) {
+PackResult ReadPack(std::string_view bytes, PackNotes notes) {
   PackResult result;
   Problems problems(result);
   if (bytes.size() > kPackMaxBytes) {
@@ -664,7 +629,7 @@ PackResult ReadPack(std::string_view bytes) {
     problems.Add(1, 1, "the pack's lines end in CR alone: save it with LF or CRLF line ends");
     return result;
   }
-  PackReader reader(result);
+  PackReader reader(result, notes);
   int lineNumber = 0;
   while (!bytes.empty()) {
     ++lineNumber;
@@ -722,24 +687,31 @@ bool IsUnprintable(char32_t code) {
 }
 
 std::string EscapeUnprintable(std::string_view text) {
+  // The letter of the escapes that have one, the backslash's own included.
+  const auto letter = [](char32_t code) -> char {
+    switch (code) {
+      case '\\':
+        return '\\';
+      case '\t':
+        return 't';
+      case '\n':
+        return 'n';
+      case '\r':
+        return 'r';
+      default:
+        return 0;
+    }
+  };
   std::string out;
   while (!text.empty()) {
     const DecodedCharacter decoded = DecodeUtf8(text);
-    const auto byte = static_cast<uint8_t>(text[0]);
-    if (decoded.code == kMalformed) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (decoded.code == '\\') {
-      out += "\\\\";
-    } else if (decoded.code == '\t') {
-      out += "\\t";
-    } else if (decoded.code == '\n') {
-      out += "\\n";
-    } else if (decoded.code == '\r') {
-      out += "\\r";
-    } else if (decoded.code < 0x80 && IsUnprintable(decoded.code)) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (IsUnprintable(decoded.code)) {
-      out += decoded.code <= 0xFFFF ? "\\u" + Hex(decoded.code, 4) : "\\U" + Hex(decoded.code, 8);
+    const char32_t code = decoded.code;
+    if (const char named = letter(code); named != 0) {
+      out += {'\\', named};
+    } else if (code == kMalformed || (code < 0x80 && IsUnprintable(code))) {
+      out += "\\x" + Hex(static_cast<uint8_t>(text[0]), 2);  // not UTF-8, or an ASCII control
+    } else if (IsUnprintable(code)) {
+      out += code <= 0xFFFF ? "\\u" + Hex(code, 4) : "\\U" + Hex(code, 8);
     } else {
       out += text.substr(0, decoded.length);
     }

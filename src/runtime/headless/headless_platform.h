@@ -83,6 +83,7 @@ class HeadlessPlatform final : public Platform {
   bool capture_audio_ = false;
   MusicPlayer* music_ = nullptr;  // between StartAudio and StopAudio
   bool capturing_ = false;        // reported as pulling
+  bool resting_ = false;          // the capture rests while the player is silent (OutputRests)
   FrameClock capture_clock_;
   std::vector<int16_t> audio_;
   int presents_ = 0;
