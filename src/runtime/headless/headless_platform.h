@@ -14,7 +14,8 @@
 
 namespace quelb::runtime {
 
-// Thrown when the game waits for the player and the script has nothing more to give.
+// Thrown when the game waits for the player and the script has nothing more to give; not a
+// std::exception, so nothing in the game mistakes it for a fault (platform.h, WaitUntil).
 struct ScriptEnded {};
 
 class HeadlessPlatform final : public Platform {
