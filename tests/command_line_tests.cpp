@@ -114,7 +114,7 @@ class Launching : public ::testing::Test {
 };
 
 TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
-  const std::string good = Write("good.txt", "Q?\n= X\n\nR?\n* a\n- b\n- c\n");
+  const std::string good = Write("good.txt", "Q?\n= XYLOPHONE\n\nR?\n* a\n- b\n- c\n");
   Launch launch = Run({"--check", good});
   EXPECT_EQ(launch.exitStatus, 0);
   EXPECT_EQ(out_.str(), good + ": 2 questions, no problems\n");
@@ -130,6 +130,32 @@ TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
     EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ":4:1: a multiple-choice question takes"));
   }
   EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ": 2 problems; the game was not started\n"));
+}
+
+// Notes go with --check alone, counted apart from the problems; they leave the status at 0.
+TEST_F(Launching, CheckListsNotesApartFromProblems) {
+  const std::string noted = Write("noted.txt", "Squares?\n= 64\n+ sixty-four\n! 16\n");
+  EXPECT_EQ(Run({"--check", noted}).exitStatus, 2);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), noted +
+                            ":3:3: the game refuses \"sixty-four\" for 64: add it to the "
+                            "accepted answers or change them, or make the question multiple "
+                            "choice\n" +
+                            noted +
+                            ":2:3: note: typing just \"6\" passes for 64, so this "
+                            "answer is very easy to pass\n" +
+                            noted + ": 1 problem, 1 note\n");
+
+  const std::string good = Write("good.txt", "Squares?\n= 64\n= SIXTY-FOUR\n+ sixty-four\n");
+  const Launch launch = Run({"--check", good});
+  EXPECT_EQ(launch.exitStatus, 0);
+  EXPECT_EQ(out_.str(), good +
+                            ":2:3: note: typing just \"6\" passes for 64, so this answer is "
+                            "very easy to pass\n" +
+                            good + ": 1 question, no problems, 1 note\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_FALSE(Run({"--questions", good}).exitStatus);  // playing says nothing of notes
+  EXPECT_EQ(out_.str() + err_.str(), "");
 }
 
 TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
@@ -199,12 +225,15 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
   EXPECT_EQ(Run({"--export-questions"}).exitStatus, 0);
   const std::string exported = Write("export.txt", out_.str());
   EXPECT_EQ(Run({"--check", exported}).exitStatus, 0);
-  EXPECT_EQ(out_.str(), exported + ": 84 questions, no problems\n");
+  EXPECT_THAT(out_.str(), HasSubstr("\n" + exported + ": 84 questions, no problems, "));
+  EXPECT_EQ(err_.str(), "");
   const Launch plain = Run({});
   EXPECT_FALSE(plain.exitStatus);
   EXPECT_TRUE(plain.bank.empty());  // the built-in bank
 }
 
+// The shipped packs pass the check, and each of their typed questions says what the judge must
+// accept and refuse, so the check has tried it.
 TEST_F(Launching, TheExamplePacksPassTheCheck) {
   int packs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(
@@ -212,8 +241,18 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     ++packs;
     const std::string path = entry.path().string();
     EXPECT_EQ(Run({"--check", path}).exitStatus, 0) << err_.str();
+    std::string error;
+    const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
+    ASSERT_EQ(pack.checks.size(), pack.records.size());
+    for (size_t i = 0; i < pack.records.size(); ++i) {
+      if (pack.records[i].kind != "0") continue;
+      EXPECT_FALSE(pack.checks[i].mustAccept.empty())
+          << path << ": " << pack.records[i].questionText;
+      EXPECT_FALSE(pack.checks[i].mustRefuse.empty())
+          << path << ": " << pack.records[i].questionText;
+    }
   }
-  EXPECT_GE(packs, 1);
+  EXPECT_GE(packs, 5);
 }
 
 TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {

@@ -47,10 +47,10 @@ export class ScreenFit {
     let others = 0;
     for (const element of this.stage.children) {
       if (element === this.area || element.offsetParent === null) continue;
-      const { position } = getComputedStyle(element);
+      const { position, gridColumnStart } = getComputedStyle(element);
       if (position === 'absolute' || position === 'fixed') continue;
-      if (beside) others = Math.max(others, element.offsetWidth);
-      else others += element.offsetHeight + gap;
+      if (!beside) others += element.offsetHeight + gap;
+      else if (gridColumnStart === '2') others = Math.max(others, element.offsetWidth);
     }
     let width = room.width;
     let height = room.height;
