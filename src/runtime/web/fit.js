@@ -4,12 +4,14 @@
 // per game pixel, and for instance at 1.5); then the screen fills the room at the fitting scale,
 // drawn with the nearest game pixel (sharp), or smoothed where it is smaller than one device pixel
 // per game pixel, since there the nearest pixel would drop whole rows of the text. The screen never overflows the window's width or
-// height; when the page's other parts would leave it less than half the window's height, it takes
-// the window's height and they follow below it, reached by scrolling. On a phone held sideways
-// they stand in a column beside it.
+// height. The place for the answer (`answer`: the text field, or A, B and C) always stays in view
+// below it; where the page's other parts (its controls, a pack's message, the editor) would leave
+// the screen less than 75 % of the height it has without them, they follow below the window's
+// edge, reached by scrolling. On a phone held sideways they stand in a column beside it.
 const WIDTH = 640;
 const HEIGHT = 480;
 export const WHOLE_SCALE_SHARE = 0.85;
+const KEEP_SHARE = 0.75;
 
 // Device pixels per game pixel, for a room of `width` x `height` CSS pixels at `ratio` device
 // pixels per CSS pixel.
@@ -20,11 +22,13 @@ export function screenScale(width, height, ratio) {
 }
 
 export class ScreenFit {
-  // `area` holds the canvas among the children of `stage`, the page's column.
-  constructor(canvas, stage, area) {
+  // `area` holds the canvas among the children of `stage`, the page's column; `answer` is the
+  // place for the answer below it.
+  constructor(canvas, stage, area, answer) {
     this.canvas = canvas;
     this.stage = stage;
     this.area = area;
+    this.answer = answer;
     window.addEventListener('resize', () => this.fit());
     const observer = new ResizeObserver(() => this.fit());
     for (const element of stage.children) if (element !== area) observer.observe(element);
@@ -45,17 +49,27 @@ export class ScreenFit {
     // The page's other parts: above and below the screen, or in a column beside it (style.css).
     const beside = style.display === 'grid';
     let others = 0;
+    let answer = 0;
     for (const element of this.stage.children) {
       if (element === this.area || element.offsetParent === null) continue;
       const { position, gridColumnStart } = getComputedStyle(element);
       if (position === 'absolute' || position === 'fixed') continue;
-      if (!beside) others += element.offsetHeight + gap;
-      else if (gridColumnStart === '2') others = Math.max(others, element.offsetWidth);
+      if (beside) {
+        if (gridColumnStart === '2') others = Math.max(others, element.offsetWidth);
+      } else if (element === this.answer) {
+        answer = element.offsetHeight + gap;
+      } else {
+        others += element.offsetHeight + gap;
+      }
     }
     let width = room.width;
     let height = room.height;
-    if (beside) width -= others + (parseFloat(style.columnGap) || 0);
-    else if (room.height - others >= room.height / 2) height -= others;
+    if (beside) {
+      width -= others + (parseFloat(style.columnGap) || 0);
+    } else {
+      height -= answer;
+      if (height - others >= KEEP_SHARE * height) height -= others;
+    }
     const ratio = window.devicePixelRatio || 1;
     const scale = screenScale(width, height, ratio);
     this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;

@@ -61,6 +61,7 @@ async function start() {
     canvas,
     document.getElementById('stage'),
     document.getElementById('screen-area'),
+    document.getElementById('play-input'),
   );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
