@@ -221,3 +221,97 @@ test('by touch alone on a phone: a tap starts, the text field takes a typed answ
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+// The colours of the screen's picture in the canvas itself, and those the page shows in its place
+// on the display (a screenshot of the canvas's box, decoded in the page): how many pixels shown
+// have a colour the picture lacks (none, when every game pixel covers whole device pixels).
+// The box's outermost CSS pixel is left out: it may share device pixels with the page around it.
+async function coloursOutsidePicture(page) {
+  const box = await page.locator('#screen').boundingBox();
+  const clip = { x: box.x + 1, y: box.y + 1, width: box.width - 2, height: box.height - 2 };
+  const shot = await page.screenshot({ clip });
+  return page.evaluate(async (png) => {
+    const colours = (bitmap) => {
+      const copy = document.createElement('canvas');
+      copy.width = bitmap.width;
+      copy.height = bitmap.height;
+      const context = copy.getContext('2d', { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      return new Uint32Array(context.getImageData(0, 0, copy.width, copy.height).data.buffer);
+    };
+    const picture = new Set(colours(await createImageBitmap(document.getElementById('screen'))));
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    return colours(await createImageBitmap(image)).filter((colour) => !picture.has(colour)).length;
+  }, shot.toString('base64'));
+}
+
+// Whether `box` lies inside the window.
+const inside = (box, viewport) =>
+  box.x >= 0 &&
+  box.y >= 0 &&
+  box.x + box.width <= viewport.width + 0.5 &&
+  box.y + box.height <= viewport.height + 0.5;
+
+const SIZES = [
+  [
+    'a small phone, 320x568',
+    { ...PHONE, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 },
+  ],
+  ['a phone, 390x844', PHONE],
+  ['a phone on its side, 844x390', { ...PHONE, viewport: { width: 844, height: 390 } }],
+  ['a laptop, 1280x800', { viewport: { width: 1280, height: 800 } }],
+  ['a desktop, 1920x1080', { viewport: { width: 1920, height: 1080 } }],
+  ['a large desktop, 2000x1600', { viewport: { width: 2000, height: 1600 } }],
+  // Zoom divides the window's CSS pixels and multiplies the device pixels per CSS pixel.
+  ['1280x1024 at 200 %', { viewport: { width: 640, height: 512 }, deviceScaleFactor: 2 }],
+  ['1280x1024 at 400 %', { viewport: { width: 320, height: 256 }, deviceScaleFactor: 4 }],
+];
+
+test('at every size and zoom the whole screen and the place for the answer are in view, every button is in reach, whole scales are crisp', async () => {
+  let wholeScales = 0;
+  for (const [name, device] of SIZES) {
+    const { context, page, problems } = await openPage(session, { device });
+    const viewport = device.viewport;
+    const ratio = device.deviceScaleFactor ?? 1;
+    await waitForText(page, 'Press a key to continue...');
+    assert.ok(
+      await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
+      `${name}: nothing is wider than the window`,
+    );
+    const screen = await page.locator('#screen').boundingBox();
+    assert.ok(inside(screen, viewport), `${name}: the screen ${JSON.stringify(screen)} is in view`);
+    assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01, `${name}: 4:3`);
+    const devicePixels = screen.width * ratio;
+    if (Math.abs(devicePixels / 640 - Math.round(devicePixels / 640)) < 1e-3) {
+      assert.equal(await coloursOutsidePicture(page), 0, `${name}: crisp at a whole scale`);
+      ++wholeScales;
+    }
+
+    // Every button can be scrolled to and pressed there: nothing covers it.
+    for (const button of await page.locator('button:visible').all()) {
+      await button.scrollIntoViewIfNeeded();
+      const box = await button.boundingBox();
+      assert.ok(inside(box, viewport), `${name}: ${await button.textContent()} in reach`);
+      const hit = await page.evaluate(
+        ([x, y, element]) => element.contains(document.elementFromPoint(x, y)),
+        [box.x + box.width / 2, box.y + box.height / 2, await button.elementHandle()],
+      );
+      assert.ok(hit, `${name}: ${await button.textContent()} is not covered`);
+    }
+
+    // With an answer awaited, the screen and the place for the answer are in view together.
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.locator('#screen').click();
+    await awaitAnswer(page);
+    const answer = await page
+      .locator((await phase(page)) === 'choice' ? '#choices' : '#answer')
+      .boundingBox();
+    assert.ok(inside(answer, viewport), `${name}: the place for the answer is in view`);
+    assert.ok(inside(await page.locator('#screen').boundingBox(), viewport), name);
+    assert.deepEqual(problems, [], name);
+    await context.close();
+  }
+  assert.ok(wholeScales >= 2, 'some sizes show whole scales');
+});
