@@ -31,6 +31,7 @@ frames_shown() { grep -c "frame shown" "$1"; }
 first_frame_ms() {
   log=$1
   shift
+  : >"$log"  # no line of the last run is taken for this one
   before_us=$(($(date +%s%N) / 1000))
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null QUELB_REPORT_FIRST_FRAME=1 "$@" 2>"$log" &
   pid=$!

@@ -1,7 +1,8 @@
 // The floors the desktop's figures are set against: the least an SDL2 program can do in the game's
 // place, with the game's window, renderer and texture. `first-frame` opens the window, shows one
-// frame, says when, and then blocks in its event wait; `frames` shows a whole new frame every 15 ms.
-// Usage: quelb_sdl_floor first-frame | frames [INTERVAL_MS]. Ends on the close button or a signal.
+// frame, says when, and then blocks in its event wait; `frames` uploads and shows the whole frame
+// every 15 ms. Usage: quelb_sdl_floor first-frame | frames [INTERVAL_MS]. Ends on the close button
+// or a signal.
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,9 +53,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int scale = FittingScale();
-  SDL_Window* window =
-      SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                       kHeight * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                       SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
     while (SDL_WaitEvent(&event) == 1 && !CloseRequested(event)) {
     }
   } else {
-    // A whole frame every interval, each a little different so that no layer can skip it.
-    uint32_t shade = 0;
+    // The whole frame uploaded and shown every interval.
     Uint64 next = SDL_GetTicks64() + static_cast<Uint64>(interval_ms);
     for (bool running = true; running;) {
       const Uint64 now = SDL_GetTicks64();
@@ -95,8 +94,6 @@ int main(int argc, char** argv) {
       }
       if (SDL_GetTicks64() < next) continue;
       next += static_cast<Uint64>(interval_ms);
-      shade = (shade + 1) & 0x3F;
-      std::fill(frame.begin(), frame.end(), 0xFF000000u | shade << 16 | shade << 8 | shade);
       show();
       if (report_frames) std::fprintf(stderr, "floor: frame shown\n");
     }

@@ -195,7 +195,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   }
   SDL_StartTextInput();
   auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(state)));
-  platform->RedrawLastFrame();  // black until the game draws
   return platform;
 }
 
