@@ -2,8 +2,10 @@
 // a missing or broken pack), and a pack's bank played through the headless game.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -40,9 +42,15 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
       {{"--check="}, Command::kError, "", "option --check needs a pack file"},
       {{"--frob"}, Command::kError, "", "unknown option --frob"},
       {{"--questionsx"}, Command::kError, "", "unknown option --questionsx"},
-      {{"pack.txt"}, Command::kError, "", "unexpected argument pack.txt"},
+      {{"pack.txt"}, Command::kPlayPack, "pack.txt", ""},
+      {{"--", "-odd-name"}, Command::kPlayPack, "-odd-name", ""},
+      {{"--", "--"}, Command::kPlayPack, "--", ""},
+      {{""}, Command::kError, "", "the pack file's name is empty"},
       {{"--help", "--version"}, Command::kError, "", "give one option at a time"},
       {{"--check", "a", "b"}, Command::kError, "", "unexpected argument b"},
+      {{"a", "--check", "b"}, Command::kError, "", "give one option at a time"},
+      {{"a\nb"}, Command::kPlayPack, "a\nb", ""},
+      {{"--\x1B[2J"}, Command::kError, "", "unknown option --\\x1B[2J"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
@@ -106,7 +114,7 @@ class Launching : public ::testing::Test {
 };
 
 TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
-  const std::string good = Write("good.txt", "Q?\n= X\n\nR?\n* a\n- b\n- c\n");
+  const std::string good = Write("good.txt", "Q?\n= XYLOPHONE\n\nR?\n* a\n- b\n- c\n");
   Launch launch = Run({"--check", good});
   EXPECT_EQ(launch.exitStatus, 0);
   EXPECT_EQ(out_.str(), good + ": 2 questions, no problems\n");
@@ -124,6 +132,32 @@ TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
   EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ": 2 problems; the game was not started\n"));
 }
 
+// Notes go with --check alone, counted apart from the problems; they leave the status at 0.
+TEST_F(Launching, CheckListsNotesApartFromProblems) {
+  const std::string noted = Write("noted.txt", "Squares?\n= 64\n+ sixty-four\n! 16\n");
+  EXPECT_EQ(Run({"--check", noted}).exitStatus, 2);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), noted +
+                            ":3:3: the game refuses \"sixty-four\" for 64: add it to the "
+                            "accepted answers or change them, or make the question multiple "
+                            "choice\n" +
+                            noted +
+                            ":2:3: note: typing just \"6\" passes for 64, so this "
+                            "answer is very easy to pass\n" +
+                            noted + ": 1 problem, 1 note\n");
+
+  const std::string good = Write("good.txt", "Squares?\n= 64\n= SIXTY-FOUR\n+ sixty-four\n");
+  const Launch launch = Run({"--check", good});
+  EXPECT_EQ(launch.exitStatus, 0);
+  EXPECT_EQ(out_.str(), good +
+                            ":2:3: note: typing just \"6\" passes for 64, so this answer is "
+                            "very easy to pass\n" +
+                            good + ": 1 question, no problems, 1 note\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_FALSE(Run({"--questions", good}).exitStatus);  // playing says nothing of notes
+  EXPECT_EQ(out_.str() + err_.str(), "");
+}
+
 TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -131,9 +165,12 @@ TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
   };
   const std::string missing = (directory_ / "missing.txt").string();
   const std::string folder = directory_.string();
+  const std::string forging = missing + "\n:1:1: forged";
   const std::vector<Case> cases = {
       {{"--questions", missing}, "quelb: cannot read " + missing + ": No such file or directory"},
       {{"--check", folder}, "quelb: cannot read " + folder + ": it is a directory"},
+      {{"--check", "/dev/null"}, "quelb: cannot read /dev/null: it is a device, not a file"},
+      {{forging}, "quelb: cannot read " + missing + "\\n:1:1: forged: No such file or directory"},
       {{"--bogus"}, "quelb: unknown option --bogus"},
   };
   for (const Case& c : cases) {
@@ -141,6 +178,42 @@ TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
     EXPECT_EQ(launch.exitStatus, 2);
     EXPECT_EQ(err_.str(), c.firstLine + "\n" + UsageText());
     EXPECT_EQ(out_.str(), "");
+  }
+}
+
+TEST_F(Launching, APipeWithoutAWriterIsRefusedAtOnce) {
+  const std::string pipe = (directory_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string_view option : {"--check", "--questions"}) {
+    EXPECT_EQ(Run({option, pipe}).exitStatus, 2);
+    EXPECT_THAT(err_.str(),
+                StartsWith("quelb: cannot read " + pipe + ": it is a pipe, not a file\n"));
+  }
+}
+
+TEST_F(Launching, AProblemsFileNameCannotForgeLines) {
+  const std::string bad = Write("two\nlines.txt", "Q?\n");
+  EXPECT_EQ(Run({bad}).exitStatus, 2);
+  const std::string shown = (directory_ / "two\\nlines.txt").string();
+  EXPECT_THAT(err_.str(), StartsWith(shown + ":1:1: the question has no answers"));
+  EXPECT_THAT(err_.str(), HasSubstr("\n" + shown + ": 1 problem; the game was not started\n"));
+  const std::string said = err_.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
+// Each command's output, to a stream that takes nothing (standard output to a full disk, closed,
+// or a pipe whose reader has gone: the program's own runs are in command_line_output_test.py).
+TEST_F(Launching, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string good = Write("good.txt", "Q?\n= X\n");
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+           {"--help"}, {"--version"}, {"--export-questions"}, {"--check", good}}) {
+    std::ostream refusing(nullptr);
+    err_.str("");
+    const Launch launch = PrepareLaunch(arguments, refusing, err_);
+    EXPECT_EQ(launch.exitStatus, 1) << arguments[0];
+    const std::string said = err_.str();
+    EXPECT_THAT(said, StartsWith("quelb: cannot write to standard output"));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
 }
 
@@ -152,12 +225,15 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
   EXPECT_EQ(Run({"--export-questions"}).exitStatus, 0);
   const std::string exported = Write("export.txt", out_.str());
   EXPECT_EQ(Run({"--check", exported}).exitStatus, 0);
-  EXPECT_EQ(out_.str(), exported + ": 84 questions, no problems\n");
+  EXPECT_THAT(out_.str(), HasSubstr("\n" + exported + ": 84 questions, no problems, "));
+  EXPECT_EQ(err_.str(), "");
   const Launch plain = Run({});
   EXPECT_FALSE(plain.exitStatus);
   EXPECT_TRUE(plain.bank.empty());  // the built-in bank
 }
 
+// The shipped packs pass the check, and each of their typed questions says what the judge must
+// accept and refuse, so the check has tried it.
 TEST_F(Launching, TheExamplePacksPassTheCheck) {
   int packs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(
@@ -165,8 +241,18 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     ++packs;
     const std::string path = entry.path().string();
     EXPECT_EQ(Run({"--check", path}).exitStatus, 0) << err_.str();
+    std::string error;
+    const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
+    ASSERT_EQ(pack.checks.size(), pack.records.size());
+    for (size_t i = 0; i < pack.records.size(); ++i) {
+      if (pack.records[i].kind != "0") continue;
+      EXPECT_FALSE(pack.checks[i].mustAccept.empty())
+          << path << ": " << pack.records[i].questionText;
+      EXPECT_FALSE(pack.checks[i].mustRefuse.empty())
+          << path << ": " << pack.records[i].questionText;
+    }
   }
-  EXPECT_GE(packs, 1);
+  EXPECT_GE(packs, 5);
 }
 
 TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {

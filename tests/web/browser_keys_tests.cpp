@@ -52,8 +52,8 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"KeyX", "x", kAlt, KeyPress{45, 0, modifier::kAlt}, true},     // Alt+X: the scan code
       {"Quote", "Dead", 0, std::nullopt, true},  // a dead key types nothing yet
       // Keys the page or the browser keeps.
-      {"Tab", "Tab", 0, std::nullopt, false},         // moves focus to the page's buttons
-      {"Enter", "Enter", kAlt, std::nullopt, false},  // the page's full-screen switch
+      {"Tab", "Tab", 0, std::nullopt, false},        // moves focus to the page's buttons
+      {"Enter", "Enter", kAlt, std::nullopt, true},  // the page's full-screen switch
       {"F5", "F5", 0, KeyPress{63, 0, 0}, false},
       {"F12", "F12", 0, KeyPress{134, 0, 0}, false},
       {"ShiftLeft", "Shift", kShift, std::nullopt, false},
@@ -67,6 +67,26 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
     const BrowserKeyResult result = keyboard.KeyDown(c.code, c.key, c.state);
     EXPECT_EQ(result.press, c.expected) << c.code << " " << c.key;
     EXPECT_EQ(result.prevent_default, c.prevent_default) << c.code << " " << c.key;
+  }
+}
+
+TEST(BrowserKeys, AltEnterSwitchesFullScreenOnFirstPressAndNeverReachesTheGame) {
+  struct Verdict {
+    const char* code;
+    unsigned state;
+    int verdict;
+  };
+  const Verdict cases[] = {
+      {"Enter", kAlt, key_verdict::kPreventDefault | key_verdict::kToggleFullscreen},
+      {"NumpadEnter", kAlt | kNum, key_verdict::kPreventDefault | key_verdict::kToggleFullscreen},
+      {"Enter", kAlt | browser_state::kRepeat, key_verdict::kPreventDefault},  // held down
+      {"Enter", 0, key_verdict::kPreventDefault},  // Enter alone is the game's
+  };
+  for (const Verdict& c : cases) {
+    BrowserKeyboard keyboard;
+    const BrowserKeyResult result = keyboard.KeyDown(c.code, "Enter", c.state);
+    EXPECT_EQ(result.Verdict(), c.verdict) << c.code << " " << c.state;
+    EXPECT_EQ(result.press.has_value(), (c.state & kAlt) == 0) << c.code << " " << c.state;
   }
 }
 

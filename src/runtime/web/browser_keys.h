@@ -19,14 +19,27 @@ inline constexpr unsigned kControl = 2;
 inline constexpr unsigned kAlt = 4;
 inline constexpr unsigned kNumLock = 8;
 inline constexpr unsigned kCapsLock = 16;
+inline constexpr unsigned kRepeat = 32;  // not a modifier: KeyboardEvent.repeat
 }  // namespace browser_state
+
+// What the page does with a keydown event, the bits quelb_key_down returns.
+namespace key_verdict {
+inline constexpr int kPreventDefault = 1;    // the browser's own action for the key is suppressed
+inline constexpr int kToggleFullscreen = 2;  // the page switches full screen (Alt+Enter)
+}  // namespace key_verdict
 
 // The HID usage of a KeyboardEvent.code name; 0 for a name that is not a key of a PC keyboard.
 uint16_t UsageForCode(std::string_view code);
 
 struct BrowserKeyResult {
-  std::optional<KeyPress> press;  // what the game receives, if anything
-  bool prevent_default = false;   // whether the browser's own action for the key is suppressed
+  std::optional<KeyPress> press;   // what the game receives, if anything
+  bool prevent_default = false;    // whether the browser's own action for the key is suppressed
+  bool toggle_fullscreen = false;  // Alt+Enter, not a repeat
+  // The key_verdict bits of this result.
+  int Verdict() const {
+    return (prevent_default ? key_verdict::kPreventDefault : 0) |
+           (toggle_fullscreen ? key_verdict::kToggleFullscreen : 0);
+  }
 };
 
 // The keystrokes that type `utf8` (what a text field received) on a PC keyboard: U+0008 is

@@ -1,7 +1,6 @@
-// The screen on the page: the game's 640x480 frames drawn into the canvas, shown at the largest
-// integer scale that fits, crisp; the screen's text kept beside it for assistive technology.
-const WIDTH = 640;
-const HEIGHT = 480;
+// The screen on the page: the game's frames drawn into the canvas, shown at the largest integer
+// scale that fits, crisp; the screen's text kept beside it for assistive technology.
+import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export class Display {
   // `others` are the page's elements above or below the screen, whose room it leaves them.
@@ -10,8 +9,10 @@ export class Display {
     this.stage = stage;
     this.others = others;
     this.textElement = textElement;
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
     this.context = canvas.getContext('2d', { alpha: false });
-    this.image = this.context.createImageData(WIDTH, HEIGHT);
+    this.image = null; // the frame in the module's memory, as image data
     this.text = '';
     this.shown = false;
     window.addEventListener('resize', () => this.fit());
@@ -34,15 +35,21 @@ export class Display {
     this.canvas.style.height = `${HEIGHT * scale}px`;
   }
 
-  // `rgba` is a view of the frame in the module's memory; it is copied at once.
-  present(rgba, text) {
-    this.image.data.set(rgba);
-    this.context.putImageData(this.image, 0, 0);
+  // `rgba` is a view of the whole frame in the module's memory, whose pixel rows [top, bottom)
+  // are new; `text` is null while the screen's text is the same. Only the new rows are uploaded.
+  present(rgba, top, bottom, text) {
+    const data = this.image?.data;
+    if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset) {
+      // The first frame, or the module's memory has grown: a view of where the frame is now.
+      const view = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+      this.image = new ImageData(view, WIDTH, HEIGHT);
+    }
+    if (bottom > top) this.context.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
     if (!this.shown) {
       this.shown = true;
       performance.mark('quelb-first-frame');
     }
-    if (text !== this.text) {
+    if (text !== null && text !== this.text) {
       this.text = text;
       this.textElement.textContent = text;
     }

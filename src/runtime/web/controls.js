@@ -1,12 +1,11 @@
-// The page's buttons. Help, Sound and End game hand the game the keystrokes it defines (F1;
-// Shift+Esc and Ctrl+Esc without lock bits), since browsers and desktops take some of those keys
-// before the page sees them. Help is there only while the game offers it (while an answer is
+// The page's buttons. Help, Sound and End game hand the game the keystrokes of its hot keys
+// (game_facts.js, without lock bits), since browsers and desktops take some of those keys before
+// the page sees them. Help is there only while the game offers it (while an answer is
 // awaited); Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
 // the game's text field after a button is used; once the game has ended the page says the final
 // score line and focus moves to Play again.
-const F1 = [59, 0, 0];
-const SHIFT_ESC = [1, 27, 2];
-const CTRL_ESC = [1, 27, 4];
+import { HELP_KEYSTROKE, SOUND_KEYSTROKE, QUIT_KEYSTROKE } from './game_facts.js';
+
 const HELP_PHASES = ['typed-answer', 'choice'];
 
 export class Controls {
@@ -22,9 +21,9 @@ export class Controls {
     this.endGame = document.getElementById('end-game');
     this.phase = 'none';
     this.running = true;
-    this.bind(this.help, () => game.press(...F1));
-    this.bind(this.sound, () => game.press(...SHIFT_ESC));
-    this.bind(this.endGame, () => game.press(...CTRL_ESC));
+    this.bind(this.help, () => game.press(...HELP_KEYSTROKE));
+    this.bind(this.sound, () => game.press(...SOUND_KEYSTROKE));
+    this.bind(this.endGame, () => game.press(...QUIT_KEYSTROKE));
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();

@@ -1,25 +1,17 @@
-// The keyboard: a key event goes to the game as KeyboardEvent.code, .key and the modifier state;
-// the game's mapping says whether the browser's own action is held back.
-const STATE_FLAGS = [
-  ['Shift', 1],
-  ['Control', 2],
-  ['Alt', 4],
-  ['NumLock', 8],
-  ['CapsLock', 16],
-];
+// The keyboard: a key event goes to the game as KeyboardEvent.code, .key and the state bits
+// (game_facts.js); the game's verdict says whether the browser's own action is held back and
+// whether the page switches full screen (Alt+Enter).
+import { MODIFIER_STATE, REPEAT_STATE, PREVENT_DEFAULT, TOGGLE_FULLSCREEN } from './game_facts.js';
 
-export function modifierState(event) {
-  let state = 0;
-  for (const [name, flag] of STATE_FLAGS) if (event.getModifierState(name)) state |= flag;
+export function keyState(event) {
+  let state = event.repeat ? REPEAT_STATE : 0;
+  for (const [name, flag] of MODIFIER_STATE) if (event.getModifierState(name)) state |= flag;
   return state;
 }
 
-// A keydown for the game; Alt+Enter is the page's full-screen switch.
+// A keydown for the game.
 export function keyEvent(event, game, toggleFullscreen) {
-  if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
-    event.preventDefault();
-    if (!event.repeat) toggleFullscreen();
-    return;
-  }
-  if (game.keyDown(event.code, event.key, modifierState(event))) event.preventDefault();
+  const verdict = game.keyDown(event.code, event.key, keyState(event));
+  if (verdict & PREVENT_DEFAULT) event.preventDefault();
+  if (verdict & TOGGLE_FULLSCREEN) toggleFullscreen();
 }
