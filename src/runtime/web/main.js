@@ -21,7 +21,8 @@ function fail(message) {
   status.hidden = false;
 }
 
-// The game's waits: a timer that a key, a button or the audio side may end early. Waking is
+// The game's waits: a timer that a key, a button or the audio side may end early; a wait of no
+// length only lets the page run, a wait under 0 has no timer and lasts until woken. Waking is
 // deferred to a task of its own, so the game never resumes inside the call that woke it; a message
 // rather than a zero timeout, since browsers throttle timers in hidden pages and the tune must go on.
 class Sleeper {
@@ -33,7 +34,8 @@ class Sleeper {
   }
   sleep(ms, resume) {
     this.resume = resume;
-    this.timer = setTimeout(() => this.fire(), ms);
+    if (ms === 0) this.wake();
+    else if (ms > 0) this.timer = setTimeout(() => this.fire(), ms);
   }
   wake() {
     if (this.resume) this.channel.port2.postMessage(0);
@@ -124,12 +126,12 @@ async function start() {
   Object.assign(page, {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, text) => {
-      if (text !== display.text) {
+    present: (rgba, top, bottom, text) => {
+      if (text !== null && text !== display.text) {
         const line = text.split('\n')[SCORE_ROW - 1]?.trim();
         if (line) scoreLine = line;
       }
-      display.present(rgba, text);
+      display.present(rgba, top, bottom, text);
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
