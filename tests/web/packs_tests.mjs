@@ -417,6 +417,16 @@ test(
     await page.waitForFunction(() => document.activeElement.classList.contains('problem'));
     await assertQuestionsInUse(page, 'Questions: built-in');
 
+    // A note is no problem: shown apart, and the pack is good.
+    await page.fill('#editor-text', 'Which letter comes first?\n= A\n');
+    await page.locator('#editor-notes button').first().waitFor();
+    assert.match(await textOf(page, '#editor-status'), /^No problems: 1 question,/);
+    assert.match(
+      await page.locator('#editor-notes button').first().textContent(),
+      /^Line 2, column 3: /,
+    );
+    assert.equal(await page.locator('#editor-problems li').count(), 0);
+
     await page.fill('#editor-text', QUOKKA_PACK);
     await page.waitForFunction(() =>
       document.getElementById('editor-status').textContent.startsWith('No problems: 2 questions'),
@@ -480,9 +490,13 @@ test(
 
     await openFile(page, 'evil\u202Etxt.exe', BROKEN_PACK);
     await page.locator('#pack-problems').waitFor({ state: 'visible' });
-    assert.match(await textOf(page, '#pack-problems-title'), /^evil\\u\{202E\}txt\.exe was not/);
-    const listed = await page.locator('#pack-problems-list').textContent();
-    assert.ok(!/[\u202a-\u202e\u2066-\u2069]/.test(listed), listed);
+    // Escaped as the command line escapes it, in the title and in every problem.
+    assert.match(await textOf(page, '#pack-problems-title'), /^evil\\u202Etxt\.exe was not/);
+    const listed = await page.locator('#pack-problems-list li').allTextContents();
+    assert.ok(
+      listed.length === 3 && listed.every((line) => line.startsWith('evil\\u202Etxt.exe:')),
+      listed.join('\n'),
+    );
     await page.click('#pack-problems-close');
 
     const ran = await page.evaluate(() => {

@@ -128,9 +128,11 @@ struct SdlPlatform::State {
 
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
   bool presented = false;
-  // Test aids: QUELB_REPORT_FIRST_FRAME=1 prints when the first frame is shown, QUELB_TRACE_KEYS=1
-  // prints every key press handed to the game.
+  // Test aids: QUELB_REPORT_FIRST_FRAME=1 prints when the first frame is shown,
+  // QUELB_REPORT_FRAMES=1 prints a line for every frame shown, QUELB_TRACE_KEYS=1 prints every key
+  // press handed to the game.
   bool report_first_frame = EnvironmentFlag("QUELB_REPORT_FIRST_FRAME");
+  bool report_frames = EnvironmentFlag("QUELB_REPORT_FRAMES");
   bool trace_keys = EnvironmentFlag("QUELB_TRACE_KEYS");
 
   sdl::KeyTranslator translator;
@@ -193,7 +195,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   }
   SDL_StartTextInput();
   auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(state)));
-  platform->RedrawLastFrame();  // black until the game draws
   return platform;
 }
 
@@ -339,7 +340,10 @@ void SdlPlatform::Present(const Screen& screen) {
     UploadRows(top, bottom);
     changed = true;
   });
-  if (changed) ShowTexture();
+  if (changed) {
+    ShowTexture();
+    if (s.report_frames) std::fprintf(stderr, "quelb: frame shown\n");
+  }
   if (!s.presented) {
     s.presented = true;
     if (s.report_first_frame) {
