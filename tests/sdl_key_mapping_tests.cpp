@@ -159,7 +159,10 @@ TEST(SdlKeyMapping, AKeyDownWaitsForItsTextUpToABound) {
       {"keypad 7 with num lock", KeyDown(SDL_SCANCODE_KP_7, kNum), 1000, "7", {71, '7', 32}},
       {"keypad 7 without num lock", KeyDown(SDL_SCANCODE_KP_7), 1000, nullptr, {71, 0, 0}},
       {"letter", KeyDown(SDL_SCANCODE_A), 1000, "a", {30, 'a', 0}},
-      {"across the tick counter's wrap", KeyDown(SDL_SCANCODE_KP_7), 0xFFFFFFF0u, nullptr,
+      {"across the tick counter's wrap",
+       KeyDown(SDL_SCANCODE_KP_7),
+       0xFFFFFFF0u,
+       nullptr,
        {71, 0, 0}},
   };
   for (const Held& c : cases) {
