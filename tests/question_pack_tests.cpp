@@ -203,6 +203,7 @@ TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
       "Piece?\n= ROOK\n= ROOKS\n");
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
   EXPECT_EQ(result.records.size(), 5u);
+  EXPECT_TRUE(ReadPack("Pet?\n= CATS\n= CAT\n", PackNotes::kSkip).notes.empty());
   EXPECT_EQ(FormatNotes(result, "n.txt"),
             "n.txt:2:3: note: typing just \"VI\" passes for VIVALDI, so this answer is very easy "
             "to pass\n"

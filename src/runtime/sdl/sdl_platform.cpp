@@ -407,8 +407,7 @@ void SdlPlatform::ServiceAudio(InputSink& sink) {
     s.reported_pulling = true;
     sink.AudioDeviceChanged(true);
   }
-  // Only this thread queues music, so a silent player stays silent until it does.
-  SetAudioResting(s.player->Silent());
+  SetAudioResting(OutputRests(*s.player));
 }
 
 void SdlPlatform::SetAudioResting(bool rest) {
