@@ -51,6 +51,9 @@ const openGame = (options) => openPage(session, options);
 
 const textOf = (page, selector) => page.locator(selector).textContent();
 
+// The screen's text rows but one (numbered from 1).
+const withoutRow = (text, row) => text.split('\n').filter((line, index) => index !== row - 1);
+
 // The page says which questions are in use (after a pack's asynchronous read).
 async function assertQuestionsInUse(page, text) {
   await page
@@ -149,14 +152,16 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
     ['broken.txt:2:3: ', 'broken.txt:4:1: ', 'broken.txt:9:3: '],
   );
   assert.match(items[2], /26/); // says the limit
-
-  // Nothing of it loaded, the game not restarted (a new one would show the title within this).
-  await page.waitForTimeout(700);
-  assert.equal(await screenText(page), question);
   await assertQuestionsInUse(page, 'Questions: built-in');
 
   await page.keyboard.press('Escape');
   assert.ok(await page.locator('#pack-problems').isHidden());
+  assert.equal(await focusedId(page), 'answer');
+  // Nothing of it loaded, the game not restarted: what the game shows next (the sound notice on
+  // row 22, asked for after the problems were listed) stands over the same question.
+  await page.click('#sound');
+  await waitForText(page, 'SOUND ON');
+  assert.deepEqual(withoutRow(await screenText(page), 22), withoutRow(question, 22));
   assert.equal(await focusedId(page), 'answer');
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.click('#pack-problems-close');
