@@ -232,6 +232,8 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
   EXPECT_TRUE(plain.bank.empty());  // the built-in bank
 }
 
+// The shipped packs pass the check, and each of their typed questions says what the judge must
+// accept and refuse, so the check has tried it.
 TEST_F(Launching, TheExamplePacksPassTheCheck) {
   int packs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(
@@ -239,8 +241,18 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     ++packs;
     const std::string path = entry.path().string();
     EXPECT_EQ(Run({"--check", path}).exitStatus, 0) << err_.str();
+    std::string error;
+    const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
+    ASSERT_EQ(pack.checks.size(), pack.records.size());
+    for (size_t i = 0; i < pack.records.size(); ++i) {
+      if (pack.records[i].kind != "0") continue;
+      EXPECT_FALSE(pack.checks[i].mustAccept.empty())
+          << path << ": " << pack.records[i].questionText;
+      EXPECT_FALSE(pack.checks[i].mustRefuse.empty())
+          << path << ": " << pack.records[i].questionText;
+    }
   }
-  EXPECT_GE(packs, 1);
+  EXPECT_GE(packs, 5);
 }
 
 TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {

@@ -35,12 +35,12 @@ struct TypedRig {
   int tryNextAnswer = 0;
 
   // The first call for a question: the player types `text` and Enter.
-  void TypeAndAsk(const std::string& text, std::string accepted) {
+  void TypeAndAsk(const std::string& text, const std::string& accepted) {
     platform.Type(text);
     platform.Type(keys::Enter());
     Ask(accepted);
   }
-  void Ask(std::string accepted) {
+  void Ask(const std::string& accepted) {
     AskTypedAnswer(rt, accepted, answerCorrect, typedAnswer, tryNextAnswer);
   }
   // One question as the loop asks it: a first call, then the next accepted answers while asked for.

@@ -62,7 +62,8 @@ bool NeverMatches(std::string_view accepted) {
 // so the outer blanks wipe the markers of the previous drawing.
 void DrawEntryLine(runtime::Runtime& rt, const std::string& typedAnswer) {
   const int length = static_cast<int>(typedAnswer.size());
-  rt.MoveCursor(kEntryRow, (80 - length) / 2 - 2);
+  const int column = (80 - length) / 2 - 2;  // a whole column, the odd half to the left
+  rt.MoveCursor(kEntryRow, column);
   rt.SetTextColour(1);
   rt.PrintText(" " + std::string(kOpenMarker));
   rt.SetTextColour(3);

@@ -239,8 +239,11 @@ struct PendingQuestion {
 
 class PackReader {
  public:
-  explicit PackReader(PackResult& result)
-      : result_(result), problems_(result), notes_(result.notes, result.unlistedNotes) {}
+  PackReader(PackResult& result, PackNotes notes)
+      : result_(result),
+        problems_(result),
+        notes_(result.notes, result.unlistedNotes),
+        findNotes_(notes == PackNotes::kFind) {}
 
   void Line(int lineNumber, const std::u32string& line) {
     ClassifiedLine classified = Classify(lineNumber, line);
@@ -401,7 +404,7 @@ class PackReader {
       accepted.push_back(std::move(*answer));
     }
     if (!good) return false;
-    NoteEasyAnswers(q.answers, accepted);
+    if (findNotes_) NoteEasyAnswers(q.answers, accepted);
     accepted.resize(kMaxAcceptedAnswers, std::string(answers::kUnusedAnswer));
     record.answer1 = accepted[0];
     record.answer2 = accepted[1];
@@ -582,6 +585,7 @@ class PackReader {
   PackResult& result_;
   Problems problems_;
   Problems notes_;
+  bool findNotes_ = true;
   PendingQuestion pending_;
   size_t questionCount_ = 0;
   bool orphanReported_ = false;
@@ -608,7 +612,7 @@ std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& prob
 
 }  // namespace
 
-PackResult ReadPack(std::string_view bytes) {
+PackResult ReadPack(std::string_view bytes, PackNotes notes) {
   PackResult result;
   Problems problems(result);
   if (bytes.size() > kPackMaxBytes) {
@@ -625,7 +629,7 @@ PackResult ReadPack(std::string_view bytes) {
     problems.Add(1, 1, "the pack's lines end in CR alone: save it with LF or CRLF line ends");
     return result;
   }
-  PackReader reader(result);
+  PackReader reader(result, notes);
   int lineNumber = 0;
   while (!bytes.empty()) {
     ++lineNumber;
@@ -683,24 +687,31 @@ bool IsUnprintable(char32_t code) {
 }
 
 std::string EscapeUnprintable(std::string_view text) {
+  // The letter of the escapes that have one, the backslash's own included.
+  const auto letter = [](char32_t code) -> char {
+    switch (code) {
+      case '\\':
+        return '\\';
+      case '\t':
+        return 't';
+      case '\n':
+        return 'n';
+      case '\r':
+        return 'r';
+      default:
+        return 0;
+    }
+  };
   std::string out;
   while (!text.empty()) {
     const DecodedCharacter decoded = DecodeUtf8(text);
-    const auto byte = static_cast<uint8_t>(text[0]);
-    if (decoded.code == kMalformed) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (decoded.code == '\\') {
-      out += "\\\\";
-    } else if (decoded.code == '\t') {
-      out += "\\t";
-    } else if (decoded.code == '\n') {
-      out += "\\n";
-    } else if (decoded.code == '\r') {
-      out += "\\r";
-    } else if (decoded.code < 0x80 && IsUnprintable(decoded.code)) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (IsUnprintable(decoded.code)) {
-      out += decoded.code <= 0xFFFF ? "\\u" + Hex(decoded.code, 4) : "\\U" + Hex(decoded.code, 8);
+    const char32_t code = decoded.code;
+    if (const char named = letter(code); named != 0) {
+      out += {'\\', named};
+    } else if (code == kMalformed || (code < 0x80 && IsUnprintable(code))) {
+      out += "\\x" + Hex(static_cast<uint8_t>(text[0]), 2);  // not UTF-8, or an ASCII control
+    } else if (IsUnprintable(code)) {
+      out += code <= 0xFFFF ? "\\u" + Hex(code, 4) : "\\U" + Hex(code, 8);
     } else {
       out += text.substr(0, decoded.length);
     }

@@ -41,11 +41,15 @@ struct PackResult {
   bool Good() const { return problems.empty(); }
 };
 
+// Whether reading a pack looks for notes: a pack that is only to be played needs none, and the
+// search costs more than the rest of the reading.
+enum class PackNotes { kFind, kSkip };
+
 // Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends. Every problem is
 // collected, and every "+ " (must accept) and "! " (must refuse) line is judged by the game's
 // judge. Question texts come out in the bank's form (a double quotation mark as its marker),
 // accepted answers upper-cased as the judge compares them.
-PackResult ReadPack(std::string_view bytes);
+PackResult ReadPack(std::string_view bytes, PackNotes notes = PackNotes::kFind);
 
 // The records followed by the sentinel: a bank the game can play.
 std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records);

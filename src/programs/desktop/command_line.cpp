@@ -211,17 +211,18 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     err << "quelb: " << error << "\n" << UsageText();
     return {kUsageStatus, {}, {}};
   }
-  questions::PackResult pack = questions::ReadPack(*bytes);
-  const std::string shown = questions::EscapeUnprintable(line.packPath);
   const bool checking = line.command == Command::kCheckPack;
+  // Notes are for the pack's author: only --check looks for them.
+  questions::PackResult pack = questions::ReadPack(
+      *bytes, checking ? questions::PackNotes::kFind : questions::PackNotes::kSkip);
+  const std::string shown = questions::EscapeUnprintable(line.packPath);
   const size_t noteCount = pack.notes.size() + pack.unlistedNotes;
-  // Notes are for the pack's author: only --check lists them.
-  const std::string notes = !checking || noteCount == 0 ? ""
-                                                        : ", " + std::to_string(noteCount) +
-                                                              (noteCount == 1 ? " note" : " notes");
+  const std::string notes =
+      noteCount == 0 ? ""
+                     : ", " + std::to_string(noteCount) + (noteCount == 1 ? " note" : " notes");
   if (!pack.Good()) {
     err << questions::FormatProblems(pack, line.packPath);
-    if (checking) err << questions::FormatNotes(pack, line.packPath);
+    err << questions::FormatNotes(pack, line.packPath);
     const size_t count = pack.problems.size() + pack.unlistedProblems;
     err << shown << ": " << count << (count == 1 ? " problem" : " problems") << notes
         << (checking ? "" : "; the game was not started") << "\n";

@@ -7,6 +7,10 @@ import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
 import { QuestionPacks } from './packs.js';
+import { PackMessage } from './pack_message.js';
+import { PackLinks } from './links.js';
+import { Shelf } from './shelf.js';
+import { Editor } from './editor.js';
 import { Options } from './options.js';
 
 const status = document.getElementById('status');
@@ -54,7 +58,7 @@ async function start() {
   const display = new Display(
     canvas,
     document.getElementById('stage'),
-    [document.getElementById('controls'), document.getElementById('notice')],
+    ['controls', 'notice', 'pack-message', 'editor'].map((id) => document.getElementById(id)),
     document.getElementById('screen-text'),
   );
   const speaker = new Speaker();
@@ -68,6 +72,11 @@ async function start() {
   let options = null;
   let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
+  let moduleReady = null;
+  // Resolves to the module once its functions may be called.
+  const whenReady = new Promise((resolve) => {
+    moduleReady = resolve;
+  });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
@@ -77,6 +86,7 @@ async function start() {
     onRuntimeInitialized: () => {
       ready = true;
       options.apply(); // before the game's first frame
+      moduleReady(module);
     },
   };
 
@@ -165,8 +175,29 @@ async function start() {
     (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
     () => field.focus(),
   );
-  new QuestionPacks(document, field, () => (ready ? module : null), controls);
+  const message = new PackMessage(document, () => display.fit());
+  const say = (text) => message.say(text);
+  const packs = new QuestionPacks(document, field, whenReady, controls, say);
+  const shelf = new Shelf(document, window, (entry) =>
+    links.openNamed(entry.file, 'The shelf’s pack'),
+  );
+  const links = new PackLinks(window, packs, shelf, message);
+  new Editor(document, window, packs, links, say, () => display.fit());
+  document.getElementById('share').addEventListener('click', () => {
+    if (packs.playing) {
+      links.share(packs.playing.name, packs.playing.bytes);
+    } else {
+      const address = new URL(window.location.href);
+      address.search = '';
+      address.hash = '';
+      message.say(
+        'The built-in questions play: the page’s own address is their link.',
+        address.href,
+      );
+    }
+  });
   field.focus();
+  links.openAddress();
 
   const { default: createQuelb } = await import('./quelb.js');
   await createQuelb(module);

@@ -194,9 +194,7 @@ void WebPlatform::StopAudio() {
 
 void WebPlatform::ServiceAudio(InputSink& sink) {
   if (!player_) return;
-  // Only this thread queues music, so a silent player stays silent until it does: the context
-  // rests meanwhile and costs nothing.
-  quelb_audio_rest(player_->Silent() ? 1 : 0);
+  quelb_audio_rest(OutputRests(*player_) ? 1 : 0);
   const bool pulling = quelb_audio_pulling() != 0;
   if (pulling != reported_pulling_) {
     reported_pulling_ = pulling;
