@@ -242,9 +242,18 @@ test('a whole pass of the tune in the page lasts what the game says, to the samp
   // pass comes one pass after the first rest of the first.
   const rest = 24000;
   await page.waitForFunction(
-    ([source, length]) =>
-      new Function('samples', 'length', source)(window.recordedAudio.flat(), length).length >= 5,
-    [`return (${silences.toString()})(samples, length);`, rest],
+    (length) => {
+      let run = 0;
+      let count = 0;
+      for (const chunk of window.recordedAudio) {
+        for (const sample of chunk) {
+          run = sample === 0 ? run + 1 : 0;
+          if (run === length) ++count;
+        }
+      }
+      return count >= 5;
+    },
+    rest,
     { timeout: 40000, polling: 500 },
   );
   const starts = silences(await page.evaluate(() => window.recordedAudio.flat()), rest);
