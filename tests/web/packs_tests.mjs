@@ -548,3 +548,26 @@ test(
     await starved.context.close();
   },
 );
+
+test('a pack opened while the game is still loading plays as soon as it has loaded', async () => {
+  let release = null;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.route('**/quelb.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(session.server.url, { waitUntil: 'domcontentloaded' });
+  await openFile(page, 'quokka.txt', QUOKKA_PACK);
+  assert.equal(await textOf(page, '#questions-in-use'), 'Questions: built-in');
+  release();
+  await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+  assert.match(await firstQuestion(page), /QUOKKA/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
