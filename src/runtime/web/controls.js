@@ -27,7 +27,7 @@ export class Controls {
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();
-      focusTarget.focus();
+      focusTarget.focus({ preventScroll: true });
       game.playAgain();
     });
     this.showSound(false, false);
@@ -37,7 +37,7 @@ export class Controls {
   bind(button, action) {
     button.addEventListener('click', () => {
       action();
-      this.focusTarget.focus();
+      this.focusTarget.focus({ preventScroll: true });
     });
   }
 
