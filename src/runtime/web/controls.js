@@ -31,7 +31,7 @@ export class Controls {
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();
-      focusTarget.focus();
+      focusTarget.focus({ preventScroll: true });
       game.playAgain();
     });
     this.showSound(false, false);
@@ -41,7 +41,7 @@ export class Controls {
   bind(button, action) {
     button.addEventListener('click', () => {
       action();
-      this.focusTarget.focus();
+      this.focusTarget.focus({ preventScroll: true });
     });
   }
 

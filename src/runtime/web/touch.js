@@ -16,12 +16,12 @@ export class TouchControls {
         this.tapped = true;
         game.typeText(' ');
       }
-      field.focus();
+      field.focus({ preventScroll: true });
     });
     for (const button of choices.querySelectorAll('button')) {
       button.addEventListener('click', () => {
         game.typeText(button.dataset.key);
-        field.focus();
+        field.focus({ preventScroll: true });
       });
     }
   }
