@@ -124,18 +124,21 @@ async function cpuOver(seconds, pages) {
   return after.map((value, i) => ((value - before[i]) / seconds) * 100);
 }
 
+// The page twice: as it is, its text field focused (whose caret blinks), and with nothing focused.
 async function idleFigure() {
   const page = await open(server.url, titlePrompt);
+  const unfocused = await open(server.url, titlePrompt);
   const floor = await open(floorServer.url, firstFrame);
-  await Promise.all([page.go(), floor.go()]);
+  await Promise.all([page.go(), unfocused.go(), floor.go()]);
+  await unfocused.page.evaluate(() => document.activeElement.blur());
   await page.page.waitForTimeout(1000);
-  const [pageCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, floor]);
+  const [pageCpu, unfocusedCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, unfocused, floor]);
   console.log(
     `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page ` +
-      `${percent(pageCpu)} of a core, floor ${percent(floorCpu)} (goal <= 0.005 %)`,
+      `${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), floor ` +
+      `${percent(floorCpu)} (goal <= 0.005 %)`,
   );
-  await page.context.close();
-  await floor.context.close();
+  for (const each of [page, unfocused, floor]) await each.context.close();
 }
 
 async function tuneFigure() {

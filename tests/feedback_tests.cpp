@@ -150,7 +150,7 @@ TEST(Feedback, RightAnswerFlashesTheLeftPictureTickByTick) {
   }
   EXPECT_EQ(rig.rt.screen().Palette()[5], 4);
   EXPECT_EQ(rig.rt.screen().Palette()[7], 4);
-  // 48 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
+  // 24 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
   EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
   EXPECT_NEAR(static_cast<double>(rig.rt.Now()), static_cast<double>(TicksToMicros(49)), 30);
 }
