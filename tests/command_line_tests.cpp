@@ -328,10 +328,19 @@ TEST_F(PackGame, ABankWithoutQuestionsOrSentinelIsRefusedBeforeAnythingIsShown) 
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
     GameState state;
-    EXPECT_THROW(RunGame(rt, state, bank), std::invalid_argument);
+    EXPECT_THROW(RunGame(rt, state, bank), RefusedBank);
     EXPECT_EQ(platform.PresentCount(), 0);
     EXPECT_EQ(PlayProgram(platform, {}, bank), 2);
   }
+}
+
+// Only a refused bank is reported as one: any other std::invalid_argument is a fault of the
+// program and leaves it as such, not as "quelb: ..." and status 2.
+TEST_F(PackGame, AnInvalidArgumentThatIsNoRefusedBankIsNotReportedAsOne) {
+  runtime::HeadlessPlatform platform;
+  platform.SetPlayer(
+      [](runtime::HeadlessPlatform&) -> bool { throw std::invalid_argument("stoi"); });
+  EXPECT_THROW(PlayProgram(platform), std::invalid_argument);
 }
 
 }  // namespace

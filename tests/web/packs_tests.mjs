@@ -51,6 +51,9 @@ const openGame = (options) => openPage(session, options);
 
 const textOf = (page, selector) => page.locator(selector).textContent();
 
+// The screen's text rows but one (numbered from 1).
+const withoutRow = (text, row) => text.split('\n').filter((line, index) => index !== row - 1);
+
 // The page says which questions are in use (after a pack's asynchronous read).
 async function assertQuestionsInUse(page, text) {
   await page
@@ -149,14 +152,16 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
     ['broken.txt:2:3: ', 'broken.txt:4:1: ', 'broken.txt:9:3: '],
   );
   assert.match(items[2], /26/); // says the limit
-
-  // Nothing of it loaded, the game not restarted (a new one would show the title within this).
-  await page.waitForTimeout(700);
-  assert.equal(await screenText(page), question);
   await assertQuestionsInUse(page, 'Questions: built-in');
 
   await page.keyboard.press('Escape');
   assert.ok(await page.locator('#pack-problems').isHidden());
+  assert.equal(await focusedId(page), 'answer');
+  // Nothing of it loaded, the game not restarted: what the game shows next (the sound notice on
+  // row 22, asked for after the problems were listed) stands over the same question.
+  await page.click('#sound');
+  await waitForText(page, 'SOUND ON');
+  assert.deepEqual(withoutRow(await screenText(page), 22), withoutRow(question, 22));
   assert.equal(await focusedId(page), 'answer');
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.click('#pack-problems-close');
@@ -299,6 +304,18 @@ test(
       await assertQuestionsInUse(page, 'Questions: built-in');
       assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
     }
+    // A link that unpacks to more than a pack may hold: unpacked no further, refused by the reader.
+    const bomb = deflateRawSync(Buffer.alloc(5 * 1024 * 1024, '#')).toString('base64url');
+    await page.goto('about:blank');
+    await page.goto(`${session.server.url}#pack=${bomb}`);
+    await page.locator('#pack-problems').waitFor({ state: 'visible' });
+    assert.match(
+      await page.locator('#pack-problems-list li').first().textContent(),
+      /the file holds more than 4194304 bytes/,
+    );
+    assert.match(await textOf(page, '#pack-problems-advice'), /whoever sent the link/);
+    await page.click('#pack-problems-close');
+
     // A link put in the address of a page already open (the fragment alone changes).
     await page.evaluate((hash) => {
       window.location.hash = hash;
@@ -417,6 +434,16 @@ test(
     await page.waitForFunction(() => document.activeElement.classList.contains('problem'));
     await assertQuestionsInUse(page, 'Questions: built-in');
 
+    // A note is no problem: shown apart, and the pack is good.
+    await page.fill('#editor-text', 'Which letter comes first?\n= A\n');
+    await page.locator('#editor-notes button').first().waitFor();
+    assert.match(await textOf(page, '#editor-status'), /^No problems: 1 question,/);
+    assert.match(
+      await page.locator('#editor-notes button').first().textContent(),
+      /^Line 2, column 3: /,
+    );
+    assert.equal(await page.locator('#editor-problems li').count(), 0);
+
     await page.fill('#editor-text', QUOKKA_PACK);
     await page.waitForFunction(() =>
       document.getElementById('editor-status').textContent.startsWith('No problems: 2 questions'),
@@ -480,9 +507,13 @@ test(
 
     await openFile(page, 'evil\u202Etxt.exe', BROKEN_PACK);
     await page.locator('#pack-problems').waitFor({ state: 'visible' });
-    assert.match(await textOf(page, '#pack-problems-title'), /^evil\\u\{202E\}txt\.exe was not/);
-    const listed = await page.locator('#pack-problems-list').textContent();
-    assert.ok(!/[\u202a-\u202e\u2066-\u2069]/.test(listed), listed);
+    // Escaped as the command line escapes it, in the title and in every problem.
+    assert.match(await textOf(page, '#pack-problems-title'), /^evil\\u202Etxt\.exe was not/);
+    const listed = await page.locator('#pack-problems-list li').allTextContents();
+    assert.ok(
+      listed.length === 3 && listed.every((line) => line.startsWith('evil\\u202Etxt.exe:')),
+      listed.join('\n'),
+    );
     await page.click('#pack-problems-close');
 
     const ran = await page.evaluate(() => {
@@ -529,3 +560,26 @@ test(
     await starved.context.close();
   },
 );
+
+test('a pack opened while the game is still loading plays as soon as it has loaded', async () => {
+  let release = null;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.route('**/quelb.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(session.server.url, { waitUntil: 'domcontentloaded' });
+  await openFile(page, 'quokka.txt', QUOKKA_PACK);
+  assert.equal(await textOf(page, '#questions-in-use'), 'Questions: built-in');
+  release();
+  await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+  assert.match(await firstQuestion(page), /QUOKKA/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

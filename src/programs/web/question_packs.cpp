@@ -25,6 +25,7 @@ size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
 void QuestionPacks::Report(std::string_view name, const questions::PackResult& pack) {
   problems_ = questions::FormatProblems(pack, name);
   problem_count_ = pack.problems.size() + pack.unlistedProblems;
+  notes_ = questions::FormatNotes(pack, name);
 }
 
 void QuestionPacks::UseBuiltIn() {

@@ -39,6 +39,8 @@ class QuestionPacks {
   // are (counting those past the listed ones).
   const std::string& Problems() const { return problems_; }
   size_t ProblemCount() const { return problem_count_; }
+  // The last pack's notes (where a typed answer is very easy to pass), a line each.
+  const std::string& Notes() const { return notes_; }
 
  private:
   using Records = std::vector<questions::QuestionRecord>;
@@ -47,6 +49,7 @@ class QuestionPacks {
   std::shared_ptr<const Records> playing_;
   std::string problems_;
   size_t problem_count_ = 0;
+  std::string notes_;
   size_t checked_questions_ = 0;
 };
 

@@ -123,6 +123,13 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_pack_problems() {
   return failure.empty() ? PageQuestions().Problems().c_str() : failure.c_str();
 }
 
+// The last pack's notes, a "PACK:LINE:COLUMN: note: message" line each.
+EMSCRIPTEN_KEEPALIVE const char* quelb_pack_notes() {
+  using quelb::runtime::web::failure;
+  static const std::string none;
+  return failure.empty() ? PageQuestions().Notes().c_str() : none.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int quelb_pack_problem_count() {
   using quelb::runtime::web::failure;
   return failure.empty() ? static_cast<int>(PageQuestions().ProblemCount()) : 1;

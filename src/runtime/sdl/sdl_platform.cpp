@@ -244,6 +244,11 @@ void SdlPlatform::PumpEvents(InputSink& sink) {
 void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   (void)for_input;     // a key, a window event or the audio side's event ends the wait alike
   ServiceAudio(sink);  // music queued just now starts before the wait
+  // A key-down held for its text is finished by its bound at the latest.
+  if (const std::optional<uint32_t> held_until_ms = state_->translator.HeldUntilMs()) {
+    const auto left_ms = static_cast<int32_t>(*held_until_ms - SDL_GetTicks());
+    deadline = std::min(deadline, Now() + std::max<Micros>(left_ms, 0) * 1000);
+  }
   for (Micros now = Now(); now < deadline; now = Now()) {
     // SDL blocks in its event wait without a timeout: the display connection, a pushed event
     // and SDL's own wake-up end it.
@@ -259,6 +264,7 @@ void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
       if (woken) break;
     }
   }
+  DeliverKeys(sink);  // a held key-down past its bound
   ServiceAudio(sink);
 }
 
@@ -313,7 +319,7 @@ bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
 
 void SdlPlatform::DeliverKeys(InputSink& sink) {
   State& s = *state_;
-  s.translator.Flush(s.keys);
+  s.translator.FinishOverdue(SDL_GetTicks(), s.keys);
   for (const KeyPress& key : s.keys) {
     if (s.trace_keys) {
       std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d\n", key.scan_code,

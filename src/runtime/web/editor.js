@@ -48,6 +48,8 @@ export class Editor {
     this.text = element('editor-text');
     this.status = element('editor-status');
     this.list = element('editor-problems');
+    this.notesTitle = element('editor-notes-title');
+    this.notes = element('editor-notes');
     this.timer = 0;
     this.checked = null; // the last check: { text, count, questions, problems }
 
@@ -112,28 +114,30 @@ export class Editor {
     return this.checked;
   }
 
-  show({ count, questions, problems }) {
-    const document = this.list.ownerDocument;
+  show({ count, questions, problems, notes }) {
     this.status.textContent =
       count === 0
         ? `No problems: ${questions} ${questions === 1 ? 'question' : 'questions'}, ready to play.`
         : `${count} ${count === 1 ? 'problem' : 'problems'}:`;
-    this.list.replaceChildren(
-      ...problems.map((problem) => {
-        const item = document.createElement('li');
-        if (problem.line === 0) {
-          item.textContent = problem.message;
-          return item;
-        }
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.className = 'problem';
-        button.textContent = `Line ${problem.line}, column ${problem.column}: ${problem.message}`;
-        button.addEventListener('click', () => this.moveTo(problem.line, problem.column));
-        item.append(button);
-        return item;
-      }),
-    );
+    this.list.replaceChildren(...problems.map((problem) => this.item(problem, 'problem')));
+    this.notes.replaceChildren(...notes.map((note) => this.item(note, 'note')));
+    this.notes.hidden = this.notesTitle.hidden = notes.length === 0;
+  }
+
+  // A list item for a problem or a note: a button that puts the caret at its place.
+  item({ line, column, message }, kind) {
+    const item = this.list.ownerDocument.createElement('li');
+    if (line === 0) {
+      item.textContent = message;
+      return item;
+    }
+    const button = item.ownerDocument.createElement('button');
+    button.type = 'button';
+    button.className = kind;
+    button.textContent = `Line ${line}, column ${column}: ${message}`;
+    button.addEventListener('click', () => this.moveTo(line, column));
+    item.append(button);
+    return item;
   }
 
   moveTo(line, column) {

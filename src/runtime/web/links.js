@@ -114,8 +114,8 @@ export class PackLinks {
     }
     this.message.say(
       copied
-        ? `A link to “${name}” is copied (${link.length} characters): whoever opens it plays these questions.`
-        : `Copy this link to “${name}” (${link.length} characters): whoever opens it plays these questions.`,
+        ? `A link to “${printable(name)}” is copied (${link.length} characters): whoever opens it plays these questions.`
+        : `Copy this link to “${printable(name)}” (${link.length} characters): whoever opens it plays these questions.`,
       link,
     );
     return link;

@@ -45,7 +45,6 @@ export class QuestionPacks {
     this.controls = controls;
     this.say = say;
     this.playing = null; // { name, bytes } of the pack in play; null: the built-in questions
-    this.listeners = [];
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
     this.builtIn = element('built-in-questions');
@@ -96,21 +95,17 @@ export class QuestionPacks {
     });
   }
 
-  // `listener(playing)` hears of every change of the questions in play ({ name, bytes } or null).
-  onChange(listener) {
-    this.listeners.push(listener);
-  }
-
   // Reads no more of the file than the reader's limit and one byte: a larger file is refused by
   // the reader's own message without being read through.
   async openFile(file) {
     const module = await this.whenReady;
-    const name = printable(fitName(file.name));
+    const name = fitName(file.name);
     let bytes;
     try {
       bytes = new Uint8Array(await file.slice(0, module._quelb_pack_read_limit()).arrayBuffer());
     } catch (error) {
-      this.showProblems(name, [`${name}: the file cannot be read (${error.message})`], 1);
+      const shown = printable(name);
+      this.showProblems(shown, [`${shown}: the file cannot be read (${error.message})`], 1);
       return false;
     }
     return this.open(name, bytes);
@@ -120,11 +115,13 @@ export class QuestionPacks {
   // screen with `advice` (what to do about it). Resolves to whether it plays.
   async open(name, bytes, advice = FILE_ADVICE) {
     const module = await this.whenReady;
-    const shownName = printable(fitName(name));
-    const result = this.call(module, shownName, bytes, () => module._quelb_pack_open());
+    // The module escapes the name in its lines as the command line does; the page, for its own.
+    const fitted = fitName(name);
+    const shownName = printable(fitted);
+    const result = this.call(module, fitted, bytes, () => module._quelb_pack_open());
     if (result.count > 0) {
       this.closeProblems();
-      this.playing = { name: shownName, bytes };
+      this.playing = { name: fitted, bytes };
       this.started(`${shownName} (${result.count})`, true);
       return true;
     }
@@ -132,7 +129,8 @@ export class QuestionPacks {
     return false;
   }
 
-  // Checks `bytes` as the pack `name` without playing it: { count (of problems), problems }.
+  // Checks `bytes` as the pack `name` without playing it: { count (of problems), questions,
+  // problems, notes }, each problem and note { line, column, message }.
   async check(name, bytes) {
     const module = await this.whenReady;
     const result = this.call(module, name, bytes, () => module._quelb_pack_check());
@@ -141,6 +139,10 @@ export class QuestionPacks {
       count,
       questions: count === 0 ? module._quelb_pack_checked_questions() : 0,
       problems: parseProblems(name, result.lines),
+      notes: parseProblems(name, result.notes).map((note) => ({
+        ...note,
+        message: note.message.replace(/^note: /, ''),
+      })),
     };
   }
 
@@ -150,20 +152,24 @@ export class QuestionPacks {
     const namePointer = module._quelb_pack_name(nameBytes.length);
     const bytesPointer = module._quelb_pack_buffer(bytes.length);
     if (!namePointer || !bytesPointer) {
-      const line = `${name}:1:1: the pack is too large for the memory the page may use`;
-      return { count: 0, lines: [line], problemCount: 1 };
+      const line = `${printable(name)}:1:1: the pack is too large for the memory the page may use`;
+      return { count: 0, lines: [line], notes: [], problemCount: 1 };
     }
     module.HEAPU8.set(nameBytes, namePointer);
     module.HEAPU8.set(bytes.subarray(0, module._quelb_pack_read_limit()), bytesPointer);
     const count = run();
-    const pointer = module._quelb_pack_problems();
-    const end = module.HEAPU8.indexOf(0, pointer);
-    const lines = decoder
-      .decode(module.HEAPU8.subarray(pointer, end))
-      .split('\n')
-      .filter((line) => line !== '')
-      .map(printable);
-    return { count, lines, problemCount: module._quelb_pack_problem_count() };
+    const linesAt = (pointer) =>
+      decoder
+        .decode(module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)))
+        .split('\n')
+        .filter((line) => line !== '')
+        .map(printable);
+    return {
+      count,
+      lines: linesAt(module._quelb_pack_problems()),
+      notes: linesAt(module._quelb_pack_notes()),
+      problemCount: module._quelb_pack_problem_count(),
+    };
   }
 
   async useBuiltIn() {
@@ -178,7 +184,6 @@ export class QuestionPacks {
     this.builtIn.hidden = !fromPack;
     this.controls.newGameStarted();
     this.field.focus();
-    for (const listener of this.listeners) listener(this.playing);
   }
 
   showProblems(name, lines, count, advice = FILE_ADVICE) {
