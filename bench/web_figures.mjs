@@ -6,7 +6,7 @@
 //   tune   the main thread's CPU while a question waits with the tune on (the floor: an oscillator)
 //   size   the download: the module, its JavaScript, the page's own files
 // Usage: node bench/web_figures.mjs build-web/dist [load tasks idle tune size]  (after `make web`)
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -169,8 +169,11 @@ async function tuneFigure() {
 function sizeFigure() {
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
   const sizes = {};
-  for (const name of readdirSync(dist)) {
-    if (!statSync(path.join(dist, name)).isFile()) continue; // the shelf's packs/
+  // The files the page loads at start; of packs/ (the shelf) only shelf.json, a few hundred bytes,
+  // is fetched then, and a pack when it is chosen.
+  for (const entry of readdirSync(dist, { withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const name = entry.name;
     const bytes = readFileSync(path.join(dist, name));
     sizes[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   }

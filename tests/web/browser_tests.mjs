@@ -60,13 +60,19 @@ test('the title and the question screen are the headless frames; nothing loads f
     () => performance.getEntriesByName('quelb-first-frame').length,
   );
   assert.equal(firstFrame, 1);
-  // The largest whole scale that fits beside the controls, following the window.
-  const shownWidth = () => page.evaluate(() => document.getElementById('screen').clientWidth);
-  assert.equal(await shownWidth(), 2 * WIDTH);
-  await page.setViewportSize({ width: 2000, height: 1600 });
-  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 1920);
+  // The largest whole scale that fits beside the controls, following the window; where that would
+  // leave much of the room unused (1.5 would be 1), the scale that fits.
+  const shownWidth = (width) =>
+    page.waitForFunction(
+      (wanted) => document.getElementById('screen').clientWidth === wanted,
+      width,
+    );
+  await page.setViewportSize({ width: 2000, height: 1200 });
+  await shownWidth(2 * WIDTH);
+  await page.setViewportSize({ width: 2000, height: 1700 });
+  await shownWidth(3 * WIDTH);
   await page.setViewportSize({ width: 1000, height: 900 });
-  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640);
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth > 900);
 
   await page.keyboard.press('Space');
   await awaitAnswer(page);
