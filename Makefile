@@ -13,6 +13,10 @@ CLANG_PACKAGES = clang libclang-rt-14-dev
 WEB_BUILD ?= build-web
 WEB_PACKAGES = emscripten nodejs chromium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# The npm packages of tests/web/: the browser tests' driver, and ESLint and Prettier for the
+# page's scripts, the browser tests and the figures (every tracked .js and .mjs file).
+JS_BIN = tests/web/node_modules/.bin
+JS_FILES = git ls-files -z '*.js' '*.mjs'
 
 # $(call cmake_configure,FOLDER,CMAKE OPTIONS): the configure step, quiet unless it fails, when
 # its whole output is shown.
@@ -20,7 +24,8 @@ cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInf
   { printf '%s\n' "$$output" >&2; echo "make: configuring $(1) failed" >&2; exit 1; }
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
-        clang tsan format format-check package clean web web-deps web-figures
+        clang tsan format format-check package clean web web-deps web-figures \
+        js-deps lint-js format-js
 
 all: build
 
@@ -50,11 +55,14 @@ test: test-deps build web
 test-quick: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
 
-web-deps: deps
-	@tools/install-deps.sh $(WEB_PACKAGES)
+js-deps:
+	@tools/install-deps.sh nodejs git
 	@command -v npm >/dev/null || tools/install-deps.sh npm  # some nodejs packages bring their own
 	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
+
+web-deps: deps js-deps
+	@tools/install-deps.sh $(WEB_PACKAGES)
 
 # The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
 web: web-deps
@@ -112,6 +120,15 @@ format:
 format-check:
 	@tools/install-deps.sh clang-format git
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+# Fails, naming the files and lines, when a tracked script breaks a lint rule
+# (tests/web/eslint.config.mjs) or is not as Prettier would write it (.prettierrc.json).
+lint-js: js-deps
+	$(JS_FILES) | xargs -0 $(JS_BIN)/eslint -c tests/web/eslint.config.mjs --max-warnings 0
+	$(JS_FILES) | xargs -0 $(JS_BIN)/prettier --check --log-level warn
+
+format-js: js-deps
+	$(JS_FILES) | xargs -0 $(JS_BIN)/prettier --write --log-level warn
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -19,8 +19,9 @@ for (let i = 0; i < LOADS; ++i) {
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForFunction(() => performance.getEntriesByName('quelb-first-frame').length > 0);
-  firstFrames.push(await page.evaluate(() =>
-    performance.getEntriesByName('quelb-first-frame')[0].startTime));
+  firstFrames.push(
+    await page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime),
+  );
   await context.close();
 }
 firstFrames.sort((a, b) => a - b);
@@ -32,8 +33,10 @@ await waitForText(page, 'Press a key to continue...', 20000);
 await page.waitForTimeout(1000);
 const cdp = await context.newCDPSession(page);
 await cdp.send('Performance.enable');
-const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
-  .find((metric) => metric.name === 'TaskDuration').value;
+const taskSeconds = async () =>
+  (await cdp.send('Performance.getMetrics')).metrics.find(
+    (metric) => metric.name === 'TaskDuration',
+  ).value;
 const before = await taskSeconds();
 await page.waitForTimeout(IDLE_SECONDS * 1000);
 const idle = (await taskSeconds()) - before;
@@ -42,11 +45,15 @@ await browser.close();
 await server.close();
 
 const median = firstFrames[Math.floor(firstFrames.length / 2)];
-console.log(`first frame after navigation: median ${median.toFixed(0)} ms, ` +
-            `max ${firstFrames.at(-1).toFixed(0)} ms over ${LOADS} loads (goal <= 300 ms)`);
-console.log(`main-thread CPU while the title waits: ${(idle / IDLE_SECONDS * 100).toFixed(2)} % ` +
-            `of a core (task duration ${(idle * 1000).toFixed(0)} ms over ${IDLE_SECONDS} s; ` +
-            'goal <= 1 %)');
+console.log(
+  `first frame after navigation: median ${median.toFixed(0)} ms, ` +
+    `max ${firstFrames.at(-1).toFixed(0)} ms over ${LOADS} loads (goal <= 300 ms)`,
+);
+console.log(
+  `main-thread CPU while the title waits: ${((idle / IDLE_SECONDS) * 100).toFixed(2)} % ` +
+    `of a core (task duration ${(idle * 1000).toFixed(0)} ms over ${IDLE_SECONDS} s; ` +
+    'goal <= 1 %)',
+);
 let moduleBytes = 0;
 let moduleGzip = 0;
 let allBytes = 0;
@@ -62,5 +69,7 @@ for (const name of readdirSync(dist)) {
   }
 }
 const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
-console.log(`quelb.wasm + quelb.js: ${kib(moduleBytes)} (${kib(moduleGzip)} gzipped; goal <= 1 MB); ` +
-            `the whole folder: ${kib(allBytes)} (${kib(allGzip)} gzipped)`);
+console.log(
+  `quelb.wasm + quelb.js: ${kib(moduleBytes)} (${kib(moduleGzip)} gzipped; goal <= 1 MB); ` +
+    `the whole folder: ${kib(allBytes)} (${kib(allGzip)} gzipped)`,
+);

@@ -16,31 +16,41 @@ await waitForText(page, 'Press a key to continue...', 20000);
 
 // In the page: drops a pack made by `make(limit)` RUNS times; the milliseconds from the drop to
 // the verdict (the line on the questions in use, or the problem list), and what it said.
-const measure = (makeSource) => page.evaluate(async ([source, runs]) => {
-  const make = new Function('limit', source);
-  const text = make(4 * 1024 * 1024);
-  const file = new File([text], 'figures.txt', { type: 'text/plain' });
-  const inUse = document.getElementById('questions-in-use');
-  const panel = document.getElementById('pack-problems');
-  const times = [];
-  let verdict = '';
-  for (let run = 0; run < runs; ++run) {
-    inUse.textContent = '';
-    panel.hidden = true;
-    const data = new DataTransfer();
-    data.items.add(file);
-    const start = performance.now();
-    document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, dataTransfer: data }));
-    while (inUse.textContent === '' && panel.hidden) {
-      await new Promise((resolve) => setTimeout(resolve, 1));
-    }
-    times.push(performance.now() - start);
-    verdict = panel.hidden ? inUse.textContent :
-      document.getElementById('pack-problems-title').textContent;
-  }
-  times.sort((a, b) => a - b);
-  return { median: times[Math.floor(runs / 2)], max: times.at(-1), bytes: text.length, verdict };
-}, [makeSource, RUNS]);
+const measure = (makeSource) =>
+  page.evaluate(
+    async ([source, runs]) => {
+      const make = new Function('limit', source);
+      const text = make(4 * 1024 * 1024);
+      const file = new File([text], 'figures.txt', { type: 'text/plain' });
+      const inUse = document.getElementById('questions-in-use');
+      const panel = document.getElementById('pack-problems');
+      const times = [];
+      let verdict = '';
+      for (let run = 0; run < runs; ++run) {
+        inUse.textContent = '';
+        panel.hidden = true;
+        const data = new DataTransfer();
+        data.items.add(file);
+        const start = performance.now();
+        document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, dataTransfer: data }));
+        while (inUse.textContent === '' && panel.hidden) {
+          await new Promise((resolve) => setTimeout(resolve, 1));
+        }
+        times.push(performance.now() - start);
+        verdict = panel.hidden
+          ? inUse.textContent
+          : document.getElementById('pack-problems-title').textContent;
+      }
+      times.sort((a, b) => a - b);
+      return {
+        median: times[Math.floor(runs / 2)],
+        max: times.at(-1),
+        bytes: text.length,
+        verdict,
+      };
+    },
+    [makeSource, RUNS],
+  );
 
 const example = readFileSync(new URL('../data/packs/chess.txt', import.meta.url), 'utf8');
 const packs = {
@@ -61,8 +71,10 @@ const packs = {
 };
 for (const [name, source] of Object.entries(packs)) {
   const { median, max, bytes, verdict } = await measure(source);
-  console.log(`${name} (${(bytes / 1024).toFixed(0)} KiB): median ${median.toFixed(0)} ms, ` +
-              `max ${max.toFixed(0)} ms over ${RUNS} drops; "${verdict}"`);
+  console.log(
+    `${name} (${(bytes / 1024).toFixed(0)} KiB): median ${median.toFixed(0)} ms, ` +
+      `max ${max.toFixed(0)} ms over ${RUNS} drops; "${verdict}"`,
+  );
 }
 await browser.close();
 await server.close();

@@ -52,6 +52,32 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
   }
 }
 
+// The player's options go with any command, in any order, and change nothing else.
+TEST(CommandLine, TakesTheOptionsBesideACommand) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Command command;
+    bool reduceFlashing;
+    bool showAnswers;
+  };
+  const std::vector<Case> cases = {
+      {{}, Command::kPlay, false, false},
+      {{"--reduce-flashing"}, Command::kPlay, true, false},
+      {{"--show-answers", "--questions", "p.txt"}, Command::kPlayPack, false, true},
+      {{"--questions=p.txt", "--show-answers", "--reduce-flashing"},
+       Command::kPlayPack,
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.command, c.command);
+    EXPECT_EQ(line.options.reduceFlashing, c.reduceFlashing);
+    EXPECT_EQ(line.options.showAnswers, c.showAnswers);
+    EXPECT_EQ(line.error, "");
+  }
+}
+
 class Launching : public ::testing::Test {
  protected:
   void SetUp() override {

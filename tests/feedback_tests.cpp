@@ -178,5 +178,89 @@ TEST(Feedback, FlashRecoloursOnlyItsAttribute) {
   EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1));
 }
 
+// The calm flash: the same colours and the same 24 ticks, with at most three changes in any
+// second (changes at ticks 0, 8 and 16), so the feedback lasts exactly as long.
+TEST(Feedback, CalmFlashChangesAtMostThreeTimesASecondInTheSameTime) {
+  for (const bool right : {true, false}) {
+    FeedbackRig rig;
+    auto& samples = rig.SamplePalette(49);
+    if (right) {
+      ReportCorrect(rig.rt, 2, rig.correctCount, rig.answeredCount, rig.rightCount,
+                    FlashStyle::kCalm);
+    } else {
+      ReportWrong(rig.rt, 1, rig.wrongCount, rig.answeredCount, FlashStyle::kCalm);
+    }
+    EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
+    std::vector<int> expected(8, 15);
+    expected.insert(expected.end(), 8, 7);
+    expected.insert(expected.end(), 8 + 25, 4);
+    ASSERT_EQ(samples.size(), expected.size());
+    std::vector<int> changeTicks;
+    int previous = 4;
+    for (size_t tick = 0; tick < samples.size(); ++tick) {
+      const int colour = samples[tick][right ? 0 : 1];
+      EXPECT_EQ(colour, expected[tick]) << "tick " << tick;
+      EXPECT_EQ(samples[tick][right ? 1 : 0], 4) << "tick " << tick;
+      if (colour != previous) changeTicks.push_back(static_cast<int>(tick));
+      previous = colour;
+    }
+    // 18.2 ticks a second: no four changes lie within 19 ticks of each other.
+    ASSERT_EQ(changeTicks.size(), 3u);
+    EXPECT_EQ(rig.rt.screen().Palette()[right ? 5 : 7], 4);
+  }
+}
+
+struct RightAnswerCase {
+  RightAnswer answer;
+  int chosenOption;
+  int row;                // where the right answer shows
+  std::string rowText;    // columns 22 to 55 of that row afterwards
+  std::string announced;  // the announcement after the score line
+};
+
+TEST(Feedback, WrongAnswerShowsTheRightAnswerWhenAsked) {
+  const std::string dark(34, ' ');
+  const RightAnswerCase cases[] = {
+      // A typed answer: "Answer: " and the first accepted answer, centred on row 17.
+      {{0, "MERCURY", 0},
+       0,
+       17,
+       std::string(10, ' ') + "Answer: MERCURY" + std::string(9, ' '),
+       "Answer: MERCURY"},
+      // The longest answer the entry line takes fills the columns the next question blanks.
+      {{0, std::string(26, 'W'), 0},
+       0,
+       17,
+       "Answer: " + std::string(26, 'W'),
+       "Answer: " + std::string(26, 'W')},
+      // A right option comes back on its row, as the question showed it (the rig's markers
+      // stand at columns 22 and 54).
+      {{2, "Saturn", 37},
+       1,
+       15,
+       "|" + std::string(11, ' ') + "B  Saturn" + std::string(11, ' ') + "| ",
+       "Answer: B. Saturn"},
+  };
+  for (const RightAnswerCase& c : cases) {
+    FeedbackRig rig;
+    std::vector<runtime::Announcement> heard;
+    rig.rt.SetAnnouncementListener([&](const runtime::Announcement& a) { heard.push_back(a); });
+    if (c.answer.kind == 0) {
+      for (const int row : kOptionRows) {
+        rig.rt.MoveCursor(row, 22);
+        rig.rt.PrintText(dark);
+      }
+    }
+    ReportWrong(rig.rt, c.chosenOption, rig.wrongCount, rig.answeredCount, FlashStyle::kFull,
+                c.answer);
+    EXPECT_EQ(rig.rt.screen().CellText(c.row, 22, 34), c.rowText);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].kind, runtime::AnnouncementKind::kVerdictWrong);
+    EXPECT_EQ(heard[2].kind, runtime::AnnouncementKind::kRightAnswer);
+    EXPECT_EQ(heard[2].text, c.announced);
+    EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
+  }
+}
+
 }  // namespace
 }  // namespace quelb::answers

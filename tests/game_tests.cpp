@@ -99,6 +99,30 @@ TEST_F(GameRun, TwoHundredQuestionsRightWrongHelpAndSound) {
   EXPECT_GE(s_.round, 2);  // more right answers than the bank has records
 }
 
+// Asked to, the game names the right answer after every wrong one: a typed question's first
+// accepted answer (even after the next accepted answers were tried), a choice's right option.
+TEST_F(GameRun, ShowAnswersNamesTheRightAnswerAfterEveryWrongOne) {
+  GameOptions options;
+  options.showAnswers = true;
+  s_.options = &options;
+  std::vector<std::string> expected, heard;
+  std::set<int> kinds;
+  rt_.SetAnnouncementListener([&](const runtime::Announcement& a) {
+    if (a.kind == runtime::AnnouncementKind::kRightAnswer) heard.push_back(a.text);
+  });
+  Play(40, [&](int n) {
+    if (n % 2 == 0) return Move::kRight;
+    kinds.insert(s_.kind);
+    const std::string letters[] = {"", "A. ", "B. ", "C. "};
+    const std::string options[] = {s_.answer1, s_.answer1, s_.answer2, s_.answer3};
+    expected.push_back("Answer: " + letters[s_.kind] + options[s_.kind]);
+    return Move::kWrong;
+  });
+  EXPECT_EQ(heard, expected);
+  EXPECT_TRUE(kinds.contains(0));
+  EXPECT_GT(kinds.size(), 1u);
+}
+
 TEST_F(GameRun, FirstQuestionStartsFromAClearScore) {
   Play(1, [&](int) {
     EXPECT_EQ(s_.questionNumber, 1);

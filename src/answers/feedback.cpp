@@ -1,8 +1,12 @@
 // Feedback after an answer: the counters, the option rows that go, and the flash of one picture.
 #include "answers/feedback.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
+#include "answers/multiple_choice.h"
+#include "answers/typed_answer.h"
 #include "screen/score_panel.h"
 
 namespace quelb::answers {
@@ -42,7 +46,7 @@ void KeepOnlyOptionRow(runtime::Runtime& rt, int kept) {
 }  // namespace
 
 void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& answeredCount,
-                   float& rightCount) {
+                   float& rightCount, FlashStyle flash) {
   correctCount += 1;
   answeredCount += 1;
   rightCount += 1;
@@ -51,11 +55,12 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
               [&] { return screen::ScoreLineText(correctCount, answeredCount); });
   // A typed answer (kind 0) clears its entry line on row 15 as option A's row stays.
   KeepOnlyOptionRow(rt, kind == 0 ? 1 : kind);
-  FlashPicture(rt, kLeftPictureAttribute);
+  FlashPicture(rt, kLeftPictureAttribute, flash);
   rt.Wait(1.4);
 }
 
-void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, float& answeredCount) {
+void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, float& answeredCount,
+                 FlashStyle flash, const std::optional<RightAnswer>& rightAnswer) {
   wrongCount += 1;
   answeredCount += 1;
   rt.Announce(runtime::AnnouncementKind::kVerdictWrong);
@@ -63,19 +68,49 @@ void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, floa
               [&] { return screen::ScoreLineText(answeredCount - wrongCount, answeredCount); });
   // The wrong choice stays; with no option chosen (a typed answer) the entry line stays.
   KeepOnlyOptionRow(rt, chosenOption);
-  FlashPicture(rt, kRightPictureAttribute);
+  if (rightAnswer) ShowRightAnswer(rt, *rightAnswer);
+  FlashPicture(rt, kRightPictureAttribute, flash);
   rt.Wait(1.4);
 }
 
 // Eight cycles of light blue-grey, light grey and red, one clock tick each: 24 ticks, ending at
-// rest.
-void FlashPicture(runtime::Runtime& rt, int attribute) {
-  for (int cycle = 0; cycle < 8; ++cycle) {
-    for (const int colour : {15, 7, kRestingColour}) {
-      rt.SetPalette(attribute, colour);
-      rt.Wait(0.05);
+// rest. The calm flash waits the same 24 ticks but changes colour only every 8, so it changes three
+// times in about 1.3 seconds.
+void FlashPicture(runtime::Runtime& rt, int attribute, FlashStyle style) {
+  constexpr std::array<int, 3> kColours = {15, 7, kRestingColour};
+  constexpr int kCycles = 8;
+  for (int step = 0; step < kCycles * static_cast<int>(kColours.size()); ++step) {
+    if (style == FlashStyle::kFull) {
+      rt.SetPalette(attribute, kColours[step % kColours.size()]);
+    } else if (step % kCycles == 0) {
+      rt.SetPalette(attribute, kColours[step / kCycles]);
     }
+    rt.Wait(0.05);
   }
+}
+
+// A right option comes back on its own row, as the question showed it. A typed question's first
+// accepted answer goes on row 17, "Answer:" in the labels' colour and the answer in the text's,
+// centred within the columns the next question blanks.
+void ShowRightAnswer(runtime::Runtime& rt, const RightAnswer& rightAnswer) {
+  static constexpr std::string_view kLabel = "Answer: ";
+  static constexpr std::array<std::string_view, 3> kLetters = {"A", "B", "C"};
+  if (rightAnswer.kind >= 1 && rightAnswer.kind <= 3) {
+    const std::string_view letter = kLetters[rightAnswer.kind - 1];
+    PrintOptionLine(rt, 11 + 2 * rightAnswer.kind, letter, rightAnswer.text, rightAnswer.column);
+    rt.Announce(runtime::AnnouncementKind::kRightAnswer,
+                std::string(kLabel) + std::string(letter) + ". " + rightAnswer.text);
+    return;
+  }
+  const std::string answer = rightAnswer.text.substr(0, kEntryLimit);
+  const int width = static_cast<int>(kLabel.size() + answer.size());
+  const int column = std::min((80 - width) / 2, kRightAnswerLastColumn + 1 - width);
+  rt.MoveCursor(kRightAnswerRow, std::max(column, kRightAnswerFirstColumn));
+  rt.SetTextColour(1);
+  rt.PrintText(kLabel);
+  rt.SetTextColour(3);
+  rt.PrintText(answer);
+  rt.Announce(runtime::AnnouncementKind::kRightAnswer, std::string(kLabel) + answer);
 }
 
 }  // namespace quelb::answers

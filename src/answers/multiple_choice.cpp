@@ -7,15 +7,9 @@ namespace quelb::answers {
 
 namespace {
 
-// The label stands three columns left of the option text, with two untouched cells between.
 void ShowOption(runtime::Runtime& rt, int row, std::string_view label, const std::string& text,
                 int textColumn) {
-  rt.MoveCursor(row, textColumn - kOptionLabelOffset);
-  rt.SetTextColour(1);
-  rt.PrintText(label);
-  rt.SetTextColour(3);
-  rt.MoveCursor(row, textColumn);
-  rt.PrintText(text);
+  PrintOptionLine(rt, row, label, text, textColumn);
   rt.NewLine();
   rt.Announce(runtime::AnnouncementKind::kOption, runtime::ScreenArea{row, row, textColumn - 3});
 }
@@ -29,6 +23,17 @@ int OptionOfKey(const std::string& key) {
 }
 
 }  // namespace
+
+// The label stands three columns left of the option text, with two untouched cells between.
+void PrintOptionLine(runtime::Runtime& rt, int row, std::string_view label, std::string_view text,
+                     int textColumn) {
+  rt.MoveCursor(row, textColumn - kOptionLabelOffset);
+  rt.SetTextColour(1);
+  rt.PrintText(label);
+  rt.SetTextColour(3);
+  rt.MoveCursor(row, textColumn);
+  rt.PrintText(text);
+}
 
 int OptionTextColumn(std::string_view optionText) {
   return static_cast<int>(std::floor((80.0 - static_cast<double>(optionText.size())) / 2.0));

@@ -46,6 +46,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     Command command = Command::kError;
+    if (argument == "--reduce-flashing") {
+      line.options.reduceFlashing = true;
+      continue;
+    }
+    if (argument == "--show-answers") {
+      line.options.showAnswers = true;
+      continue;
+    }
     if (IsOption(argument, "--questions")) {
       command = Command::kPlayPack;
       if (!TakeValue(arguments, i, "--questions", line.packPath, line.error)) break;
@@ -80,10 +88,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string UsageText() {
-  return "usage: quelb [--questions PACK | --check PACK | --export-questions | --help | "
-         "--version]\n"
+  return "usage: quelb [--reduce-flashing] [--show-answers] [--questions PACK]\n"
+         "       quelb [--check PACK | --export-questions | --help | --version]\n"
          "  (no option)          play the built-in questions\n"
          "  --questions PACK     play the questions of the pack file PACK\n"
+         "  --reduce-flashing    the flash after an answer changes colour at most 3 times a "
+         "second\n"
+         "  --show-answers       show the right answer after a wrong one\n"
          "  --check PACK         check PACK and list every problem (exit status 0: no problems)\n"
          "  --export-questions   write the built-in questions as a pack to standard output\n"
          "  --help               show this help\n"
@@ -119,19 +130,19 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.command) {
     case Command::kPlay:
-      return {std::nullopt, {}};
+      return {std::nullopt, {}, line.options};
     case Command::kError:
       err << "quelb: " << line.error << "\n" << UsageText();
-      return {kUsageStatus, {}};
+      return {kUsageStatus, {}, {}};
     case Command::kHelp:
       out << UsageText();
-      return {0, {}};
+      return {0, {}, {}};
     case Command::kVersion:
       out << "quelb " << QUELB_VERSION << "\n";
-      return {0, {}};
+      return {0, {}, {}};
     case Command::kExportQuestions:
       out << questions::ExportPack(questions::BuiltInRecords());
-      return {0, {}};
+      return {0, {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
       break;
@@ -140,7 +151,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   const std::optional<std::string> bytes = ReadPackFile(line.packPath, error);
   if (!bytes) {
     err << "quelb: " << error << "\n" << UsageText();
-    return {kUsageStatus, {}};
+    return {kUsageStatus, {}, {}};
   }
   questions::PackResult pack = questions::ReadPack(*bytes);
   if (!pack.Good()) {
@@ -148,15 +159,15 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.problems.size() + pack.unlistedProblems;
     err << line.packPath << ": " << count << (count == 1 ? " problem" : " problems")
         << (line.command == Command::kPlayPack ? "; the game was not started" : "") << "\n";
-    return {kUsageStatus, {}};
+    return {kUsageStatus, {}, {}};
   }
   if (line.command == Command::kCheckPack) {
     const size_t count = pack.records.size();
     out << line.packPath << ": " << count << (count == 1 ? " question" : " questions")
         << ", no problems\n";
-    return {0, {}};
+    return {0, {}, {}};
   }
-  return {std::nullopt, questions::BankOfPack(std::move(pack.records))};
+  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options};
 }
 
 }  // namespace quelb::game

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.h"
 #include "questions/question_bank.h"
 
 namespace quelb::game {
@@ -19,6 +20,7 @@ struct CommandLine {
   Command command = Command::kPlay;
   std::string packPath;  // as the user typed it
   std::string error;     // for kError: one line saying what was wrong
+  GameOptions options;   // --reduce-flashing, --show-answers: they go with any command
 };
 
 // The arguments after the program's name.
@@ -34,6 +36,7 @@ std::optional<std::string> ReadPackFile(const std::string& path, std::string& er
 struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
+  GameOptions options;
 };
 
 // Carries out everything that needs no display; the messages go to `out` and `err`.

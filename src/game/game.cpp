@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "answers/feedback.h"
@@ -35,6 +36,19 @@ void StartNewRoundIfBankDone(GameState& s) {
   }
 }
 
+answers::RightAnswer RightAnswerOf(const GameState& s, const std::string& firstAnswer) {
+  switch (s.kind) {
+    case 1:
+      return {1, s.answer1, s.optionColumn1};
+    case 2:
+      return {2, s.answer2, s.optionColumn2};
+    case 3:
+      return {3, s.answer3, s.optionColumn3};
+    default:
+      return {0, firstAnswer, 0};
+  }
+}
+
 void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank& bank) {
   rt.DisableHotKey(HotKey::kHelp);
   ++s.questionNumber;
@@ -47,6 +61,7 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
                           s.search, s.roundStartQuestion + 1);
   questions::ReadRecord(bank, s.recordNumber, s.questionText, s.answer1, s.answer2, s.answer3,
                         s.kind);
+  const std::string firstAnswer = s.answer1;  // trying the next accepted answers replaces answer1
   s.optionColumn1 = CentredColumn(s.answer1);
   s.optionColumn2 = CentredColumn(s.answer2);
   s.optionColumn3 = CentredColumn(s.answer3);
@@ -68,13 +83,18 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
     s.answer1 = s.answer3;
     answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
   }
+  const GameOptions options = s.options ? *s.options : GameOptions{};
+  const answers::FlashStyle flash =
+      options.reduceFlashing ? answers::FlashStyle::kCalm : answers::FlashStyle::kFull;
   if (s.answerCorrect == 1) {
     s.askedList[s.questionNumber] = s.recordNumber;
-    answers::ReportCorrect(rt, s.kind, s.correctCount, s.answeredCount, s.rightCount);
+    answers::ReportCorrect(rt, s.kind, s.correctCount, s.answeredCount, s.rightCount, flash);
   } else {
     // After a typed answer no option was chosen: the entry line stays up during the flash.
     const int chosen = s.kind == 0 ? 0 : s.chosenOption;
-    answers::ReportWrong(rt, chosen, s.wrongCount, s.answeredCount);
+    std::optional<answers::RightAnswer> rightAnswer;
+    if (options.showAnswers) rightAnswer = RightAnswerOf(s, firstAnswer);
+    answers::ReportWrong(rt, chosen, s.wrongCount, s.answeredCount, flash, rightAnswer);
   }
 }
 
@@ -117,11 +137,12 @@ void RunGame(runtime::Runtime& rt, GameState& s,
 }
 
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
-                std::span<const questions::QuestionRecord> bank) {
+                std::span<const questions::QuestionRecord> bank, const GameOptions& options) {
   try {
     runtime::Runtime rt(platform);
     rt.SetAnnouncementListener(std::move(listener));
     GameState state;
+    state.options = &options;
     RunGame(rt, state, bank);
   } catch (const runtime::ProgramExit& exit) {
     return exit.status;

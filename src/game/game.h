@@ -24,6 +24,13 @@ inline constexpr runtime::HotKeyDefinition kQuitKeyDefinition{runtime::modifier:
 inline constexpr runtime::HotKeyDefinition kSoundKeyDefinition{runtime::modifier::kShift,
                                                                runtime::scan::kEsc};
 
+// What a player may ask of the game beyond its own rules; all off, the game is exactly its own. The
+// question loop reads them afresh for every answer, so a page may change them during a game.
+struct GameOptions {
+  bool reduceFlashing = false;  // the feedback flash changes colour at most three times a second
+  bool showAnswers = false;     // after a wrong answer the right one is shown and announced
+};
+
 // Every variable of the main program.
 struct GameState {
   std::string tuneScript;
@@ -46,6 +53,7 @@ struct GameState {
   title::TitlePictures pictures;
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
+  const GameOptions* options = nullptr;  // the player's options; none: the game's own rules
 };
 
 // Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
@@ -55,8 +63,10 @@ void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 
 // The whole program over a backend; returns the exit status (2 for a refused bank). `listener`, if
-// given, hears the announcements of what the screen shows (for a screen reader).
+// given, hears the announcements of what the screen shows (for a screen reader). `options` is read
+// while the game plays and must outlive it.
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
-                std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
+                std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords(),
+                const GameOptions& options = {});
 
 }  // namespace quelb::game

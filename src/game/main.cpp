@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->SetWindowIcon(quelb::game::kGameIcon, quelb::game::kGameIconSize);
-  if (launch.bank.empty()) return quelb::game::PlayProgram(*platform);
-  return quelb::game::PlayProgram(*platform, {}, launch.bank);
+  if (launch.bank.empty()) {
+    return quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
+                                    launch.options);
+  }
+  return quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options);
 }

@@ -25,6 +25,7 @@ enum class AnnouncementKind {
   kHelp,                 // one line of the help overlay
   kSoundNotice,          // "SOUND ON" or "SOUND OFF"
   kEnded,                // "Game ended": the program is ending
+  kRightAnswer,          // "Answer: MERCURY", after a wrong answer when the player asks to learn it
 };
 
 struct Announcement {

@@ -9,34 +9,40 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import {
-  focusedId, openGame as openPage, screenText, servePage, skipUnlessReady,
+  focusedId,
+  openGame as openPage,
+  screenText,
+  servePage,
+  skipUnlessReady,
 } from './browser.mjs';
 
 const [dist, bankTool] = process.argv.slice(2);
-const axePath = await skipUnlessReady(
-  dist, () => createRequire(import.meta.url).resolve('axe-core/axe.min.js'));
+const axePath = await skipUnlessReady(dist, () =>
+  createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+);
 
 const AWAITING = /^(Press A, B or C|Type your answer, then Enter)$/;
 const TITLE_LINES = [
-  'THE QUELB Trivia Game',  // the caption is a picture: its words are in no text cell
+  'THE QUELB Trivia Game', // the caption is a picture: its words are in no text cell
   'Based on the novel by Marrowfenton',
   'F1 for help',
   'Press a key to continue...',
 ];
 
-let bank;  // the built-in questions as their announcements say them, with their right answers
+let bank; // the built-in questions as their announcements say them, with their right answers
 const session = servePage(dist, () => {
   bank = JSON.parse(execFileSync(bankTool, { encoding: 'utf8' }));
 });
 
 // A fresh page on the game with the accessibility tree open.
-const openGame = () => openPage(session, {
-  prepare: async (context, page) => {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Accessibility.enable');
-    return { cdp };
-  },
-});
+const openGame = () =>
+  openPage(session, {
+    prepare: async (context, page) => {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Accessibility.enable');
+      return { cdp };
+    },
+  });
 
 // Chromium's accessibility tree: its nodes, and a map from id to node.
 async function axTree(cdp) {
@@ -102,9 +108,11 @@ async function screenAgrees(page, check, timeout = 2000) {
 // The focused node of the accessibility tree.
 async function focusedNode(cdp) {
   const tree = await axTree(cdp);
-  return tree.nodes.find((node) =>
-    node.properties?.some((p) => p.name === 'focused' && p.value.value === true) &&
-    node.role?.value !== 'RootWebArea');
+  return tree.nodes.find(
+    (node) =>
+      node.properties?.some((p) => p.name === 'focused' && p.value.value === true) &&
+      node.role?.value !== 'RootWebArea',
+  );
 }
 
 test('a whole game by keys: the live log says what the screen shows, Right and Wrong', async () => {
@@ -151,8 +159,12 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
       const letter = right ? letters[record.kind - 1] : letters[record.kind % 3];
       await page.keyboard.press(`Key${letter}`);
     }
-    lines = await waitForLog(page, cdp, (l) => /^Number correct:/.test(l.at(-1) ?? ''),
-                             'the score line');
+    lines = await waitForLog(
+      page,
+      cdp,
+      (l) => /^Number correct:/.test(l.at(-1) ?? ''),
+      'the score line',
+    );
     assert.equal(lines.at(-2), right ? 'Right' : 'Wrong');
     lastScore = lines.at(-1);
     seen[typed ? 'typed' : 'choice'] = true;
@@ -165,8 +177,13 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
   await page.keyboard.press('F1');
   lines = await waitForLog(page, cdp, (l) => l.at(-1) === 'Hit a key to resume...', 'the help');
   const help = lines.slice(lines.findLastIndex((line) => AWAITING.test(line)) + 1);
-  assert.deepEqual(help, ['Shift+Esc to toggle sound', 'Ctrl+Esc to exit', 'Hit a key to resume...']);
-  await screenAgrees(page, (rows) => {  // the overlay's rows 13, 15 and 17, in its own columns
+  assert.deepEqual(help, [
+    'Shift+Esc to toggle sound',
+    'Ctrl+Esc to exit',
+    'Hit a key to resume...',
+  ]);
+  await screenAgrees(page, (rows) => {
+    // the overlay's rows 13, 15 and 17, in its own columns
     help.forEach((line, i) => assert.ok(rows[13 + 2 * i].includes(line), line));
   });
   await page.keyboard.press('Space');
@@ -189,15 +206,18 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
 
   // A new game starts a new log.
   await page.keyboard.press('Enter');
-  lines = await waitForLog(page, cdp, (l) => l[0] === TITLE_LINES[0] && l.length === 4,
-                           'the title again');
+  lines = await waitForLog(
+    page,
+    cdp,
+    (l) => l[0] === TITLE_LINES[0] && l.length === 4,
+    'the title again',
+  );
   assert.deepEqual(lines, TITLE_LINES);
   assert.deepEqual(problems, []);
   await context.close();
 });
 
-test('the controls: named buttons by Tab with a visible focus; focus returns to the game',
-     async () => {
+test('the controls: named buttons by Tab with a visible focus; focus returns to the game', async () => {
   const { context, page, cdp, problems } = await openGame();
   await waitForLog(page, cdp, (l) => l.at(-1) === TITLE_LINES.at(-1), 'the title');
   await page.keyboard.press('Space');
@@ -209,10 +229,14 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   assert.ok(node?.name?.value);
   // Its description is the screen's text (read twice over, until the two reads agree, since an
   // option may still be typing out).
-  await screenAgrees(page, async () => {
-    const description = words((await focusedNode(cdp))?.description?.value);
-    assert.equal(description, words(await screenText(page)));
-  }, 5000);
+  await screenAgrees(
+    page,
+    async () => {
+      const description = words((await focusedNode(cdp))?.description?.value);
+      assert.equal(description, words(await screenText(page)));
+    },
+    5000,
+  );
 
   // Tab walks the buttons in order, each named and with a focus ring, and comes back round.
   const names = [];
@@ -221,7 +245,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     const id = await focusedId(page);
     if (id === 'screen') break;
     node = await focusedNode(cdp);
-    if (!node) continue;  // the page itself, between the last control and the screen
+    if (!node) continue; // the page itself, between the last control and the screen
     assert.equal(node.role?.value, 'button', id);
     assert.ok(node.name?.value, `${id} has a name`);
     names.push(node.name.value);
@@ -244,8 +268,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await context.close();
 });
 
-test('the log: a fast typist hears the line before the verdict, each page starts afresh',
-     async () => {
+test('the log: a fast typist hears the line before the verdict, each page starts afresh', async () => {
   const { context, page, problems } = await openGame();
   const heard = await page.evaluate(async () => {
     const { Announcer, ENTRY_PAUSE_MS } = await import('./announcer.js');
@@ -281,11 +304,13 @@ test('the log: a fast typist hears the line before the verdict, each page starts
   });
   assert.deepEqual(heard, [
     ['the title, one line each', ['caption', 'credit', 'hint', 'prompt'], ''],
-    ['typing: nothing said yet, the line readable',
-      ['Q1', 'Type your answer, then Enter'], 'par'],
+    ['typing: nothing said yet, the line readable', ['Q1', 'Type your answer, then Enter'], 'par'],
     ['a pause says the line', ['Q1', 'Type your answer, then Enter', 'par'], 'par'],
-    ['unchanged is not said again; Enter before the pause says the line first',
-      ['Q1', 'Type your answer, then Enter', 'par', 'paris', 'Right'], 'paris'],
+    [
+      'unchanged is not said again; Enter before the pause says the line first',
+      ['Q1', 'Type your answer, then Enter', 'par', 'paris', 'Right'],
+      'paris',
+    ],
     ['a new page; an emptied line says nothing', ['Q2', 'Type your answer, then Enter'], ''],
   ]);
   assert.deepEqual(problems, []);
@@ -298,25 +323,30 @@ async function axeViolations(page) {
   return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
 }
 
-test('axe-core finds no violation while the game plays, over a broken pack\'s problems, and once '
-     + 'the game has ended', async () => {
-  const { context, page, cdp, problems } = await openGame();
-  await waitForLog(page, cdp, (l) => l.at(-1) === TITLE_LINES.at(-1), 'the title');
-  await page.keyboard.press('Space');
-  await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
-  assert.deepEqual(await axeViolations(page), [], 'while playing');
+test(
+  "axe-core finds no violation while the game plays, over a broken pack's problems, and once " +
+    'the game has ended',
+  async () => {
+    const { context, page, cdp, problems } = await openGame();
+    await waitForLog(page, cdp, (l) => l.at(-1) === TITLE_LINES.at(-1), 'the title');
+    await page.keyboard.press('Space');
+    await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
+    assert.deepEqual(await axeViolations(page), [], 'while playing');
 
-  await page.setInputFiles('#questions-file', {
-    name: 'broken.txt', mimeType: 'text/plain', buffer: Buffer.from('not a question pack\n'),
-  });
-  await page.locator('#pack-problems').waitFor({ state: 'visible' });
-  assert.deepEqual(await axeViolations(page), [], 'over the problems of a broken pack');
-  await page.click('#pack-problems-close');
-  await page.focus('#screen');
+    await page.setInputFiles('#questions-file', {
+      name: 'broken.txt',
+      mimeType: 'text/plain',
+      buffer: Buffer.from('not a question pack\n'),
+    });
+    await page.locator('#pack-problems').waitFor({ state: 'visible' });
+    assert.deepEqual(await axeViolations(page), [], 'over the problems of a broken pack');
+    await page.click('#pack-problems-close');
+    await page.focus('#screen');
 
-  await page.keyboard.press('Control+Escape');
-  await page.locator('#ended').waitFor({ state: 'visible' });
-  assert.deepEqual(await axeViolations(page), [], 'once ended');
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+    await page.keyboard.press('Control+Escape');
+    await page.locator('#ended').waitFor({ state: 'visible' });
+    assert.deepEqual(await axeViolations(page), [], 'once ended');
+    assert.deepEqual(problems, []);
+    await context.close();
+  },
+);

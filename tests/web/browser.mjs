@@ -50,7 +50,9 @@ export function serve(folder) {
 export function findChromium() {
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
     try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+      return execFileSync('sh', ['-c', `command -v ${name}`])
+        .toString()
+        .trim();
     } catch {
       // try the next name
     }
@@ -63,8 +65,13 @@ export async function launch() {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no chromium on PATH');
   const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const { chromium } = await import('playwright-core');
@@ -130,11 +137,15 @@ export const focusedId = (page) => page.evaluate(() => document.activeElement.id
 
 // Waits until the screen shows `text` (a string, or a RegExp).
 export async function waitForText(page, text, timeout = 15000) {
-  const pattern = text instanceof RegExp ? text : new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
+  const pattern =
+    text instanceof RegExp ? text : new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
   try {
-    await page.waitForFunction(([source, flags]) =>
-      new RegExp(source, flags).test(document.getElementById('screen-text').textContent),
-    [pattern.source, pattern.flags], { timeout });
+    await page.waitForFunction(
+      ([source, flags]) =>
+        new RegExp(source, flags).test(document.getElementById('screen-text').textContent),
+      [pattern.source, pattern.flags],
+      { timeout },
+    );
   } catch {
     throw new Error(`the screen never showed ${pattern}; it shows:\n${await screenText(page)}`);
   }

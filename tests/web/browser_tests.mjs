@@ -9,7 +9,12 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  focusedId, openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
+  focusedId,
+  openGame as openPage,
+  screenText,
+  servePage,
+  skipUnlessReady,
+  waitForText,
 } from './browser.mjs';
 
 const [dist, referenceTool] = process.argv.slice(2);
@@ -39,17 +44,21 @@ async function answered(page) {
 // nothing changing for a second); resolves to the letters of the options, or [] for a typed answer.
 async function awaitAnswer(page) {
   try {
-    await page.waitForFunction(() => {
-      const text = document.getElementById('screen-text').textContent;
-      const now = performance.now();
-      if (text !== window.lastText) {
-        window.lastText = text;
-        window.lastChange = now;
-        return false;
-      }
-      const ready = /^\s*A {2}\S/m.test(text) || text.includes('\u00AB');
-      return ready && now - window.lastChange > 1000;  // the options come 0.75 s apart
-    }, null, { timeout: 30000, polling: 50 });
+    await page.waitForFunction(
+      () => {
+        const text = document.getElementById('screen-text').textContent;
+        const now = performance.now();
+        if (text !== window.lastText) {
+          window.lastText = text;
+          window.lastChange = now;
+          return false;
+        }
+        const ready = /^\s*A {2}\S/m.test(text) || text.includes('\u00AB');
+        return ready && now - window.lastChange > 1000; // the options come 0.75 s apart
+      },
+      null,
+      { timeout: 30000, polling: 50 },
+    );
   } catch (error) {
     throw new Error(`no answer awaited; the screen shows:\n${await screenText(page)}`);
   }
@@ -61,10 +70,14 @@ async function awaitAnswer(page) {
 // After an answer or the help: waits for the next question's blank answer area, then for its
 // answer to be awaited.
 async function awaitNextAnswer(page) {
-  await page.waitForFunction(() => {
-    const text = document.getElementById('screen-text').textContent;
-    return !/^\s*A {2}\S/m.test(text) && !text.includes('\u00AB') && !text.includes('Hit a key');
-  }, null, { timeout: 20000, polling: 20 });
+  await page.waitForFunction(
+    () => {
+      const text = document.getElementById('screen-text').textContent;
+      return !/^\s*A {2}\S/m.test(text) && !text.includes('\u00AB') && !text.includes('Hit a key');
+    },
+    null,
+    { timeout: 20000, polling: 20 },
+  );
   return awaitAnswer(page);
 }
 
@@ -79,9 +92,15 @@ async function choose(page, letter) {
   for (let attempt = 0; ; ++attempt) {
     await page.keyboard.press(`Key${letter}`);
     try {
-      await page.waitForFunction(() => document.getElementById('screen-text').textContent
-        .split('\n').filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
-      null, { timeout: 1500, polling: 20 });
+      await page.waitForFunction(
+        () =>
+          document
+            .getElementById('screen-text')
+            .textContent.split('\n')
+            .filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
+        null,
+        { timeout: 1500, polling: 20 },
+      );
       return;
     } catch (error) {
       if (attempt === 4) throw error;
@@ -120,14 +139,14 @@ function differences(actual, expected, left = 0, top = 0, width = WIDTH, height 
   return count;
 }
 
-test('the title and the question screen are the headless frames; nothing loads from elsewhere',
-     async () => {
+test('the title and the question screen are the headless frames; nothing loads from elsewhere', async () => {
   const { context, page, problems, requests } = await openGame();
   await waitForText(page, 'Press a key to continue...');
   await page.waitForTimeout(200);
   assert.equal(differences(await canvasPixels(page), reference.title), 0);
-  const firstFrame = await page.evaluate(() =>
-    performance.getEntriesByName('quelb-first-frame').length);
+  const firstFrame = await page.evaluate(
+    () => performance.getEntriesByName('quelb-first-frame').length,
+  );
   assert.equal(firstFrame, 1);
   // The largest whole scale that fits beside the controls, following the window.
   const shownWidth = () => page.evaluate(() => document.getElementById('screen').clientWidth);
@@ -144,7 +163,7 @@ test('the title and the question screen are the headless frames; nothing loads f
     'title row': [0, 16, WIDTH, 16],
     'left picture': [90, 175, 81, 101],
     'right picture': [420, 180, 111, 101],
-    'percentages': [0, 18 * 16, WIDTH, 16],
+    percentages: [0, 18 * 16, WIDTH, 16],
     'score line': [0, 24 * 16, WIDTH, 16],
   };
   for (const [name, rect] of Object.entries(fixedParts)) {
@@ -195,9 +214,11 @@ test('real key events and the buttons play the game; End game, then Play again',
   // The sound button twice: on, then off.
   await page.click('#sound');
   await waitForText(page, 'SOUND ON');
-  await page.waitForFunction(() =>
-    !document.getElementById('screen-text').textContent.includes('SOUND ON'), null,
-  { timeout: 5000 });
+  await page.waitForFunction(
+    () => !document.getElementById('screen-text').textContent.includes('SOUND ON'),
+    null,
+    { timeout: 5000 },
+  );
   await page.click('#sound');
   await waitForText(page, 'SOUND OFF');
 
@@ -228,16 +249,18 @@ function recordAudio() {
   };
 }
 
-test('after the sound button the page hands Web Audio the tune, starting with C at 264 Hz',
-     async () => {
+test('after the sound button the page hands Web Audio the tune, starting with C at 264 Hz', async () => {
   const { context, page, problems } = await openGame({ initScript: recordAudio });
   await waitForText(page, 'Press a key to continue...');
   await page.keyboard.press('Space');
   await awaitAnswer(page);
   await page.click('#sound');
-  await page.waitForFunction(() => window.recordedAudio.flat().filter((s) => s !== 0).length >
-                             24000, null, { timeout: 15000 });
-  const samples = (await page.evaluate(() => window.recordedAudio.flat()));
+  await page.waitForFunction(
+    () => window.recordedAudio.flat().filter((s) => s !== 0).length > 24000,
+    null,
+    { timeout: 15000 },
+  );
+  const samples = await page.evaluate(() => window.recordedAudio.flat());
   const start = samples.findIndex((s) => s !== 0);
   // The first note: from its first sample to the first articulation gap (true silence).
   let end = start;
@@ -262,11 +285,47 @@ test('ten thousand random keys and clicks leave no error and the game answering'
   const keys = [
     ...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').map((c) => `Key${c}`),
     ...'0123456789'.split('').map((d) => `Digit${d}`),
-    'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10', 'Escape', 'Enter', 'Backspace',
-    'Space', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'Insert',
-    'Delete', 'PageUp', 'PageDown', 'Minus', 'Equal', 'Comma', 'Period', 'Slash', 'Semicolon',
-    'Quote', 'BracketLeft', 'BracketRight', 'Backslash', 'Backquote', 'Numpad0', 'Numpad5',
-    'NumpadAdd', 'NumpadEnter', 'NumLock', 'CapsLock',
+    'F1',
+    'F2',
+    'F3',
+    'F4',
+    'F6',
+    'F7',
+    'F8',
+    'F9',
+    'F10',
+    'Escape',
+    'Enter',
+    'Backspace',
+    'Space',
+    'Tab',
+    'ArrowUp',
+    'ArrowDown',
+    'ArrowLeft',
+    'ArrowRight',
+    'Home',
+    'End',
+    'Insert',
+    'Delete',
+    'PageUp',
+    'PageDown',
+    'Minus',
+    'Equal',
+    'Comma',
+    'Period',
+    'Slash',
+    'Semicolon',
+    'Quote',
+    'BracketLeft',
+    'BracketRight',
+    'Backslash',
+    'Backquote',
+    'Numpad0',
+    'Numpad5',
+    'NumpadAdd',
+    'NumpadEnter',
+    'NumLock',
+    'CapsLock',
   ];
   const modifiers = ['', '', '', '', 'Shift+', 'Alt+', 'Control+', 'Shift+Control+'];
   const targets = ['#screen', '#help', '#sound', '#end-game', '#play-again', 'body'];
@@ -298,8 +357,13 @@ test('ten thousand random keys and clicks leave no error and the game answering'
   // Still answering: from whatever screen the storm left, End game (unless it has ended already;
   // on the title it only moves on), Play again, and a question is asked and scored.
   if (!(await page.locator('#ended').isVisible())) await page.click('#end-game');
-  const ended = await page.locator('#ended').waitFor({ state: 'visible', timeout: 5000 })
-    .then(() => true, () => false);
+  const ended = await page
+    .locator('#ended')
+    .waitFor({ state: 'visible', timeout: 5000 })
+    .then(
+      () => true,
+      () => false,
+    );
   if (ended) {
     await page.click('#play-again');
     await waitForText(page, 'Press a key to continue...');
@@ -320,7 +384,11 @@ test('ten thousand random keys and clicks leave no error and the game answering'
 });
 
 test('a bad start says why in the page', async () => {
-  const noWasm = await openGame({ initScript: () => { delete window.WebAssembly; } });
+  const noWasm = await openGame({
+    initScript: () => {
+      delete window.WebAssembly;
+    },
+  });
   await noWasm.page.locator('#status').waitFor({ state: 'visible' });
   assert.match(await noWasm.page.locator('#status').textContent(), /no WebAssembly/);
   await noWasm.context.close();

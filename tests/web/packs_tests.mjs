@@ -5,7 +5,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  focusedId, openGame as openPage, screenText, servePage, skipUnlessReady, waitForText,
+  focusedId,
+  openGame as openPage,
+  screenText,
+  servePage,
+  skipUnlessReady,
+  waitForText,
 } from './browser.mjs';
 
 const [dist] = process.argv.slice(2);
@@ -46,9 +51,13 @@ const textOf = (page, selector) => page.locator(selector).textContent();
 
 // The page says which questions are in use (after a pack's asynchronous read).
 async function assertQuestionsInUse(page, text) {
-  await page.waitForFunction((wanted) =>
-    document.getElementById('questions-in-use').textContent === wanted, text,
-  { timeout: 5000 }).catch(() => {});
+  await page
+    .waitForFunction(
+      (wanted) => document.getElementById('questions-in-use').textContent === wanted,
+      text,
+      { timeout: 5000 },
+    )
+    .catch(() => {});
   assert.equal(await textOf(page, '#questions-in-use'), text);
 }
 
@@ -61,66 +70,80 @@ async function firstQuestion(page) {
 }
 
 function openFile(page, name, text) {
-  return page.setInputFiles('#questions-file',
-                            { name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  return page.setInputFiles('#questions-file', {
+    name,
+    mimeType: 'text/plain',
+    buffer: Buffer.from(text),
+  });
 }
 
 // A drop of `text` as the file `name` on the page's body, as a browser delivers a dragged file.
 function dropFile(page, name, text) {
-  return page.evaluate(([fileName, fileText]) => {
-    const data = new DataTransfer();
-    data.items.add(new File([fileText], fileName, { type: 'text/plain' }));
-    const over = new DragEvent('dragover', { bubbles: true, cancelable: true, dataTransfer: data });
-    document.body.dispatchEvent(over);
-    document.body.dispatchEvent(
-      new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }));
-    return over.defaultPrevented;  // else a browser refuses the drop
-  }, [name, text]);
+  return page.evaluate(
+    ([fileName, fileText]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([fileText], fileName, { type: 'text/plain' }));
+      const over = new DragEvent('dragover', {
+        bubbles: true,
+        cancelable: true,
+        dataTransfer: data,
+      });
+      document.body.dispatchEvent(over);
+      document.body.dispatchEvent(
+        new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }),
+      );
+      return over.defaultPrevented; // else a browser refuses the drop
+    },
+    [name, text],
+  );
 }
 
-test('a pack opened through the file picker plays at once; Play again keeps it, Built-in ' +
-     'questions goes back', async () => {
-  const { context, page, problems } = await openGame();
-  await assertQuestionsInUse(page, 'Questions: built-in');
-  assert.ok(await page.locator('#built-in-questions').isHidden());
-  assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
-  await page.keyboard.press('KeyA');
-  await page.keyboard.press('Enter');
-  await waitForText(page, /out of\s*1\b/);
+test(
+  'a pack opened through the file picker plays at once; Play again keeps it, Built-in ' +
+    'questions goes back',
+  async () => {
+    const { context, page, problems } = await openGame();
+    await assertQuestionsInUse(page, 'Questions: built-in');
+    assert.ok(await page.locator('#built-in-questions').isHidden());
+    assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
+    await page.keyboard.press('KeyA');
+    await page.keyboard.press('Enter');
+    await waitForText(page, /out of\s*1\b/);
 
-  await openFile(page, 'quokka.txt', QUOKKA_PACK);
-  await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
-  assert.ok(await page.locator('#built-in-questions').isVisible());
-  assert.equal(await focusedId(page), 'screen');
-  assert.match(await firstQuestion(page), /QUOKKA/);
-  assert.match(await screenText(page), /Number correct:\s*0\s*out of\s*0/);
+    await openFile(page, 'quokka.txt', QUOKKA_PACK);
+    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    assert.ok(await page.locator('#built-in-questions').isVisible());
+    assert.equal(await focusedId(page), 'screen');
+    assert.match(await firstQuestion(page), /QUOKKA/);
+    assert.match(await screenText(page), /Number correct:\s*0\s*out of\s*0/);
 
-  await page.click('#end-game');
-  await page.click('#play-again');
-  assert.match(await firstQuestion(page), /QUOKKA/);
+    await page.click('#end-game');
+    await page.click('#play-again');
+    assert.match(await firstQuestion(page), /QUOKKA/);
 
-  await page.click('#built-in-questions');
-  await assertQuestionsInUse(page, 'Questions: built-in');
-  assert.ok(await page.locator('#built-in-questions').isHidden());
-  assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+    await page.click('#built-in-questions');
+    await assertQuestionsInUse(page, 'Questions: built-in');
+    assert.ok(await page.locator('#built-in-questions').isHidden());
+    assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
+    assert.deepEqual(problems, []);
+    await context.close();
+  },
+);
 
-test('a broken pack is listed with its lines and columns, and the game goes on as it was',
-     async () => {
+test('a broken pack is listed with its lines and columns, and the game goes on as it was', async () => {
   const { context, page, problems } = await openGame();
   const question = await firstQuestion(page);
 
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.locator('#pack-problems').waitFor({ state: 'visible' });
-  assert.equal(await textOf(page, '#pack-problems-title'),
-               'broken.txt was not opened: 3 problems');
+  assert.equal(await textOf(page, '#pack-problems-title'), 'broken.txt was not opened: 3 problems');
   assert.equal(await focusedId(page), 'pack-problems-title');
   const items = await page.locator('#pack-problems-list li').allTextContents();
-  assert.deepEqual(items.map((item) => item.match(/^broken\.txt:\d+:\d+: /)?.[0]),
-                   ['broken.txt:2:3: ', 'broken.txt:4:1: ', 'broken.txt:9:3: ']);
-  assert.match(items[2], /26/);  // says the limit
+  assert.deepEqual(
+    items.map((item) => item.match(/^broken\.txt:\d+:\d+: /)?.[0]),
+    ['broken.txt:2:3: ', 'broken.txt:4:1: ', 'broken.txt:9:3: '],
+  );
+  assert.match(items[2], /26/); // says the limit
 
   // Nothing of it loaded, the game not restarted (a new one would show the title within this).
   await page.waitForTimeout(700);
@@ -141,43 +164,50 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
   await context.close();
 });
 
-test('a file dropped on the page opens like the picker, also on the ended page; an oversized ' +
-     'one is refused without being read through', async () => {
-  const { context, page, problems } = await openGame();
-  await firstQuestion(page);
-  await page.click('#end-game');
-  await page.locator('#ended').waitFor({ state: 'visible' });
+test(
+  'a file dropped on the page opens like the picker, also on the ended page; an oversized ' +
+    'one is refused without being read through',
+  async () => {
+    const { context, page, problems } = await openGame();
+    await firstQuestion(page);
+    await page.click('#end-game');
+    await page.locator('#ended').waitFor({ state: 'visible' });
 
-  assert.ok(await dropFile(page, 'dropped.txt', QUOKKA_PACK), 'dragover lets the drop happen');
-  await page.locator('#ended').waitFor({ state: 'hidden' });
-  await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
-  assert.ok(await page.locator('#help').isEnabled());
-  assert.match(await firstQuestion(page), /QUOKKA/);
+    assert.ok(await dropFile(page, 'dropped.txt', QUOKKA_PACK), 'dragover lets the drop happen');
+    await page.locator('#ended').waitFor({ state: 'hidden' });
+    await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
+    assert.ok(await page.locator('#help').isEnabled());
+    assert.match(await firstQuestion(page), /QUOKKA/);
 
-  const { readSizes, fileSize } = await page.evaluate(async () => {
-    const sizes = [];
-    const read = Blob.prototype.arrayBuffer;
-    Blob.prototype.arrayBuffer = function () {
-      sizes.push(this.size);
-      return read.call(this);
-    };
-    const big = new File([new Uint8Array(6 * 1024 * 1024).fill(35)], 'big.txt');
-    const data = new DataTransfer();
-    data.items.add(big);
-    document.body.dispatchEvent(
-      new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }));
-    await new Promise((resolve) => {
-      new MutationObserver(resolve).observe(document.getElementById('pack-problems'),
-                                            { attributes: true });
+    const { readSizes, fileSize } = await page.evaluate(async () => {
+      const sizes = [];
+      const read = Blob.prototype.arrayBuffer;
+      Blob.prototype.arrayBuffer = function () {
+        sizes.push(this.size);
+        return read.call(this);
+      };
+      const big = new File([new Uint8Array(6 * 1024 * 1024).fill(35)], 'big.txt');
+      const data = new DataTransfer();
+      data.items.add(big);
+      document.body.dispatchEvent(
+        new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }),
+      );
+      await new Promise((resolve) => {
+        new MutationObserver(resolve).observe(document.getElementById('pack-problems'), {
+          attributes: true,
+        });
+      });
+      return { readSizes: sizes, fileSize: big.size };
     });
-    return { readSizes: sizes, fileSize: big.size };
-  });
-  assert.ok(readSizes.length > 0 && readSizes.every((size) => size <= 4 * 1024 * 1024 + 1),
-            `read ${readSizes} bytes of ${fileSize}`);
-  assert.deepEqual(await page.locator('#pack-problems-list li').allTextContents(),
-                   ['big.txt:1:1: the file holds more than 4194304 bytes (4 MiB), the most a ' +
-                    'pack may hold']);
-  await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+    assert.ok(
+      readSizes.length > 0 && readSizes.every((size) => size <= 4 * 1024 * 1024 + 1),
+      `read ${readSizes} bytes of ${fileSize}`,
+    );
+    assert.deepEqual(await page.locator('#pack-problems-list li').allTextContents(), [
+      'big.txt:1:1: the file holds more than 4194304 bytes (4 MiB), the most a ' + 'pack may hold',
+    ]);
+    await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
+    assert.deepEqual(problems, []);
+    await context.close();
+  },
+);

@@ -9,7 +9,7 @@ export class Announcer {
   constructor(log, entryLine) {
     this.log = log;
     this.entryLine = entryLine;
-    this.pendingEntry = null;  // the entry line not yet said
+    this.pendingEntry = null; // the entry line not yet said
     this.saidEntry = '';
     this.timer = 0;
   }
@@ -24,7 +24,8 @@ export class Announcer {
       return;
     }
     this.flushEntry();
-    if (kind === 'awaiting') {  // a new entry line starts empty
+    if (kind === 'awaiting') {
+      // a new entry line starts empty
       this.entryLine.textContent = '';
       this.saidEntry = '';
     }

@@ -9,9 +9,9 @@ export class Speaker {
     this.sampleRate = 0;
     this.render = null;
     this.context = null;
-    this.node = null;        // the worklet's node, once its module has loaded
-    this.resting = true;     // the game wants the context suspended
-    this.resuming = false;   // a resume asked for by the game is under way
+    this.node = null; // the worklet's node, once its module has loaded
+    this.resting = true; // the game wants the context suspended
+    this.resuming = false; // a resume asked for by the game is under way
   }
 
   get available() {
@@ -27,8 +27,9 @@ export class Speaker {
 
   // Whether the output pulls samples, or rests at the game's wish (then it has none to pull).
   get pulling() {
-    return this.node !== null &&
-        (this.resting || this.resuming || this.context.state === 'running');
+    return (
+      this.node !== null && (this.resting || this.resuming || this.context.state === 'running')
+    );
   }
 
   rest(rest) {
@@ -54,16 +55,20 @@ export class Speaker {
     if (!this.available || !this.render) return;
     if (!this.context) {
       this.context = new this.AudioContextClass({ sampleRate: this.sampleRate });
-      this.context.audioWorklet.addModule('speaker-worklet.js').then(() => this.connect(),
-                                                                      () => {});
+      this.context.audioWorklet.addModule('speaker-worklet.js').then(
+        () => this.connect(),
+        () => {},
+      );
     } else if (this.node && !this.resting && this.context.state !== 'running') {
-      this.apply();  // suspended by the browser meanwhile: a gesture may start it again
+      this.apply(); // suspended by the browser meanwhile: a gesture may start it again
     }
   }
 
   connect() {
-    const node = new AudioWorkletNode(this.context, 'quelb-speaker',
-                                      { numberOfInputs: 0, outputChannelCount: [1] });
+    const node = new AudioWorkletNode(this.context, 'quelb-speaker', {
+      numberOfInputs: 0,
+      outputChannelCount: [1],
+    });
     node.port.onmessage = (event) => {
       const samples = this.render(event.data);
       const out = new Float32Array(samples.length);

@@ -22,10 +22,10 @@ export class Display {
   fit() {
     const style = getComputedStyle(this.stage);
     const gap = parseFloat(style.rowGap) || 0;
-    const width = this.stage.clientWidth - parseFloat(style.paddingLeft) -
-        parseFloat(style.paddingRight);
-    let height = this.stage.clientHeight - parseFloat(style.paddingTop) -
-        parseFloat(style.paddingBottom);
+    const width =
+      this.stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    let height =
+      this.stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
     for (const element of this.others) {
       if (element.offsetParent !== null) height -= element.offsetHeight + gap;
     }

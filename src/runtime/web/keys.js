@@ -1,6 +1,12 @@
 // The keyboard: the canvas's key events go to the game as KeyboardEvent.code, .key and the
 // modifier state; the game's mapping says whether the browser's own action is held back.
-const STATE_FLAGS = [['Shift', 1], ['Control', 2], ['Alt', 4], ['NumLock', 8], ['CapsLock', 16]];
+const STATE_FLAGS = [
+  ['Shift', 1],
+  ['Control', 2],
+  ['Alt', 4],
+  ['NumLock', 8],
+  ['CapsLock', 16],
+];
 
 export function modifierState(event) {
   let state = 0;

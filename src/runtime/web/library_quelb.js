@@ -6,8 +6,12 @@ mergeInto(LibraryManager.library, {
   },
   quelb_seconds_since_midnight: function () {
     var now = new Date();
-    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-        now.getMilliseconds() / 1000;
+    return (
+      now.getHours() * 3600 +
+      now.getMinutes() * 60 +
+      now.getSeconds() +
+      now.getMilliseconds() / 1000
+    );
   },
   quelb_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {

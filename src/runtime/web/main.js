@@ -46,17 +46,21 @@ function toggleFullscreen() {
 
 async function start() {
   const canvas = document.getElementById('screen');
-  const display = new Display(canvas, document.getElementById('stage'),
-                              [document.getElementById('controls'),
-                               document.getElementById('notice')],
-                              document.getElementById('screen-text'));
+  const display = new Display(
+    canvas,
+    document.getElementById('stage'),
+    [document.getElementById('controls'), document.getElementById('notice')],
+    document.getElementById('screen-text'),
+  );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
-  const announcer = new Announcer(document.getElementById('announcer'),
-                                  document.getElementById('entry-line'));
+  const announcer = new Announcer(
+    document.getElementById('announcer'),
+    document.getElementById('entry-line'),
+  );
   const encoder = new TextEncoder();
   let controls = null;
-  let ready = false;  // the module's functions may be called
+  let ready = false; // the module's functions may be called
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {

@@ -24,7 +24,7 @@ export class QuestionPacks {
     element('open-questions').addEventListener('click', () => this.input.click());
     this.input.addEventListener('change', () => {
       const [file] = this.input.files;
-      this.input.value = '';  // the same file may be opened again after it is mended
+      this.input.value = ''; // the same file may be opened again after it is mended
       if (file) this.open(file);
     });
     this.builtIn.addEventListener('click', () => this.useBuiltIn());
@@ -84,8 +84,10 @@ export class QuestionPacks {
     }
     const pointer = module._quelb_pack_problems();
     const end = module.HEAPU8.indexOf(0, pointer);
-    const lines = decoder.decode(module.HEAPU8.subarray(pointer, end)).split('\n')
-        .filter((line) => line !== '');
+    const lines = decoder
+      .decode(module.HEAPU8.subarray(pointer, end))
+      .split('\n')
+      .filter((line) => line !== '');
     this.showProblems(name, lines, module._quelb_pack_problem_count());
   }
 
@@ -104,13 +106,14 @@ export class QuestionPacks {
   }
 
   showProblems(name, lines, count) {
-    this.title.textContent =
-        `${name} was not opened: ${count} ${count === 1 ? 'problem' : 'problems'}`;
-    this.list.replaceChildren(...lines.map((line) => {
-      const item = this.list.ownerDocument.createElement('li');
-      item.textContent = line;
-      return item;
-    }));
+    this.title.textContent = `${name} was not opened: ${count} ${count === 1 ? 'problem' : 'problems'}`;
+    this.list.replaceChildren(
+      ...lines.map((line) => {
+        const item = this.list.ownerDocument.createElement('li');
+        item.textContent = line;
+        return item;
+      }),
+    );
     this.panel.hidden = false;
     this.panel.scrollTop = 0;
     this.title.focus();

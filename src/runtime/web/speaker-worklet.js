@@ -7,9 +7,9 @@ class SpeakerProcessor extends AudioWorkletProcessor {
   constructor() {
     super();
     this.chunks = [];
-    this.offset = 0;     // frames of chunks[0] already played
-    this.queued = 0;     // frames received and not yet played
-    this.requested = 0;  // frames asked for and not yet received
+    this.offset = 0; // frames of chunks[0] already played
+    this.queued = 0; // frames received and not yet played
+    this.requested = 0; // frames asked for and not yet received
     this.port.onmessage = (event) => {
       this.chunks.push(event.data);
       this.queued += event.data.length;

@@ -59,6 +59,8 @@ const char* KindName(AnnouncementKind kind) {
       return "sound";
     case AnnouncementKind::kEnded:
       return "ended";
+    case AnnouncementKind::kRightAnswer:
+      return "answer";
   }
   return "other";
 }

@@ -1,0 +1,61 @@
+// ESLint's rules for the page's scripts, the browser tests and the figures (`make lint-js`, run
+// from the top of the tree). Layout is Prettier's job (.prettierrc.json); these catch faults.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  js.configs.recommended,
+  {
+    rules: {
+      'no-unused-vars': ['error', { caughtErrors: 'none' }],
+      eqeqeq: ['error', 'always'],
+      'no-var': 'error',
+      'prefer-const': 'error',
+      // The page matches control characters on purpose, to keep them out of what it shows.
+      'no-control-regex': 'off',
+    },
+  },
+  // The page's modules, in the browser.
+  {
+    files: ['src/runtime/web/**/*.js'],
+    ignores: ['src/runtime/web/speaker-worklet.js'],
+    languageOptions: { sourceType: 'module', globals: globals.browser },
+  },
+  // The audio worklet runs in the audio rendering thread, with its own globals.
+  {
+    files: ['src/runtime/web/speaker-worklet.js'],
+    languageOptions: {
+      sourceType: 'module',
+      globals: {
+        AudioWorkletProcessor: 'readonly',
+        registerProcessor: 'readonly',
+        sampleRate: 'readonly',
+        currentFrame: 'readonly',
+        currentTime: 'readonly',
+      },
+    },
+  },
+  // An emscripten library: a script that the linker merges into its own output, where these
+  // names are defined.
+  {
+    files: ['src/runtime/web/library_quelb.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        ...globals.browser,
+        mergeInto: 'readonly',
+        LibraryManager: 'readonly',
+        Asyncify: 'readonly',
+        Module: 'readonly',
+        HEAPU8: 'readonly',
+        UTF8ToString: 'readonly',
+      },
+    },
+    rules: { 'no-var': 'off' },
+  },
+  // Node scripts that also hand functions to the page (page.evaluate), which run there.
+  {
+    files: ['tests/web/**/*.mjs', 'bench/**/*.mjs'],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
+];
