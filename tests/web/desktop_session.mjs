@@ -30,13 +30,13 @@ export function missingTools() {
   return missing;
 }
 
-// Resolves once `check()` gives something other than undefined/false, polling every `every_ms`;
+// Resolves to what `check()` gives once it is truthy, polling every `every_ms`;
 // rejects after `timeout_ms` with `what` in the message.
 export async function waitFor(check, what, timeout_ms = 30000, every_ms = 50) {
   const deadline = Date.now() + timeout_ms;
   for (;;) {
     const value = await check();
-    if (value !== undefined && value !== false && value !== null) return value;
+    if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out after ${timeout_ms} ms waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, every_ms));
   }
