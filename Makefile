@@ -5,7 +5,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
                  libbenchmark-dev unifont
-TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind
+TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind appstream
+PACKAGE_PACKAGES = lintian
 CLANG_PACKAGES = clang libclang-rt-14-dev
 
 # The browser build: emscripten (whose optimiser needs node to find Debian's acorn), and headless
@@ -25,7 +26,7 @@ cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInf
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
         clang tsan format format-check package clean web web-deps web-figures \
-        js-deps lint-js format-js
+        js-deps lint-js format-js package-check
 
 all: build
 
@@ -109,9 +110,15 @@ tsan: clang-deps
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan_suppressions.txt" \
 	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) -L threads --no-tests=error
 
-# A .deb of the game, its desktop entry and icon (build/quelb-trivia_*.deb).
+# A .deb of the game, its manual page, desktop entry, icon and AppStream data
+# (build/quelb-trivia_*.deb).
 package: build
-	cd $(BUILD) && cpack
+	cd $(BUILD) && rm -f quelb-trivia_*.deb && cpack
+
+# The .deb as Debian's lintian sees it: an error or a warning fails (its notes are only shown).
+package-check: package
+	@tools/install-deps.sh $(PACKAGE_PACKAGES)
+	lintian --fail-on error,warning --display-info $(BUILD)/quelb-trivia_*.deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,75 +1,191 @@
-// Figures of the page in headless Chromium, served from 127.0.0.1: time from navigation to the
-// title's first frame, the main thread's CPU while the title waits for a key, and the download
-// size of the module. Usage: node bench/web_figures.mjs build-web/dist  (after `make web`)
+// Figures of the page in headless Chromium, served from 127.0.0.1, each beside the same figure of a
+// floor page that does the least possible (bench/web_floors/), measured in the same run:
+//   load   navigation to the first frame (the title's; the floor's one canvas), interleaved loads
+//   tasks  the main thread's longest tasks from navigation to the title's prompt at 4x CPU slowdown
+//   idle   the main thread's CPU while the title waits for a key (the floor: its canvas, drawn)
+//   tune   the main thread's CPU while a question waits with the tune on (the floor: an oscillator)
+//   size   the download: the module, its JavaScript, the page's own files
+// Usage: node bench/web_figures.mjs build-web/dist [load tasks idle tune size]  (after `make web`)
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { serve, launch, waitForText } from '../tests/web/browser.mjs';
 
 const dist = process.argv[2] || 'build-web/dist';
-const LOADS = 10;
-const IDLE_SECONDS = 10;
+const chosen = new Set(process.argv.slice(3));
+const wanted = (name) => chosen.size === 0 || chosen.has(name);
+const LOADS = 20;
+const IDLE_SECONDS = 30;
+const TUNE_SECONDS = 20;
+const THROTTLE = 4;
 
+const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web_floors');
 const server = await serve(dist);
+const floorServer = await serve(floors);
 const browser = await launch();
 
-const firstFrames = [];
-for (let i = 0; i < LOADS; ++i) {
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(0)} ms`;
+const percent = (value) => `${value.toFixed(4)} %`;
+
+// A fresh page at `url`; `ready` says when it has shown what the figure starts from.
+async function open(url, ready, { throttle = 1 } = {}) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.goto(server.url);
-  await page.waitForFunction(() => performance.getEntriesByName('quelb-first-frame').length > 0);
-  firstFrames.push(
-    await page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime),
-  );
-  await context.close();
+  const cdp = await context.newCDPSession(page);
+  if (throttle !== 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  return {
+    context,
+    page,
+    cdp,
+    go: async () => {
+      await page.goto(url);
+      await ready(page);
+    },
+  };
 }
-firstFrames.sort((a, b) => a - b);
+const firstFrame = (page) =>
+  page.waitForFunction(() => performance.getEntriesByName('quelb-first-frame').length > 0, null, {
+    timeout: 30000,
+  });
+const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
-const context = await browser.newContext();
-const page = await context.newPage();
-await page.goto(server.url);
-await waitForText(page, 'Press a key to continue...', 20000);
-await page.waitForTimeout(1000);
-const cdp = await context.newCDPSession(page);
-await cdp.send('Performance.enable');
-const taskSeconds = async () =>
-  (await cdp.send('Performance.getMetrics')).metrics.find(
-    (metric) => metric.name === 'TaskDuration',
-  ).value;
-const before = await taskSeconds();
-await page.waitForTimeout(IDLE_SECONDS * 1000);
-const idle = (await taskSeconds()) - before;
-await context.close();
+async function loadFigure() {
+  const times = { page: [], floor: [] };
+  for (let i = 0; i < LOADS; ++i) {
+    for (const [name, url] of [
+      ['page', server.url],
+      ['floor', floorServer.url],
+    ]) {
+      const { context, page, go } = await open(url, firstFrame);
+      await go();
+      times[name].push(
+        await page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime),
+      );
+      await context.close();
+    }
+  }
+  const [page, floor] = [median(times.page), median(times.floor)];
+  console.log(
+    `load: navigation to the first frame, median of ${LOADS} interleaved loads: page ` +
+      `${ms(page)} (max ${ms(Math.max(...times.page))}), one-canvas floor ${ms(floor)} ` +
+      `(max ${ms(Math.max(...times.floor))}): ${(page / floor).toFixed(2)}x (goal <= 2x)`,
+  );
+}
+
+// The renderer main thread's tasks (RunTask) from navigation until `ready`, at `THROTTLE`x.
+async function mainThreadTasks(url, ready) {
+  const { context, page, go } = await open(url, ready, { throttle: THROTTLE });
+  await browser.startTracing(page, {
+    categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'],
+  });
+  await go();
+  await page.waitForTimeout(500);
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  await context.close();
+  const main = events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain');
+  const threads = new Set(main.map((e) => `${e.pid}:${e.tid}`));
+  const durations = events
+    .filter((e) => e.name === 'RunTask' && e.ph === 'X' && threads.has(`${e.pid}:${e.tid}`))
+    .map((e) => e.dur / 1000);
+  return {
+    longest: Math.max(...durations),
+    over50: durations.filter((d) => d > 50).length,
+    blocking: durations.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
+  };
+}
+
+async function tasksFigure() {
+  const runs = { page: [], floor: [] };
+  for (let i = 0; i < 3; ++i) {
+    runs.page.push(await mainThreadTasks(server.url, titlePrompt));
+    runs.floor.push(await mainThreadTasks(floorServer.url, firstFrame));
+  }
+  const say = (list) =>
+    `longest ${ms(median(list.map((r) => r.longest)))}, ` +
+    `${median(list.map((r) => r.over50))} over 50 ms, blocking ${ms(median(list.map((r) => r.blocking)))}`;
+  console.log(
+    `tasks at ${THROTTLE}x CPU slowdown, navigation to the title's prompt (median of 3): ` +
+      `page ${say(runs.page)}; floor ${say(runs.floor)} (goal: none over 50 ms)`,
+  );
+}
+
+// The main thread's task time over `seconds` on each of the pages at once, as % of a core.
+async function cpuOver(seconds, pages) {
+  const taskSeconds = async (cdp) =>
+    (await cdp.send('Performance.getMetrics')).metrics.find(
+      (metric) => metric.name === 'TaskDuration',
+    ).value;
+  for (const p of pages) await p.cdp.send('Performance.enable');
+  const before = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
+  await pages[0].page.waitForTimeout(seconds * 1000);
+  const after = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
+  return after.map((value, i) => ((value - before[i]) / seconds) * 100);
+}
+
+async function idleFigure() {
+  const page = await open(server.url, titlePrompt);
+  const floor = await open(floorServer.url, firstFrame);
+  await Promise.all([page.go(), floor.go()]);
+  await page.page.waitForTimeout(1000);
+  const [pageCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, floor]);
+  console.log(
+    `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page ` +
+      `${percent(pageCpu)} of a core, floor ${percent(floorCpu)} (goal <= 0.005 %)`,
+  );
+  await page.context.close();
+  await floor.context.close();
+}
+
+async function tuneFigure() {
+  const page = await open(server.url, titlePrompt);
+  const floor = await open(`${floorServer.url}tone.html`, () => {});
+  await Promise.all([page.go(), floor.go()]);
+  await page.page.keyboard.press('Space');
+  await page.page.waitForFunction(
+    () => /Number correct/.test(document.getElementById('screen-text').textContent),
+    null,
+    { timeout: 20000 },
+  );
+  await page.page.click('#sound');
+  await waitForText(page.page, 'SOUND ON');
+  await floor.page.keyboard.press('Space');
+  await floor.page.waitForFunction(() => performance.getEntriesByName('floor-sounding').length);
+  await page.page.waitForTimeout(5000); // the question typed out, the sound notice gone
+  const [pageCpu, floorCpu] = await cpuOver(TUNE_SECONDS, [page, floor]);
+  console.log(
+    `tune: main-thread CPU while a question waits with the tune on, ${TUNE_SECONDS} s: ` +
+      `page ${percent(pageCpu)} of a core, one-oscillator floor ${percent(floorCpu)} ` +
+      '(goal <= 0.3 %)',
+  );
+  await page.context.close();
+  await floor.context.close();
+}
+
+function sizeFigure() {
+  const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
+  const sizes = {};
+  for (const name of readdirSync(dist)) {
+    const bytes = readFileSync(path.join(dist, name));
+    sizes[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  }
+  const sum = (names, key) => names.reduce((total, name) => total + sizes[name][key], 0);
+  const own = Object.keys(sizes).filter((name) => !name.startsWith('quelb.'));
+  const floor = readFileSync(path.join(floors, 'index.html'));
+  console.log(
+    `size: quelb.wasm ${kib(sizes['quelb.wasm'].raw)} (${kib(sizes['quelb.wasm'].gzip)} ` +
+      `gzipped), quelb.js ${kib(sizes['quelb.js'].raw)} (${kib(sizes['quelb.js'].gzip)}), ` +
+      `the page's own files ${kib(sum(own, 'raw'))} (${kib(sum(own, 'gzip'))}); ` +
+      `one-canvas floor ${kib(floor.length)} (goal: module <= 1 MB)`,
+  );
+}
+
+if (wanted('load')) await loadFigure();
+if (wanted('tasks')) await tasksFigure();
+if (wanted('idle')) await idleFigure();
+if (wanted('tune')) await tuneFigure();
+if (wanted('size')) sizeFigure();
 await browser.close();
 await server.close();
-
-const median = firstFrames[Math.floor(firstFrames.length / 2)];
-console.log(
-  `first frame after navigation: median ${median.toFixed(0)} ms, ` +
-    `max ${firstFrames.at(-1).toFixed(0)} ms over ${LOADS} loads (goal <= 300 ms)`,
-);
-console.log(
-  `main-thread CPU while the title waits: ${((idle / IDLE_SECONDS) * 100).toFixed(2)} % ` +
-    `of a core (task duration ${(idle * 1000).toFixed(0)} ms over ${IDLE_SECONDS} s; ` +
-    'goal <= 1 %)',
-);
-let moduleBytes = 0;
-let moduleGzip = 0;
-let allBytes = 0;
-let allGzip = 0;
-for (const name of readdirSync(dist)) {
-  const bytes = readFileSync(path.join(dist, name));
-  const gzip = gzipSync(bytes, { level: 9 }).length;
-  allBytes += bytes.length;
-  allGzip += gzip;
-  if (name === 'quelb.wasm' || name === 'quelb.js') {
-    moduleBytes += bytes.length;
-    moduleGzip += gzip;
-  }
-}
-const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
-console.log(
-  `quelb.wasm + quelb.js: ${kib(moduleBytes)} (${kib(moduleGzip)} gzipped; goal <= 1 MB); ` +
-    `the whole folder: ${kib(allBytes)} (${kib(allGzip)} gzipped)`,
-);
+await floorServer.close();

@@ -2,15 +2,17 @@
 // a missing or broken pack), and a pack's bank played through the headless game.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "game/command_line.h"
 #include "game/game.h"
+#include "programs/desktop/command_line.h"
 #include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 
@@ -40,9 +42,15 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
       {{"--check="}, Command::kError, "", "option --check needs a pack file"},
       {{"--frob"}, Command::kError, "", "unknown option --frob"},
       {{"--questionsx"}, Command::kError, "", "unknown option --questionsx"},
-      {{"pack.txt"}, Command::kError, "", "unexpected argument pack.txt"},
+      {{"pack.txt"}, Command::kPlayPack, "pack.txt", ""},
+      {{"--", "-odd-name"}, Command::kPlayPack, "-odd-name", ""},
+      {{"--", "--"}, Command::kPlayPack, "--", ""},
+      {{""}, Command::kError, "", "the pack file's name is empty"},
       {{"--help", "--version"}, Command::kError, "", "give one option at a time"},
       {{"--check", "a", "b"}, Command::kError, "", "unexpected argument b"},
+      {{"a", "--check", "b"}, Command::kError, "", "give one option at a time"},
+      {{"a\nb"}, Command::kPlayPack, "a\nb", ""},
+      {{"--\x1B[2J"}, Command::kError, "", "unknown option --\\x1B[2J"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
@@ -131,9 +139,12 @@ TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
   };
   const std::string missing = (directory_ / "missing.txt").string();
   const std::string folder = directory_.string();
+  const std::string forging = missing + "\n:1:1: forged";
   const std::vector<Case> cases = {
       {{"--questions", missing}, "quelb: cannot read " + missing + ": No such file or directory"},
       {{"--check", folder}, "quelb: cannot read " + folder + ": it is a directory"},
+      {{"--check", "/dev/null"}, "quelb: cannot read /dev/null: it is a device, not a file"},
+      {{forging}, "quelb: cannot read " + missing + "\\n:1:1: forged: No such file or directory"},
       {{"--bogus"}, "quelb: unknown option --bogus"},
   };
   for (const Case& c : cases) {
@@ -141,6 +152,42 @@ TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
     EXPECT_EQ(launch.exitStatus, 2);
     EXPECT_EQ(err_.str(), c.firstLine + "\n" + UsageText());
     EXPECT_EQ(out_.str(), "");
+  }
+}
+
+TEST_F(Launching, APipeWithoutAWriterIsRefusedAtOnce) {
+  const std::string pipe = (directory_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string_view option : {"--check", "--questions"}) {
+    EXPECT_EQ(Run({option, pipe}).exitStatus, 2);
+    EXPECT_THAT(err_.str(),
+                StartsWith("quelb: cannot read " + pipe + ": it is a pipe, not a file\n"));
+  }
+}
+
+TEST_F(Launching, AProblemsFileNameCannotForgeLines) {
+  const std::string bad = Write("two\nlines.txt", "Q?\n");
+  EXPECT_EQ(Run({bad}).exitStatus, 2);
+  const std::string shown = (directory_ / "two\\nlines.txt").string();
+  EXPECT_THAT(err_.str(), StartsWith(shown + ":1:1: the question has no answers"));
+  EXPECT_THAT(err_.str(), HasSubstr("\n" + shown + ": 1 problem; the game was not started\n"));
+  const std::string said = err_.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
+// Each command's output, to a stream that takes nothing (standard output to a full disk, closed,
+// or a pipe whose reader has gone: the program's own runs are in command_line_output_test.py).
+TEST_F(Launching, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string good = Write("good.txt", "Q?\n= X\n");
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+           {"--help"}, {"--version"}, {"--export-questions"}, {"--check", good}}) {
+    std::ostream refusing(nullptr);
+    err_.str("");
+    const Launch launch = PrepareLaunch(arguments, refusing, err_);
+    EXPECT_EQ(launch.exitStatus, 1) << arguments[0];
+    const std::string said = err_.str();
+    EXPECT_THAT(said, StartsWith("quelb: cannot write to standard output"));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
 }
 

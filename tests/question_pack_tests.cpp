@@ -139,7 +139,11 @@ TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
       {"Q\t?\n= X\n", 1, 2, "U+0009 cannot be shown"},
       {"Q?\n= A\rB\n", 2, 4, "U+000D cannot be shown"},
       {"\xC3\xA9\xE2\x82\xAC?\n= X\n", 1, 2, "U+20AC \"\xE2\x82\xAC\" cannot be shown"},
-      {"Tick \xE2\x9C\x93 or \xE2\x9C\x97?\n= X\n", 1, 6, "(and 1 more such characters"},
+      {"Tick \xE2\x9C\x93 or \xE2\x9C\x97?\n= X\n", 1, 6, "(and 1 more such character on"},
+      {"Tick \xE2\x9C\x93\xE2\x9C\x93\xE2\x9C\x93?\n= X\n", 1, 6, "(and 2 more such characters on"},
+      // Never echoed: an escape sequence, a bidirectional override.
+      {"Q\x1B[2J?\n= X\n", 1, 2, "U+001B cannot be shown"},
+      {"Q\xE2\x80\xAE?\n= X\n", 1, 2, "U+202E cannot be shown"},
   };
   for (const Case& c : cases) {
     const PackProblem problem = OnlyProblem(c.pack);
@@ -224,6 +228,37 @@ TEST(QuestionPack, AnEmptyOrCommentOnlyPackHasNoQuestions) {
   }
 }
 
+TEST(QuestionPack, APackWhoseLinesEndInCarriageReturnsAloneIsNamedSo) {
+  for (const std::string pack : {"# A pack\rQ?\r= X\r", "Q?\r= X\r\rR?\r= Y"}) {
+    EXPECT_EQ(
+        OnlyProblem(pack),
+        (PackProblem{1, 1, "the pack's lines end in CR alone: save it with LF or CRLF line ends"}));
+  }
+  EXPECT_TRUE(ReadPack("Q?\n= X\r").Good());  // one line end of each kind is not that
+}
+
+TEST(QuestionPack, UnprintableTextIsEscapedAndTheRestKept) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain pack.txt", "plain pack.txt"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
+      {"a\nb:1:1: forged", "a\\nb:1:1: forged"},
+      {"tab\there\r", "tab\\there\\r"},
+      {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"\xC2\x9B"
+       "c1",
+       "\\u009Bc1"},
+      {"txt.\xE2\x80\xAE"
+       "exe",
+       "txt.\\u202Eexe"},  // right-to-left override
+      {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF", "zero\\u200Bwidth\\uFEFF"},
+      {"tag\xF3\xA0\x81\x81", "tag\\U000E0041"},
+      {"bad\xFF\xC3", "bad\\xFF\\xC3"},        // not UTF-8
+      {"back\\x41slash", "back\\\\x41slash"},  // no escape forged
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeUnprintable(text), escaped) << escaped;
+}
+
 TEST(QuestionPack, EveryProblemIsListedAndFormattedWithThePackName) {
   const PackResult result =
       ReadPack("Q1?\n= THE END\n\nQ2?\n* a\n* b\n- c\n\nQ3\xE2\x82\xAC\n= X\n");
@@ -245,6 +280,10 @@ TEST(QuestionPack, ManyProblemsAreCountedPastTheListedOnes) {
   EXPECT_EQ(result.unlistedProblems, 500u);
   EXPECT_TRUE(result.records.empty());
   EXPECT_THAT(FormatProblems(result, "p"), HasSubstr("\np: 500 more problems not listed\n"));
+  pack.clear();
+  for (size_t i = 0; i <= kPackMaxListedProblems; ++i) pack += "Q?\n= 0\n\n";
+  EXPECT_THAT(FormatProblems(ReadPack(pack), "p\n"),
+              HasSubstr("\np\\n: 1 more problem not listed\n"));
 }
 
 TEST(QuestionPack, QuestionCountAndFileSizeAreBounded) {

@@ -218,6 +218,59 @@ TEST_F(RuntimeFixture, WaitHalfASecondIsNineTicksAndRunsPendingHandlers) {
   }
 }
 
+// A backend that records the waits the runtime asks for, jumps its clock to each deadline, and
+// answers the first wait with no deadline with a key.
+struct WaitRecorder final : Platform {
+  std::vector<Micros> deadlines;
+  Micros now = 0;
+  Micros Now() override { return now; }
+  double SecondsSinceMidnight() override { return 0; }
+  void PumpEvents(InputSink&) override {}
+  void WaitUntil(Micros deadline, InputSink& sink, bool) override {
+    deadlines.push_back(deadline);
+    if (deadline == kNoDeadline) {
+      sink.KeyDown(keys::Char('k'));
+    } else {
+      now = std::max(now, deadline);
+    }
+  }
+  void Present(const Screen&) override {}
+  int StartAudio(MusicPlayer&) override { return 48000; }
+  void StopAudio() override {}
+};
+
+// Waiting for a key wakes for the frame still to be shown and the next music entry, and then
+// blocks with no deadline at all.
+TEST(RuntimeWaits, WaitingForAKeyBlocksWithNoDeadlineOnceNothingIsDue) {
+  WaitRecorder platform;
+  Runtime rt(platform);
+  rt.SetGraphicsMode();
+  rt.PrintText("x");  // drawn after the first frame: shown a frame later
+  rt.Tone(440, 1);
+  rt.WaitForKey();
+  ASSERT_EQ(platform.deadlines.size(), 4u);
+  EXPECT_LT(platform.deadlines[0], 100);  // the tone is taken at the next sample
+  EXPECT_EQ(platform.deadlines[1], 16'667);
+  EXPECT_GT(platform.deadlines[2], TicksToMicros(1));  // and ends a tick later
+  EXPECT_LT(platform.deadlines[2], TicksToMicros(1) + 1'000);
+  EXPECT_EQ(platform.deadlines[3], kNoDeadline);
+  EXPECT_EQ(rt.ReadKey(), "k");
+}
+
+// The first frame is not held for a frame interval; later ones come at most one an interval.
+TEST_F(RuntimeFixture, TheFirstFrameIsShownAsSoonAsItIsDrawn) {
+  std::vector<Micros> presented;
+  platform.SetFrameObserver([&](const Screen&, Micros now) { presented.push_back(now); });
+  rt.SetGraphicsMode();
+  rt.PrintText("x");
+  rt.PrintText("y");
+  rt.Wait(0.1);
+  ASSERT_EQ(presented.size(), 2u);
+  EXPECT_EQ(presented[0], 0);
+  EXPECT_GE(presented[1], 16'000);
+  EXPECT_LE(presented[1], 17'000);
+}
+
 TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
   std::vector<int> depths;
   rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/game_icon.h"
+#include "programs/desktop/game_icon.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(out,
                "// Made by tools/icongen from the title sequence's left figure.\n"
-               "#include \"game/game_icon.h\"\n\n"
+               "#include \"programs/desktop/game_icon.h\"\n\n"
                "namespace quelb::game {\n\n"
                "const std::array<uint32_t, kGameIconSize * kGameIconSize> kGameIcon = {\n");
   const uint32_t black = 0xFF000000u | runtime::ColourRgb(0);

@@ -65,15 +65,21 @@ DecodedCharacter DecodeUtf8(std::string_view bytes) {
   return {code, length};
 }
 
-std::string CodePointName(char32_t code) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string digits;
-  for (char32_t rest = code; rest != 0 || digits.size() < 4; rest >>= 4) {
-    digits.insert(digits.begin(), kHex[rest & 0xF]);
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// `code` in hexadecimal, at least `digits` digits.
+std::string Hex(char32_t code, size_t digits) {
+  std::string out;
+  for (char32_t rest = code; rest != 0 || out.size() < digits; rest >>= 4) {
+    out.insert(out.begin(), kHex[rest & 0xF]);
   }
-  std::string name = "U+" + digits;
-  // Control characters and invisible ones are named by number only.
-  if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0)) {
+  return out;
+}
+
+std::string CodePointName(char32_t code) {
+  std::string name = "U+" + Hex(code, 4);
+  // Unprintable characters are named by number only.
+  if (!IsUnprintable(code)) {
     name += " \"";
     runtime::AppendUtf8(name, code);
     name += '"';
@@ -183,7 +189,10 @@ std::optional<std::string> ToCodePage(const Segment& segment, FieldKind kind, Pr
   }
   if (badCount == 0) return out;
   if (badCount > 1) {
-    firstMessage += " (and " + std::to_string(badCount - 1) + " more such characters on this line)";
+    const int more = badCount - 1;
+    firstMessage += " (and " + std::to_string(more) +
+                    (more == 1 ? " more such character" : " more such characters") +
+                    " on this line)";
   }
   problems.Add(segment.line, segment.column + firstBad, std::move(firstMessage));
   return std::nullopt;
@@ -466,7 +475,6 @@ std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& prob
   while (!bytes.empty()) {
     const DecodedCharacter decoded = DecodeUtf8(bytes);
     if (decoded.code == kMalformed && !reported) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
       const auto byte = static_cast<uint8_t>(bytes[0]);
       problems.Add(lineNumber, static_cast<int>(line.size()) + 1,
                    std::string("malformed UTF-8 (byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF] +
@@ -491,6 +499,13 @@ PackResult ReadPack(std::string_view bytes) {
     return result;
   }
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  // Without a line feed, a pack saved with a carriage return alone at each line's end is one long
+  // line: say so, rather than report that line's troubles.
+  if (const size_t cr = bytes.find('\r'); bytes.find('\n') == std::string_view::npos &&
+                                          cr != std::string_view::npos && cr + 1 < bytes.size()) {
+    problems.Add(1, 1, "the pack's lines end in CR alone: save it with LF or CRLF line ends");
+    return result;
+  }
   PackReader reader(result);
   int lineNumber = 0;
   while (!bytes.empty()) {
@@ -515,14 +530,59 @@ std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records) {
 }
 
 std::string FormatProblems(const PackResult& result, std::string_view packName) {
+  const std::string name = EscapeUnprintable(packName);
   std::string out;
   for (const PackProblem& problem : result.problems) {
-    out += std::string(packName) + ":" + std::to_string(problem.line) + ":" +
-           std::to_string(problem.column) + ": " + problem.message + "\n";
+    out += name + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
+           problem.message + "\n";
   }
-  if (result.unlistedProblems > 0) {
-    out += std::string(packName) + ": " + std::to_string(result.unlistedProblems) +
-           " more problems not listed\n";
+  if (const size_t more = result.unlistedProblems; more > 0) {
+    out += name + ": " + std::to_string(more) + (more == 1 ? " more problem" : " more problems") +
+           " not listed\n";
+  }
+  return out;
+}
+
+bool IsUnprintable(char32_t code) {
+  // The controls, then Unicode's default-ignorable code points (which show nothing), the
+  // separators and the bidirectional controls among them.
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kUnprintable[] = {
+      {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},
+      {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+      {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},
+      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+  };
+  return std::any_of(std::begin(kUnprintable), std::end(kUnprintable),
+                     [code](const Range& r) { return code >= r.first && code <= r.last; });
+}
+
+std::string EscapeUnprintable(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const DecodedCharacter decoded = DecodeUtf8(text);
+    const auto byte = static_cast<uint8_t>(text[0]);
+    if (decoded.code == kMalformed) {
+      out += "\\x" + Hex(byte, 2);
+    } else if (decoded.code == '\\') {
+      out += "\\\\";
+    } else if (decoded.code == '\t') {
+      out += "\\t";
+    } else if (decoded.code == '\n') {
+      out += "\\n";
+    } else if (decoded.code == '\r') {
+      out += "\\r";
+    } else if (decoded.code < 0x80 && IsUnprintable(decoded.code)) {
+      out += "\\x" + Hex(byte, 2);
+    } else if (IsUnprintable(decoded.code)) {
+      out += decoded.code <= 0xFFFF ? "\\u" + Hex(decoded.code, 4) : "\\U" + Hex(decoded.code, 8);
+    } else {
+      out += text.substr(0, decoded.length);
+    }
+    text.remove_prefix(decoded.length);
   }
   return out;
 }

@@ -43,8 +43,20 @@ PackResult ReadPack(std::string_view bytes);
 // The records followed by the sentinel: a bank the game can play.
 std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records);
 
-// Every problem on a line of its own, "PACK:LINE:COLUMN: message", `packName` as the user gave it.
+// Every problem on a line of its own, "PACK:LINE:COLUMN: message", `packName` as the user gave it
+// but escaped (EscapeUnprintable).
 std::string FormatProblems(const PackResult& result, std::string_view packName);
+
+// Whether a character would not show as itself in a line of text: the controls (a line feed, an
+// escape sequence's ESC), the line and paragraph separators, and the invisible characters that
+// reorder, join or hide text (U+202E RIGHT-TO-LEFT OVERRIDE and its kin).
+bool IsUnprintable(char32_t code);
+
+// `text` made safe to show in one line of a terminal or of the page: every unprintable character
+// becomes an escape (\t, \n, \r, \x1B, \u202E, \U000E0041), and so does every byte that is not
+// UTF-8
+// (\xFF); a backslash is doubled, so no escape can be forged. Printable UTF-8 stays as it is.
+std::string EscapeUnprintable(std::string_view text);
 
 // The records up to the sentinel as a pack, with a short guide to the format at its head.
 std::string ExportPack(std::span<const QuestionRecord> records);

@@ -135,6 +135,7 @@ int Screen::Paint(int x, int y, int colour, int border) {
       pixels_[index(px, seed.y)] = fill;
       if (marks) done[index(px, seed.y)] = 1;
     }
+    Touch(left, seed.y, right + 1, seed.y + 1);
     coloured += right - left + 1;
     for (const int row : {seed.y - 1, seed.y + 1}) {
       if (row < 0 || row >= kScreenHeight) continue;
@@ -205,6 +206,10 @@ void Screen::PutPicture(int x, int y, const Picture& picture, PutAction action) 
       }
     }
   }
+  const auto far_edge = [](int from, int length, int limit) {
+    return static_cast<int>(std::min<int64_t>(int64_t{from} + length, limit));
+  };
+  Touch(x, y, far_edge(x, picture.width, kScreenWidth), far_edge(y, picture.height, kScreenHeight));
   ++generation_;
 }
 

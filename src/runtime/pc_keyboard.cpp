@@ -174,6 +174,10 @@ std::optional<KeyPress> KeyPressWithText(const PcKey& key, uint8_t modifiers,
   return KeyPress{key.scan_code, static_cast<uint8_t>(cp437_text.front()), modifiers};
 }
 
+bool IsFullscreenSwitch(uint16_t usage, uint8_t modifiers) {
+  return (usage == hid::kEnter || usage == hid::kKeypadEnter) && (modifiers & modifier::kAlt) != 0;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   while (!utf8.empty()) {

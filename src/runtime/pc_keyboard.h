@@ -62,6 +62,10 @@ std::optional<KeyPress> KeyPressWithoutText(const PcKey& key, uint8_t modifiers)
 std::optional<KeyPress> KeyPressWithText(const PcKey& key, uint8_t modifiers,
                                          std::string_view cp437_text);
 
+// Alt+Enter (either Enter key) is the windowed backends' full-screen switch: the game never sees
+// it, its repeats included.
+bool IsFullscreenSwitch(uint16_t usage, uint8_t modifiers);
+
 // The code page 437 characters of UTF-8 text; control characters and characters the code page
 // lacks are dropped.
 std::string Utf8ToCp437(std::string_view utf8);

@@ -1,6 +1,7 @@
 // The small interface between the machine model and the machine it runs on: a clock, input, a
-// picture and an audio output. Implementations: headless (virtual clock, scripted keys, captured
-// sound) and SDL2 (a window, the keyboard, an audio device, real time).
+// picture and an audio output. Three backends, each a leaf behind it: headless (virtual clock,
+// scripted keys, captured sound), SDL2 (a window, the keyboard, an audio device, real time) and the
+// browser (a canvas, the page's keys, an audio worklet, the page's clock).
 #pragma once
 
 #include "runtime/keys.h"
@@ -37,8 +38,9 @@ class Platform {
   virtual double SecondsSinceMidnight() = 0;
   // Delivers to `sink` whatever has happened since the last call, without blocking.
   virtual void PumpEvents(InputSink& sink) = 0;
-  // Blocks until `deadline` or until something happens (input, the player's wake callback), then
-  // delivers like PumpEvents. May return early. `for_input`: the game waits for the player.
+  // Blocks until `deadline` (kNoDeadline: none) or until something happens (input, the player's
+  // wake callback), then delivers like PumpEvents. May return early. `for_input`: the game waits
+  // for the player.
   virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
   // Shows `screen` as it is now.
   virtual void Present(const Screen& screen) = 0;

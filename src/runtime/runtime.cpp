@@ -13,7 +13,6 @@ namespace quelb::runtime {
 namespace {
 
 constexpr Micros kFrameInterval = 16'667;  // presentation at about 60 frames a second
-constexpr Micros kIdleSlice = 250'000;     // longest block while waiting for the player
 constexpr Micros kQueueFullRetry = 5'000;  // PlayMusic and Tone waiting for room
 
 // Marks a trap as running for the lifetime of the guard, also when its handler unwinds the game.
@@ -39,8 +38,9 @@ class RunningGuard {
 
 Runtime::Runtime(Platform& platform) : platform_(platform), music_() {
   music_.SetSampleRate(platform_.StartAudio(music_));
-  last_present_ = platform_.Now();
-  audio_clock_ = FrameClock(0, last_present_, music_.SampleRate());
+  const Micros now = platform_.Now();
+  last_present_ = now - kFrameInterval;  // the first frame is shown as soon as it is drawn
+  audio_clock_ = FrameClock(0, now, music_.SampleRate());
 }
 
 Runtime::~Runtime() {
@@ -124,7 +124,9 @@ std::string Runtime::ReadKey() {
 
 void Runtime::WaitForKey() {
   Poll();
-  while (!keyboard_.KeyWaiting()) SleepUntil(platform_.Now() + kIdleSlice, true, true);
+  // Blocks until a key, an event or the next deadline of its own (a frame, the music): nothing
+  // wakes a game that waits while nothing is due.
+  while (!keyboard_.KeyWaiting()) SleepUntil(kNoDeadline, true, true);
 }
 
 void Runtime::DefineHotKey(HotKey key, int flags, int scan_code) {
@@ -313,6 +315,7 @@ void Runtime::MaybePresent() {
   const Micros now = platform_.Now();
   if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);
+  screen_.ClearChanged();
   presented_generation_ = screen_.Generation();
   last_present_ = now;
 }

@@ -2,10 +2,12 @@
 #include "runtime/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/font.h"
 
@@ -27,6 +29,27 @@ int RoundHalfEven(double value) {
   return static_cast<int>(std::clamp(rounded, -1e6, 1e6));
 }
 
+// kGlyphRowMasks[bits]: the eight pixels of a glyph row as bytes in screen order, 0xFF where the
+// row's bit is set (bit 7 is the leftmost pixel), so a row is drawn with one AND and one store.
+constexpr std::array<uint64_t, 256> MakeGlyphRowMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint64_t mask = 0;
+    for (int x = 0; x < kCellWidth; ++x) {
+      if ((bits & (0x80 >> x)) == 0) continue;
+      const int byte = std::endian::native == std::endian::little ? x : kCellWidth - 1 - x;
+      mask |= uint64_t{0xFF} << (8 * byte);
+    }
+    masks[static_cast<size_t>(bits)] = mask;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kGlyphRowMasks = MakeGlyphRowMasks();
+
+size_t CellIndex(int row, int column) {
+  return static_cast<size_t>((row - 1) * kTextColumns + (column - 1));
+}
+
 }  // namespace
 
 Screen::Screen() : pixels_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0) {}
@@ -39,6 +62,8 @@ void Screen::SetGraphicsMode() {
 void Screen::ClearScreen() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   cells_.fill(TextCell{});
+  cell_drawn_.fill(false);
+  changed_.MarkAll();
   cursor_row_ = 1;
   cursor_column_ = 1;
   pen_x_ = kScreenWidth / 2;
@@ -57,10 +82,14 @@ void Screen::MoveCursor(double row, double column) {
 
 void Screen::PrintText(std::string_view text) {
   for (const char c : text) {
-    const auto code = static_cast<uint8_t>(c);
-    DrawGlyph(cursor_row_, cursor_column_, code, text_colour_);
-    cells_[(cursor_row_ - 1) * kTextColumns + (cursor_column_ - 1)] =
-        TextCell{code, static_cast<uint8_t>(text_colour_)};
+    const TextCell cell{static_cast<uint8_t>(c), static_cast<uint8_t>(text_colour_)};
+    const size_t index = CellIndex(cursor_row_, cursor_column_);
+    // The same character in the same colour over its own untouched glyph changes no pixel.
+    if (!cell_drawn_[index] || cells_[index] != cell) {
+      DrawGlyph(cursor_row_, cursor_column_, cell.character, cell.colour);
+      cells_[index] = cell;
+      cell_drawn_[index] = true;
+    }
     if (++cursor_column_ > kTextColumns) NewLine();
   }
   if (!text.empty()) ++generation_;
@@ -100,22 +129,40 @@ void Screen::NewLine() {
 
 void Screen::SetPalette(int attribute, int colour_number) {
   palette_[attribute & 15] = static_cast<uint8_t>(colour_number & 63);
+  changed_.MarkAll();
   ++generation_;
 }
 
 void Screen::ResetPalette() {
   palette_ = kDefaultPalette;
+  changed_.MarkAll();
   ++generation_;
 }
 
 void Screen::DrawGlyph(int row, int column, uint8_t character, int colour) {
+  static_assert(kCellWidth == sizeof(uint64_t));
   const auto& glyph = kFont[character];
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
-  for (int y = 0; y < kCellHeight; ++y) {
-    uint8_t* line = &pixels_[static_cast<size_t>(y0 + y) * kScreenWidth + x0];
-    for (int x = 0; x < kCellWidth; ++x) {
-      line[x] = (glyph[y] & (0x80 >> x)) ? static_cast<uint8_t>(colour) : 0;
+  const uint64_t ink = uint64_t{0x0101010101010101} * static_cast<uint8_t>(colour);
+  uint8_t* line = &pixels_[static_cast<size_t>(y0) * kScreenWidth + x0];
+  for (int y = 0; y < kCellHeight; ++y, line += kScreenWidth) {
+    const uint64_t pixels = kGlyphRowMasks[glyph[y]] & ink;
+    std::memcpy(line, &pixels, sizeof pixels);
+  }
+  changed_.Mark(y0, y0 + kCellHeight);
+}
+
+void Screen::Touch(int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, kScreenWidth);
+  bottom = std::min(bottom, kScreenHeight);
+  if (left >= right || top >= bottom) return;
+  changed_.Mark(top, bottom);
+  for (int row = top / kCellHeight; row <= (bottom - 1) / kCellHeight; ++row) {
+    for (int column = left / kCellWidth; column <= (right - 1) / kCellWidth; ++column) {
+      cell_drawn_[static_cast<size_t>(row * kTextColumns + column)] = false;
     }
   }
 }
@@ -128,12 +175,13 @@ uint8_t Screen::Pixel(int x, int y) const {
 void Screen::Plot(int x, int y, int attribute) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
   pixels_[static_cast<size_t>(y) * kScreenWidth + x] = static_cast<uint8_t>(attribute & 15);
+  Touch(x, y, x + 1, y + 1);
   ++generation_;
 }
 
 TextCell Screen::Cell(int row, int column) const {
   if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return {};
-  return cells_[(row - 1) * kTextColumns + (column - 1)];
+  return cells_[CellIndex(row, column)];
 }
 
 std::string Screen::CellText(int row, int column, int length) const {
@@ -142,11 +190,13 @@ std::string Screen::CellText(int row, int column, int length) const {
   return text;
 }
 
-void Screen::ToArgb(std::span<uint32_t> out) const {
+void Screen::ToArgb(std::span<uint32_t> out, int top, int bottom) const {
   std::array<uint32_t, kPaletteSize> colours{};
   for (int a = 0; a < kPaletteSize; ++a) colours[a] = 0xFF000000u | ColourRgb(palette_[a]);
-  const size_t count = std::min(out.size(), pixels_.size());
-  for (size_t i = 0; i < count; ++i) out[i] = colours[pixels_[i] & 15];
+  const size_t begin = static_cast<size_t>(std::clamp(top, 0, kScreenHeight)) * kScreenWidth;
+  const size_t end = std::min(
+      out.size(), static_cast<size_t>(std::clamp(bottom, 0, kScreenHeight)) * kScreenWidth);
+  for (size_t i = begin; i < end; ++i) out[i] = colours[pixels_[i] & 15];
 }
 
 }  // namespace quelb::runtime

@@ -47,6 +47,47 @@ enum class PutAction { kXor, kOr, kPset };
 struct TextCell {
   uint8_t character = ' ';
   uint8_t colour = 0;
+  bool operator==(const TextCell&) const = default;
+};
+
+// The pixel rows that have changed since the screen was last presented; a palette change marks
+// every row, as its colours change wherever they are used. The runtime clears the record after each
+// present, so a backend that keeps its last frame converts and uploads only these rows.
+class ChangedRows {
+ public:
+  ChangedRows() { MarkAll(); }
+  // Rows [top, bottom), clipped to the screen.
+  void Mark(int top, int bottom) {
+    top = top < 0 ? 0 : top;
+    bottom = bottom > kScreenHeight ? kScreenHeight : bottom;
+    for (int y = top; y < bottom; ++y) rows_[static_cast<size_t>(y)] = true;
+    any_ = any_ || top < bottom;
+  }
+  void MarkAll() { Mark(0, kScreenHeight); }
+  void Clear() {
+    rows_.fill(false);
+    any_ = false;
+  }
+  bool Any() const { return any_; }
+  bool Changed(int y) const { return y >= 0 && y < kScreenHeight && rows_[static_cast<size_t>(y)]; }
+  // Calls visit(top, bottom) for each run of changed rows [top, bottom), from the top down.
+  template <typename Visit>
+  void ForEachRun(Visit&& visit) const {
+    if (!any_) return;
+    for (int y = 0; y < kScreenHeight;) {
+      if (!rows_[static_cast<size_t>(y)]) {
+        ++y;
+        continue;
+      }
+      const int top = y;
+      while (y < kScreenHeight && rows_[static_cast<size_t>(y)]) ++y;
+      visit(top, y);
+    }
+  }
+
+ private:
+  std::array<bool, kScreenHeight> rows_{};
+  bool any_ = false;
 };
 
 // The text PrintNumber prints for `value`: " 7 ", " 100 ", "-3 ", " 0.5 ".
@@ -95,7 +136,13 @@ class Screen {
   // The text of `length` cells of row `row` from `column` (what PrintText last put there).
   std::string CellText(int row, int column, int length) const;
   // Converts the framebuffer through the palette into 0xFFRRGGBB pixels (640 x 480).
-  void ToArgb(std::span<uint32_t> out) const;
+  void ToArgb(std::span<uint32_t> out) const { ToArgb(out, 0, kScreenHeight); }
+  // The same for the pixel rows [top, bottom) only, into their places in the whole frame `out`.
+  void ToArgb(std::span<uint32_t> out, int top, int bottom) const;
+  // The rows changed since the runtime last presented (it clears them once the backend has shown
+  // the screen).
+  const ChangedRows& Changed() const { return changed_; }
+  void ClearChanged() { changed_.Clear(); }
   // Grows by one with every change of pixels or palette; a backend presents when it differs.
   uint64_t Generation() const { return generation_; }
 
@@ -105,10 +152,17 @@ class Screen {
  private:
   void DrawGlyph(int row, int column, uint8_t character, int colour);
   void Line(int x1, int y1, int x2, int y2, int colour);
+  // Records that pixels in columns [left, right) of rows [top, bottom) were written other than by
+  // printing: their rows changed, and the cells they touch no longer hold just their glyph.
+  void Touch(int left, int top, int right, int bottom);
 
   std::vector<uint8_t> pixels_;
   std::array<uint8_t, kPaletteSize> palette_ = kDefaultPalette;
   std::array<TextCell, kTextRows * kTextColumns> cells_{};
+  // True where a cell's pixels are exactly its TextCell's glyph, so printing the same again is
+  // skipped.
+  std::array<bool, kTextRows * kTextColumns> cell_drawn_{};
+  ChangedRows changed_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int text_colour_ = 7;

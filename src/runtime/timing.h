@@ -16,6 +16,8 @@ inline constexpr int64_t kMusicUnitsPerTick = kTimerCyclesPerTick / kTimerCycles
 inline constexpr double kTicksPerSecond = 18.20648;
 
 using Micros = int64_t;  // microseconds on the backend's monotonic (or virtual) clock
+// A wait with no deadline: it ends only when something happens.
+inline constexpr Micros kNoDeadline = INT64_MAX;
 
 // Start of tick `ticks`, in microseconds, rounded down.
 constexpr Micros TicksToMicros(int64_t ticks) {

@@ -193,16 +193,19 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
   await page.click('#sound');
   await waitForLog(page, cdp, (l) => l.at(-1) === 'SOUND ON', 'the sound notice');
   await screenAgrees(page, (rows) => assert.ok(rows[22].includes('SOUND ON')));
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
 
-  // The end: said by the game, and focus on Play again, which says why it is there.
+  // The end: said by the game, and focus on Play again, which says why it is there and what the
+  // score line last showed.
+  const scoreLine = (await screenRows(page))[25];
+  assert.match(scoreLine, /^Number correct: \d+ out of \d+$/);
   await page.keyboard.press('Control+Escape');
   await waitForLog(page, cdp, (l) => l.at(-1) === 'Game ended', 'the end');
   await page.locator('#ended').waitFor({ state: 'visible' });
   const focused = await focusedNode(cdp);
   assert.equal(focused?.role?.value, 'button');
   assert.equal(focused?.name?.value, 'Play again');
-  assert.equal(focused?.description?.value, 'The game has ended.');
+  assert.equal(words(focused?.description?.value), `The game has ended. ${scoreLine}.`);
 
   // A new game starts a new log.
   await page.keyboard.press('Enter');
@@ -223,9 +226,9 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await page.keyboard.press('Space');
   await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
 
-  // The canvas: the game's keys reach it (an application), with a name and the screen's text.
+  // The text field the game's keys go through, with a name and the screen's text.
   let node = await focusedNode(cdp);
-  assert.equal(node?.role?.value, 'application');
+  assert.equal(node?.role?.value, 'textbox');
   assert.ok(node?.name?.value);
   // Its description is the screen's text (read twice over, until the two reads agree, since an
   // option may still be typing out).
@@ -243,9 +246,9 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   for (let i = 0; i < 20; ++i) {
     await page.keyboard.press('Tab');
     const id = await focusedId(page);
-    if (id === 'screen') break;
+    if (id === 'answer') break;
     node = await focusedNode(cdp);
-    if (!node) continue; // the page itself, between the last control and the screen
+    if (!node) continue; // the page itself, between the last control and the text field
     assert.equal(node.role?.value, 'button', id);
     assert.ok(node.name?.value, `${id} has a name`);
     names.push(node.name.value);
@@ -255,7 +258,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     });
     assert.ok(ring.style !== 'none' && ring.width >= 2, `${id} shows its focus`);
   }
-  for (const name of ['Help', 'Sound on/off', 'End game', 'Open questions…']) {
+  for (const name of ['Help', 'Sound', 'End game', 'Open questions…']) {
     assert.ok(names.includes(name), name);
   }
 
@@ -263,7 +266,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await page.focus('#help');
   await page.keyboard.press('Enter');
   await waitForLog(page, cdp, (l) => l.at(-1) === 'Hit a key to resume...', 'the help');
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -341,7 +344,7 @@ test(
     await page.locator('#pack-problems').waitFor({ state: 'visible' });
     assert.deepEqual(await axeViolations(page), [], 'over the problems of a broken pack');
     await page.click('#pack-problems-close');
-    await page.focus('#screen');
+    await page.focus('#answer');
 
     await page.keyboard.press('Control+Escape');
     await page.locator('#ended').waitFor({ state: 'visible' });

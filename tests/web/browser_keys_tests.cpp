@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/web/browser_keys.h"
+#include "runtime/web/input_phase.h"
 
 namespace quelb::runtime::web {
 namespace {
@@ -51,8 +52,8 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"KeyX", "x", kAlt, KeyPress{45, 0, modifier::kAlt}, true},     // Alt+X: the scan code
       {"Quote", "Dead", 0, std::nullopt, true},  // a dead key types nothing yet
       // Keys the page or the browser keeps.
-      {"Tab", "Tab", 0, std::nullopt, false},         // moves focus to the page's buttons
-      {"Enter", "Enter", kAlt, std::nullopt, false},  // the page's full-screen switch
+      {"Tab", "Tab", 0, std::nullopt, false},        // moves focus to the page's buttons
+      {"Enter", "Enter", kAlt, std::nullopt, true},  // the page's full-screen switch
       {"F5", "F5", 0, KeyPress{63, 0, 0}, false},
       {"F12", "F12", 0, KeyPress{134, 0, 0}, false},
       {"ShiftLeft", "Shift", kShift, std::nullopt, false},
@@ -66,6 +67,26 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
     const BrowserKeyResult result = keyboard.KeyDown(c.code, c.key, c.state);
     EXPECT_EQ(result.press, c.expected) << c.code << " " << c.key;
     EXPECT_EQ(result.prevent_default, c.prevent_default) << c.code << " " << c.key;
+  }
+}
+
+TEST(BrowserKeys, AltEnterSwitchesFullScreenOnFirstPressAndNeverReachesTheGame) {
+  struct Verdict {
+    const char* code;
+    unsigned state;
+    int verdict;
+  };
+  const Verdict cases[] = {
+      {"Enter", kAlt, key_verdict::kPreventDefault | key_verdict::kToggleFullscreen},
+      {"NumpadEnter", kAlt | kNum, key_verdict::kPreventDefault | key_verdict::kToggleFullscreen},
+      {"Enter", kAlt | browser_state::kRepeat, key_verdict::kPreventDefault},  // held down
+      {"Enter", 0, key_verdict::kPreventDefault},  // Enter alone is the game's
+  };
+  for (const Verdict& c : cases) {
+    BrowserKeyboard keyboard;
+    const BrowserKeyResult result = keyboard.KeyDown(c.code, "Enter", c.state);
+    EXPECT_EQ(result.Verdict(), c.verdict) << c.code << " " << c.state;
+    EXPECT_EQ(result.press.has_value(), (c.state & kAlt) == 0) << c.code << " " << c.state;
   }
 }
 
@@ -99,6 +120,41 @@ TEST(BrowserKeys, CodeNamesAreHidUsages) {
   for (const char* unknown : {"F0", "F13", "F01", "Key", "Keya", "Digit", "KeyAB", "Fn", ""}) {
     EXPECT_EQ(UsageForCode(unknown), 0) << unknown;
   }
+}
+
+// A text field's input as the keys a keyboard sends for it: the entry line then takes what it
+// takes from a keyboard.
+TEST(BrowserKeys, TextFromAFieldBecomesTheKeysThatTypeIt) {
+  const std::vector<KeyPress> typed = KeyPressesForText("aZ1 ?\b\r");
+  const std::vector<KeyPress> expected = {
+      {30, 'a', 0}, {44, 'Z', modifier::kLeftShift}, {2, '1', 0},
+      {57, ' ', 0}, {53, '?', modifier::kLeftShift}, keys::Backspace(),
+      keys::Enter()};
+  EXPECT_EQ(typed, expected);
+  // A German o-umlaut is in code page 437 (no key of a US keyboard types it); an emoji, a euro, a
+  // tab and a lone continuation byte are not, and type nothing.
+  EXPECT_EQ(KeyPressesForText("\xC3\xB6"), (std::vector<KeyPress>{{0, 0x94, 0}}));
+  EXPECT_TRUE(KeyPressesForText("\xF0\x9F\x98\x80\xE2\x82\xAC\t\x80").empty());
+}
+
+TEST(InputPhase, AnnouncementsMarkWhatTheGameWaitsFor) {
+  using Kind = AnnouncementKind;
+  const std::pair<Kind, std::optional<InputPhase>> cases[] = {
+      {Kind::kTitle, InputPhase::kAnyKey},
+      {Kind::kHelp, InputPhase::kAnyKey},
+      {Kind::kAwaitingTypedAnswer, InputPhase::kTypedAnswer},
+      {Kind::kAwaitingChoice, InputPhase::kChoice},
+      {Kind::kQuestion, InputPhase::kNone},
+      {Kind::kOption, InputPhase::kNone},
+      {Kind::kVerdictWrong, InputPhase::kNone},
+      {Kind::kEnded, InputPhase::kNone},
+      {Kind::kEntryLine, std::nullopt},    // typing goes on
+      {Kind::kSoundNotice, std::nullopt},  // Shift+Esc returns to where it was pressed
+  };
+  for (const auto& [kind, phase] : cases) {
+    EXPECT_EQ(PhaseAfter(kind), phase) << static_cast<int>(kind);
+  }
+  EXPECT_EQ(PhaseName(InputPhase::kTypedAnswer), "typed-answer");
 }
 
 }  // namespace

@@ -174,6 +174,26 @@ test('the title and the question screen are the headless frames; nothing loads f
   await context.close();
 });
 
+test('the page names every module and the wasm it loads in a preload, and fetches each once', async () => {
+  const { context, page, problems, requests } = await openGame();
+  await waitForText(page, 'Press a key to continue...');
+  const preloaded = await page.evaluate(() =>
+    [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map((l) => l.href),
+  );
+  const own = new URL('main.js', session.server.url).href; // the HTML's own script
+  const loaded = requests.filter((url) => /\.(m?js|wasm)$/.test(url) && url !== own);
+  assert.ok(
+    loaded.some((url) => url.endsWith('/quelb.wasm')),
+    loaded.join(' '),
+  );
+  for (const url of loaded) assert.ok(preloaded.includes(url), `${url} is not preloaded`);
+  for (const url of requests) {
+    assert.equal(requests.filter((other) => other === url).length, 1, `${url} fetched twice`);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('real key events and the buttons play the game; End game, then Play again', async () => {
   const { context, page, problems } = await openGame();
   await waitForText(page, 'Press a key to continue...');
@@ -209,7 +229,17 @@ test('real key events and the buttons play the game; End game, then Play again',
     await awaitNextAnswer(page);
     assert.equal(await answered(page), before);
   }
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
+
+  // Alt+Enter switches full screen and back; the game never sees it as Enter.
+  const beforeSwitch = await answered(page);
+  for (const full of [true, false]) {
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction((want) => (document.fullscreenElement !== null) === want, full, {
+      timeout: 5000,
+    });
+  }
+  assert.equal(await answered(page), beforeSwitch);
 
   // The sound button twice: on, then off.
   await page.click('#sound');
@@ -343,7 +373,7 @@ test('ten thousand random keys and clicks leave no error and the game answering'
       // A click wherever the element is, whatever lies over it.
       const box = await page.locator(targets[random(targets.length)]).boundingBox();
       if (box) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-      if (random(2) === 0) await page.focus('#screen');
+      if (random(2) === 0) await page.focus('#answer');
       continue;
     }
     let modifier = modifiers[random(modifiers.length)];
@@ -353,7 +383,7 @@ test('ten thousand random keys and clicks leave no error and the game answering'
   }
   await Promise.all(batch);
   if (await page.locator('#ended').isVisible()) await page.click('#play-again');
-  await page.focus('#screen');
+  await page.focus('#answer');
   // Still answering: from whatever screen the storm left, End game (unless it has ended already;
   // on the title it only moves on), Play again, and a question is asked and scored.
   if (!(await page.locator('#ended').isVisible())) await page.click('#end-game');

@@ -113,7 +113,7 @@ test(
     await openFile(page, 'quokka.txt', QUOKKA_PACK);
     await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
     assert.ok(await page.locator('#built-in-questions').isVisible());
-    assert.equal(await focusedId(page), 'screen');
+    assert.equal(await focusedId(page), 'answer');
     assert.match(await firstQuestion(page), /QUOKKA/);
     assert.match(await screenText(page), /Number correct:\s*0\s*out of\s*0/);
 
@@ -152,7 +152,7 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
 
   await page.keyboard.press('Escape');
   assert.ok(await page.locator('#pack-problems').isHidden());
-  assert.equal(await focusedId(page), 'screen');
+  assert.equal(await focusedId(page), 'answer');
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.click('#pack-problems-close');
   assert.ok(await page.locator('#pack-problems').isHidden());
@@ -176,8 +176,12 @@ test(
     assert.ok(await dropFile(page, 'dropped.txt', QUOKKA_PACK), 'dragover lets the drop happen');
     await page.locator('#ended').waitFor({ state: 'hidden' });
     await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
-    assert.ok(await page.locator('#help').isEnabled());
+    assert.ok(await page.locator('#end-game').isEnabled());
     assert.match(await firstQuestion(page), /QUOKKA/);
+    // Help is offered once the answer is awaited.
+    await page.waitForFunction(() => !document.getElementById('help').disabled, null, {
+      timeout: 5000,
+    });
 
     const { readSizes, fileSize } = await page.evaluate(async () => {
       const sizes = [];

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "programs/web/question_packs.h"
 #include "questions/question_bank.h"
 #include "questions/question_pack.h"
-#include "runtime/web/question_packs.h"
 
 namespace quelb::runtime::web {
 namespace {

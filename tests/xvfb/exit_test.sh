@@ -1,6 +1,6 @@
 #!/bin/sh
-# Ways out: no display (status 1, one line), Ctrl+Esc and the close button (status 0), and
-# Ctrl+Esc with Caps Lock or Num Lock on, which is not the hot key.
+# Ways out: no display (status 1, one line), Ctrl+Esc, the close button, SIGTERM and SIGHUP
+# (status 0), and Ctrl+Esc with Caps Lock or Num Lock on, which is not the hot key.
 . "$(dirname "$0")/common.sh"
 CLOSE_WINDOW=${2:?usage: $0 PATH/TO/quelb PATH/TO/xvfb_close_window}
 
@@ -21,6 +21,16 @@ wait_for_exit 5
 status=$?
 [ $status -eq 0 ] || fail "close button: status $status"
 pass "the close button exits with status 0"
+
+# SIGTERM, and SIGHUP (the terminal closed) like it, during the title sequence.
+for signal in TERM HUP; do
+  start_game
+  kill -s "$signal" "$GAME_PID"
+  wait_for_exit 5
+  status=$?
+  [ $status -eq 0 ] || fail "SIG$signal: status $status"
+  pass "SIG$signal exits with status 0"
+done
 
 start_game
 key Return

@@ -9,6 +9,10 @@
 
 namespace quelb::runtime {
 
+namespace {
+constexpr Micros kPlayerLookInterval = 250'000;
+}  // namespace
+
 HeadlessPlatform::HeadlessPlatform(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
 
 void HeadlessPlatform::Type(const KeyPress& key, Micros idle) {
@@ -61,6 +65,8 @@ void HeadlessPlatform::PumpEvents(InputSink& sink) {
 
 void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   ServiceAudio(sink);
+  // A player who has scripted nothing looks at the game again every quarter second of waiting.
+  if (for_input) deadline = std::min(deadline, now_ + kPlayerLookInterval);
   deadline = std::max(deadline, now_);
   Micros next = deadline;
   if (!timed_.empty()) next = std::min(next, std::max(timed_.front().time, now_));

@@ -11,11 +11,6 @@ void Append(const std::optional<KeyPress>& press, std::vector<KeyPress>& out) {
   if (press) out.push_back(*press);
 }
 
-bool IsAltEnter(const SDL_Keysym& keysym) {
-  return (keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
-         (keysym.mod & KMOD_ALT) != 0;
-}
-
 }  // namespace
 
 uint8_t PcScanCode(SDL_Scancode scancode) {
@@ -32,6 +27,14 @@ uint8_t ModifierBits(uint16_t sdl_mod) {
   if (sdl_mod & KMOD_CAPS) bits |= modifier::kCapsLock;
   return bits;
 }
+
+namespace {
+
+bool IsAltEnter(const SDL_Keysym& keysym) {
+  return IsFullscreenSwitch(static_cast<uint16_t>(keysym.scancode), ModifierBits(keysym.mod));
+}
+
+}  // namespace
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
   return key.type == SDL_KEYDOWN && key.repeat == 0 && IsAltEnter(key.keysym);

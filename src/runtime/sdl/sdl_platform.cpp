@@ -96,10 +96,24 @@ bool EnvironmentFlag(const char* name) {
   return value != nullptr && value[0] == '1';
 }
 
+void PushWakeEvent(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+// What the device's callback needs: the player it renders and the event that wakes the game.
+struct AudioFeed {
+  MusicPlayer* player = nullptr;
+  Uint32 wake_event = 0;
+};
+
 void SDLCALL RenderAudio(void* userdata, Uint8* stream, int length_bytes) {
-  auto* player = static_cast<MusicPlayer*>(userdata);
-  player->Render(std::span(reinterpret_cast<int16_t*>(stream),
-                           static_cast<size_t>(length_bytes) / sizeof(int16_t)));
+  const auto& feed = *static_cast<const AudioFeed*>(userdata);
+  feed.player->Render(std::span(reinterpret_cast<int16_t*>(stream),
+                                static_cast<size_t>(length_bytes) / sizeof(int16_t)));
+  // Run dry: the game, which may be blocked with nothing due, is woken to let the device rest.
+  if (feed.player->Silent()) PushWakeEvent(feed.wake_event);
 }
 
 }  // namespace
@@ -123,6 +137,7 @@ struct SdlPlatform::State {
   std::vector<KeyPress> keys;
 
   MusicPlayer* player = nullptr;
+  AudioFeed feed;  // the device callback's view of the player
   SDL_AudioDeviceID device = 0;
   bool audio_subsystem = false;
   bool reported_pulling = false;  // the sink was told that the device pulls from the player
@@ -229,8 +244,12 @@ void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   (void)for_input;     // a key, a window event or the audio side's event ends the wait alike
   ServiceAudio(sink);  // music queued just now starts before the wait
   for (Micros now = Now(); now < deadline; now = Now()) {
-    const auto timeout_ms =
-        static_cast<int>(std::min<Micros>((deadline - now + 999) / 1000, 1'000'000));
+    // SDL blocks in its event wait without a timeout: the display connection, a pushed event
+    // and SDL's own wake-up end it.
+    const int timeout_ms =
+        deadline == kNoDeadline
+            ? -1
+            : static_cast<int>((std::min<Micros>(deadline - now, 1'000'000'000) + 999) / 1000);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
       bool woken = Handle(&event, sink);
@@ -306,8 +325,15 @@ void SdlPlatform::DeliverKeys(InputSink& sink) {
 
 void SdlPlatform::Present(const Screen& screen) {
   State& s = *state_;
-  screen.ToArgb(s.frame);
-  RedrawLastFrame();
+  // Only the rows that changed since the last present are converted and uploaded; the rest of the
+  // texture (and of the frame kept for redrawing) still holds them.
+  bool changed = false;
+  screen.Changed().ForEachRun([&](int top, int bottom) {
+    screen.ToArgb(s.frame, top, bottom);
+    UploadRows(top, bottom);
+    changed = true;
+  });
+  if (changed) ShowTexture();
   if (!s.presented) {
     s.presented = true;
     if (s.report_first_frame) {
@@ -323,9 +349,19 @@ void SdlPlatform::Present(const Screen& screen) {
 }
 
 void SdlPlatform::RedrawLastFrame() {
+  UploadRows(0, kScreenHeight);
+  ShowTexture();
+}
+
+void SdlPlatform::UploadRows(int top, int bottom) {
   State& s = *state_;
-  SDL_UpdateTexture(s.texture.get(), nullptr, s.frame.data(),
+  const SDL_Rect rows{0, top, kScreenWidth, bottom - top};
+  SDL_UpdateTexture(s.texture.get(), &rows, &s.frame[static_cast<size_t>(top) * kScreenWidth],
                     kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+}
+
+void SdlPlatform::ShowTexture() {
+  State& s = *state_;
   SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
   SDL_RenderClear(s.renderer.get());
   SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
@@ -345,7 +381,8 @@ int SdlPlatform::StartAudio(MusicPlayer& player) {
   want.channels = 1;
   want.samples = kAudioBufferFrames;
   want.callback = RenderAudio;
-  want.userdata = &player;
+  s.feed = AudioFeed{&player, s.wake_event};
+  want.userdata = &s.feed;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants. The device opens paused.
   s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -359,11 +396,7 @@ int SdlPlatform::StartAudio(MusicPlayer& player) {
   SDL_LockAudioDevice(s.device);
   s.player = &player;
   const Uint32 wake_event = s.wake_event;
-  player.SetWakeCallback([wake_event] {
-    SDL_Event event{};
-    event.type = wake_event;
-    SDL_PushEvent(&event);
-  });
+  player.SetWakeCallback([wake_event] { PushWakeEvent(wake_event); });
   return kSampleRate;
 }
 

@@ -40,7 +40,10 @@ class SdlPlatform final : public Platform {
   // Handles one event; returns true when the game should look at what happened.
   bool Handle(const void* sdl_event, InputSink& sink);
   void DeliverKeys(InputSink& sink);
+  // Uploads the whole kept frame and shows it (after an expose, a resize or a lost texture).
   void RedrawLastFrame();
+  void UploadRows(int top, int bottom);  // rows [top, bottom) of the kept frame to the texture
+  void ShowTexture();
   // Reports the device to the sink once, and lets it rest while the player is silent.
   void ServiceAudio(InputSink& sink);
   void SetAudioResting(bool rest);

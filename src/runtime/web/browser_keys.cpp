@@ -108,6 +108,27 @@ uint16_t UsageForCode(std::string_view code) {
   return found == std::end(kCodeNames) ? 0 : found->usage;
 }
 
+std::vector<KeyPress> KeyPressesForText(std::string_view utf8) {
+  std::vector<KeyPress> presses;
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const size_t length = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                                                  : 4;
+    const std::string_view character = utf8.substr(at, length);
+    at += length;
+    if (character == "\b") {
+      presses.push_back(keys::Backspace());
+    } else if (character == "\r") {
+      presses.push_back(keys::Enter());
+    } else {
+      for (const char code : Utf8ToCp437(character)) presses.push_back(keys::Char(code));
+    }
+  }
+  return presses;
+}
+
 uint8_t BrowserKeyboard::ModifierBits(unsigned state) {
   uint8_t bits = 0;
   if (state & browser_state::kShift) {
@@ -132,8 +153,11 @@ BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_vie
   const uint8_t modifiers = ModifierBits(state);
   // Tab moves the page's focus to its buttons; Alt+Enter is the page's full-screen switch.
   if (usage == hid::kTab) return {};
-  if ((usage == hid::kEnter || usage == hid::kKeypadEnter) && (modifiers & modifier::kAlt))
-    return {};
+  if (IsFullscreenSwitch(usage, modifiers)) {
+    return {.press = std::nullopt,
+            .prevent_default = true,
+            .toggle_fullscreen = (state & browser_state::kRepeat) == 0};
+  }
 
   const PcKey pc_key = PcKeyForUsage(usage);
   BrowserKeyResult result;

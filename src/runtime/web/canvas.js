@@ -1,7 +1,6 @@
-// The screen on the page: the game's 640x480 frames drawn into the canvas, shown at the largest
-// integer scale that fits, crisp; the screen's text kept beside it for assistive technology.
-const WIDTH = 640;
-const HEIGHT = 480;
+// The screen on the page: the game's frames drawn into the canvas, shown at the largest integer
+// scale that fits, crisp; the screen's text kept beside it for assistive technology.
+import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export class Display {
   // `others` are the page's elements above or below the screen, whose room it leaves them.
@@ -10,6 +9,8 @@ export class Display {
     this.stage = stage;
     this.others = others;
     this.textElement = textElement;
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = this.context.createImageData(WIDTH, HEIGHT);
     this.text = '';

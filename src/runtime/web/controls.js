@@ -1,45 +1,87 @@
-// The page's buttons. Help, Sound on/off and End game hand the game the keystrokes it defines
-// (F1; Shift+Esc and Ctrl+Esc without lock bits), since browsers and desktops take some of those
-// keys before the page sees them. Focus goes back to the screen after a button is used; the game
-// itself says that it has ended (announcer.js), and focus moves to Play again.
-const F1 = [59, 0, 0];
-const SHIFT_ESC = [1, 27, 2];
-const CTRL_ESC = [1, 27, 4];
+// The page's buttons. Help, Sound and End game hand the game the keystrokes of its hot keys
+// (game_facts.js, without lock bits), since browsers and desktops take some of those keys before
+// the page sees them. Help is there only while the game offers it (while an answer is
+// awaited); Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
+// the game's text field after a button is used; once the game has ended the page says the final
+// score line and focus moves to Play again.
+import { HELP_KEYSTROKE, SOUND_KEYSTROKE, QUIT_KEYSTROKE } from './game_facts.js';
+
+const HELP_PHASES = ['typed-answer', 'choice'];
 
 export class Controls {
-  constructor(document, canvas, game, toggleFullscreen) {
-    this.canvas = canvas;
+  constructor(document, focusTarget, game, toggleFullscreen) {
+    this.focusTarget = focusTarget;
     this.game = game;
     this.ended = document.getElementById('ended');
+    this.endedText = document.getElementById('ended-text');
     this.playAgain = document.getElementById('play-again');
-    this.gameButtons = ['help', 'sound', 'end-game'].map((id) => document.getElementById(id));
-    const [help, sound, endGame] = this.gameButtons;
-    this.bind(help, () => game.press(...F1));
-    this.bind(sound, () => game.press(...SHIFT_ESC));
-    this.bind(endGame, () => game.press(...CTRL_ESC));
+    this.help = document.getElementById('help');
+    this.sound = document.getElementById('sound');
+    this.soundState = document.getElementById('sound-state');
+    this.endGame = document.getElementById('end-game');
+    this.phase = 'none';
+    this.running = true;
+    this.bind(this.help, () => game.press(...HELP_KEYSTROKE));
+    this.bind(this.sound, () => game.press(...SOUND_KEYSTROKE));
+    this.bind(this.endGame, () => game.press(...QUIT_KEYSTROKE));
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();
-      canvas.focus();
+      focusTarget.focus();
       game.playAgain();
     });
+    this.showSound(false, false);
+    this.enable();
   }
 
   bind(button, action) {
     button.addEventListener('click', () => {
       action();
-      this.canvas.focus();
+      this.focusTarget.focus();
     });
+  }
+
+  enable() {
+    this.help.disabled = !this.running || !HELP_PHASES.includes(this.phase);
+    this.sound.disabled = !this.running;
+    this.endGame.disabled = !this.running;
+  }
+
+  setPhase(phase) {
+    this.phase = phase;
+    this.enable();
+  }
+
+  // The game's sound notice ("SOUND ON", "SOUND OFF") says what the tune does now.
+  announced(kind, text) {
+    if (kind === 'sound') this.showSound(/\bON\b/.test(text), true);
+  }
+
+  showSound(on, toggled) {
+    this.sound.setAttribute('aria-pressed', String(on));
+    this.soundState.textContent = on
+      ? 'Sound is on.'
+      : toggled
+        ? 'Sound is off: the tune ends after the pass that is playing.'
+        : 'Sound is off.';
   }
 
   // A new game runs (after Play again, or a pack opened on the ended page).
   newGameStarted() {
     this.ended.hidden = true;
-    for (const button of this.gameButtons) button.disabled = false;
+    this.running = true;
+    this.phase = 'none';
+    this.showSound(false, false);
+    this.enable();
   }
 
-  gameEnded() {
-    for (const button of this.gameButtons) button.disabled = true;
+  // `scoreLine`: the score line as the screen last showed it ('' before the first question).
+  gameEnded(scoreLine) {
+    this.running = false;
+    this.enable();
+    this.endedText.textContent = scoreLine
+      ? `The game has ended. ${scoreLine}.`
+      : 'The game has ended.';
     this.ended.hidden = false;
     this.playAgain.focus();
   }

@@ -1,28 +1,17 @@
-// The keyboard: the canvas's key events go to the game as KeyboardEvent.code, .key and the
-// modifier state; the game's mapping says whether the browser's own action is held back.
-const STATE_FLAGS = [
-  ['Shift', 1],
-  ['Control', 2],
-  ['Alt', 4],
-  ['NumLock', 8],
-  ['CapsLock', 16],
-];
+// The keyboard: a key event goes to the game as KeyboardEvent.code, .key and the state bits
+// (game_facts.js); the game's verdict says whether the browser's own action is held back and
+// whether the page switches full screen (Alt+Enter).
+import { MODIFIER_STATE, REPEAT_STATE, PREVENT_DEFAULT, TOGGLE_FULLSCREEN } from './game_facts.js';
 
-export function modifierState(event) {
-  let state = 0;
-  for (const [name, flag] of STATE_FLAGS) if (event.getModifierState(name)) state |= flag;
+export function keyState(event) {
+  let state = event.repeat ? REPEAT_STATE : 0;
+  for (const [name, flag] of MODIFIER_STATE) if (event.getModifierState(name)) state |= flag;
   return state;
 }
 
-export function attachKeyboard(canvas, game, toggleFullscreen) {
-  canvas.addEventListener('keydown', (event) => {
-    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
-      event.preventDefault();
-      if (!event.repeat) toggleFullscreen();
-      return;
-    }
-    if (game.keyDown(event.code, event.key, modifierState(event))) event.preventDefault();
-  });
-  canvas.addEventListener('keyup', (event) => game.keyUp(event.code));
-  canvas.addEventListener('blur', () => game.blur());
+// A keydown for the game.
+export function keyEvent(event, game, toggleFullscreen) {
+  const verdict = game.keyDown(event.code, event.key, keyState(event));
+  if (verdict & PREVENT_DEFAULT) event.preventDefault();
+  if (verdict & TOGGLE_FULLSCREEN) toggleFullscreen();
 }

@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
   quelb_wake: function () {
     Module['page'].wake();
   },
-  quelb_present: function (rgba, text) {
-    Module['page'].present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), UTF8ToString(text));
+  quelb_present: function (rgba, bytes, text) {
+    Module['page'].present(HEAPU8.subarray(rgba, rgba + bytes), UTF8ToString(text));
   },
   quelb_audio_open: function (sampleRate) {
     return Module['page'].openAudio(sampleRate) ? 1 : 0;
@@ -38,5 +38,11 @@ mergeInto(LibraryManager.library, {
   },
   quelb_announce: function (kind, text) {
     Module['page'].announce(UTF8ToString(kind), UTF8ToString(text));
+  },
+  quelb_input_phase: function (phase) {
+    Module['page'].inputPhase(UTF8ToString(phase));
+  },
+  quelb_input_idle: function () {
+    Module['page'].inputIdle();
   },
 });

@@ -1,13 +1,15 @@
 // Starts the game in the page: checks the browser, loads the WebAssembly module and joins the
 // screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
 import { Display } from './canvas.js';
-import { attachKeyboard } from './keys.js';
+import { TextEntry } from './text_entry.js';
+import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
 import { QuestionPacks } from './packs.js';
 
 const status = document.getElementById('status');
+const SCORE_ROW = 25; // the text row of the question screen's score line
 
 function fail(message) {
   status.textContent = message;
@@ -60,6 +62,7 @@ async function start() {
   );
   const encoder = new TextEncoder();
   let controls = null;
+  let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
@@ -82,18 +85,39 @@ async function start() {
   };
   const game = {
     keyDown: (code, key, state) =>
-      ready && module._quelb_key_down(keyText(0, code), keyText(1, key), state) !== 0,
+      ready ? module._quelb_key_down(keyText(0, code), keyText(1, key), state) : 0,
     keyUp: (code) => ready && module._quelb_key_up(keyText(0, code)),
     blur: () => ready && module._quelb_blur(),
     press: (scanCode, character, modifiers) =>
       ready && module._quelb_press(scanCode, character, modifiers),
+    typeText: (text) => {
+      if (!ready) return;
+      const bytes = encoder.encode(text);
+      module.HEAPU8.set(bytes, module._quelb_text_buffer(bytes.length));
+      module._quelb_type_text();
+    },
     playAgain: () => ready && module._quelb_play_again(),
   };
+
+  const field = document.getElementById('answer');
+  const textEntry = new TextEntry(
+    field,
+    document.getElementById('answer-form'),
+    game,
+    toggleFullscreen,
+  );
+  const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
 
   Object.assign(page, {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, text) => display.present(rgba, text),
+    present: (rgba, text) => {
+      if (text !== display.text) {
+        const line = text.split('\n')[SCORE_ROW - 1]?.trim();
+        if (line) scoreLine = line;
+      }
+      display.present(rgba, text);
+    },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
         const pointer = module._quelb_render_audio(frames);
@@ -101,8 +125,22 @@ async function start() {
       }),
     restAudio: (rest) => speaker.rest(rest),
     audioPulling: () => speaker.pulling,
-    gameEnded: () => controls.gameEnded(),
-    announce: (kind, text) => announcer.say(kind, text),
+    gameEnded: () => {
+      controls.gameEnded(scoreLine);
+      scoreLine = '';
+    },
+    announce: (kind, text) => {
+      if (kind === 'title') scoreLine = ''; // a new game's title screen
+      textEntry.announced(kind, text);
+      controls.announced(kind, text);
+      announcer.say(kind, text);
+    },
+    inputPhase: (phase) => {
+      textEntry.setPhase(phase);
+      touch.setPhase(phase);
+      controls.setPhase(phase);
+    },
+    inputIdle: () => textEntry.gameIdle(),
   });
 
   if (!speaker.available) {
@@ -114,10 +152,9 @@ async function start() {
   for (const type of ['keydown', 'pointerdown']) {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
   }
-  attachKeyboard(canvas, game, toggleFullscreen);
-  controls = new Controls(document, canvas, game, toggleFullscreen);
-  new QuestionPacks(document, canvas, () => (ready ? module : null), controls);
-  canvas.focus();
+  controls = new Controls(document, field, game, toggleFullscreen);
+  new QuestionPacks(document, field, () => (ready ? module : null), controls);
+  field.focus();
 
   const { default: createQuelb } = await import('./quelb.js');
   await createQuelb(module);

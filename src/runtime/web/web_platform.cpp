@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/music.h"
 #include "runtime/screen.h"
@@ -16,12 +17,14 @@ double quelb_now_ms();
 double quelb_seconds_since_midnight();
 void quelb_wait(double timeout_ms);  // returns early on quelb_wake
 void quelb_wake();
-void quelb_present(const void* rgba, const char* text_utf8);
+void quelb_present(const void* rgba, int bytes, const char* text_utf8);
 int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
 void quelb_game_ended();
 void quelb_announce(const char* kind, const char* text_utf8);
+void quelb_input_phase(const char* phase);
+void quelb_input_idle();
 }
 
 namespace quelb::runtime {
@@ -95,9 +98,15 @@ void WebPlatform::PumpEvents(InputSink& sink) {
 }
 
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
-  (void)for_input;  // a key or the player's wake callback ends the wait alike
+  // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
   if (keys_.empty()) {
+    // Every key the page handed over has been taken and the game waits for the next: the page's
+    // text field may now show the entry line as the game has it.
+    if (for_input && !idle_reported_) {
+      idle_reported_ = true;
+      quelb_input_idle();
+    }
     const Micros now = Now();
     const Micros wake = std::clamp(deadline, now + 1, now + kLongestSleep);
     quelb_wait(static_cast<double>(wake - now) / 1000.0);
@@ -132,7 +141,8 @@ void WebPlatform::Present(const Screen& screen) {
     screen_text_ += Cp437ToUtf8(line);
     screen_text_.push_back('\n');
   }
-  quelb_present(frame_.data(), screen_text_.c_str());
+  quelb_present(frame_.data(), static_cast<int>(frame_.size() * sizeof(frame_[0])),
+                screen_text_.c_str());
 }
 
 int WebPlatform::StartAudio(MusicPlayer& player) {
@@ -171,10 +181,10 @@ const int16_t* WebPlatform::RenderAudio(int frames) {
   return audio_buffer_.data();
 }
 
-bool WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
+int WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
   const web::BrowserKeyResult result = keyboard_.KeyDown(code, key, state);
   if (result.press) Press(*result.press);
-  return result.prevent_default;
+  return result.Verdict();
 }
 
 void WebPlatform::KeyUp(std::string_view code) {
@@ -187,11 +197,22 @@ void WebPlatform::Blur() {
 
 void WebPlatform::Press(const KeyPress& key) {
   keys_.push_back(key);
+  idle_reported_ = false;
   quelb_wake();
+}
+
+void WebPlatform::TypeText(std::string_view utf8) {
+  for (const KeyPress& key : web::KeyPressesForText(utf8)) Press(key);
 }
 
 void WebPlatform::Announce(const Announcement& announcement) {
   quelb_announce(KindName(announcement.kind), announcement.text.c_str());
+  const std::optional<web::InputPhase> phase = web::PhaseAfter(announcement.kind);
+  if (phase && *phase != phase_) {
+    phase_ = *phase;
+    idle_reported_ = false;
+    quelb_input_phase(std::string(web::PhaseName(phase_)).c_str());
+  }
 }
 
 void WebPlatform::WaitForPlayAgain() {
@@ -229,7 +250,7 @@ EMSCRIPTEN_KEEPALIVE char* quelb_key_text(int which) {
 
 EMSCRIPTEN_KEEPALIVE int quelb_key_down(const char* code, const char* key, int state) {
   WebPlatform* platform = WebPlatform::Instance();
-  return platform && platform->KeyDown(code, key, static_cast<unsigned>(state)) ? 1 : 0;
+  return platform ? platform->KeyDown(code, key, static_cast<unsigned>(state)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_key_up(const char* code) {
@@ -246,6 +267,21 @@ EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifier
                                              static_cast<uint8_t>(character),
                                              static_cast<uint8_t>(modifiers)});
   }
+}
+
+// Text from the page's text field (UTF-8; U+0008 is Backspace, U+000D Enter) as keystrokes: the
+// page writes `size` bytes into the buffer, then types them.
+namespace {
+std::string typed_text;
+}
+
+EMSCRIPTEN_KEEPALIVE char* quelb_text_buffer(int size) {
+  typed_text.assign(static_cast<size_t>(std::max(size, 0)), '\0');
+  return typed_text.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quelb_type_text() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->TypeText(typed_text);
 }
 
 EMSCRIPTEN_KEEPALIVE const int16_t* quelb_render_audio(int frames) {

@@ -12,6 +12,7 @@
 #include "runtime/announcements.h"
 #include "runtime/platform.h"
 #include "runtime/web/browser_keys.h"
+#include "runtime/web/input_phase.h"
 
 namespace quelb::runtime {
 
@@ -36,11 +37,12 @@ class WebPlatform final : public Platform {
   // The page's audio context runs at this rate, the desktop's.
   static constexpr int kSampleRate = 48000;
 
-  // From the page. Key events return whether the browser's own action is to be suppressed.
-  bool KeyDown(std::string_view code, std::string_view key, unsigned state);
+  // From the page. A keydown returns its web::key_verdict bits.
+  int KeyDown(std::string_view code, std::string_view key, unsigned state);
   void KeyUp(std::string_view code);
   void Blur();
-  void Press(const KeyPress& key);  // a page button's keystroke
+  void Press(const KeyPress& key);       // a page button's keystroke
+  void TypeText(std::string_view utf8);  // what the page's text field received (KeyPressesForText)
   // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
   const int16_t* RenderAudio(int frames);
 
@@ -69,6 +71,9 @@ class WebPlatform final : public Platform {
   // browser lets a page sound only after a user gesture) the runtime keeps the tune's timing by
   // the clock.
   bool reported_pulling_ = false;
+  web::InputPhase phase_ = web::InputPhase::kNone;
+  // Whether the page heard that the game has taken every key and waits for input.
+  bool idle_reported_ = false;
   bool play_again_ = false;
   bool new_game_ = false;
 };

@@ -3,7 +3,7 @@
 // without reloading. Each game plays the questions chosen in the page (a pack, or the built-in
 // ones); opening a pack ends the game in progress for a new one with it.
 #include "game/game.h"
-#include "runtime/web/question_packs.h"
+#include "programs/web/question_packs.h"
 #include "runtime/web/web_platform.h"
 
 int main() {

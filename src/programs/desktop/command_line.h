@@ -28,8 +28,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 std::string UsageText();
 
-// Reads a file whole after checking its size: at most questions::kPackMaxBytes and one more byte
-// are read, so an oversized file is refused by the pack reader without being read through.
+// Reads a regular file whole, at most questions::kPackMaxBytes and one more byte, so an oversized
+// file is refused by the pack reader without being read through. A pipe, a device or a folder is
+// refused at once, without waiting for what it might bring.
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
 
 // What main does next: exit with `exitStatus` or, when it is empty, play `bank`.
@@ -39,7 +40,8 @@ struct Launch {
   GameOptions options;
 };
 
-// Carries out everything that needs no display; the messages go to `out` and `err`.
+// Carries out everything that needs no display; the messages go to `out` and `err`. What cannot
+// be written to `out` in full is a failure (exit status 1, a line on `err`).
 Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& out,
                      std::ostream& err);
 

@@ -1,8 +1,11 @@
 // Parsing the command line and the work done before any window opens.
-#include "game/command_line.h"
+#include "programs/desktop/command_line.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "questions/question_pack.h"
@@ -11,7 +14,38 @@ namespace quelb::game {
 
 namespace {
 
-constexpr int kUsageStatus = 2;  // a bad command line or a broken pack
+constexpr int kUsageStatus = 2;         // a bad command line or a broken pack
+constexpr int kOutputFailedStatus = 1;  // what was asked for could not be written
+
+std::string ErrnoText(int code) {
+  return std::error_code(code, std::generic_category()).message();
+}
+
+// A file descriptor, closed when it goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// What went to `out` is a failure unless all of it reached its file: a full disk, a closed
+// standard output and a pipe whose reader has gone each end the program with a one-line message.
+int Delivered(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return 0;
+  const int code = errno;
+  err << "quelb: cannot write to standard output" << (code != 0 ? ": " + ErrnoText(code) : "")
+      << "\n";
+  return kOutputFailedStatus;
+}
 
 // Both "--option VALUE" and "--option=VALUE".
 bool TakeValue(std::span<const std::string_view> arguments, size_t& i, std::string_view option,
@@ -43,18 +77,33 @@ bool IsOption(std::string_view argument, std::string_view option) {
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine line;
   bool commandGiven = false;
+  bool optionsEnded = false;  // after "--", every argument is a pack file
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     Command command = Command::kError;
-    if (argument == "--reduce-flashing") {
+    if (argument == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !argument.starts_with("-")) {
+      // A pack file on its own is played, as if after --questions.
+      if (argument.empty()) {
+        line.error = "the pack file's name is empty";
+        break;
+      }
+      if (commandGiven) {
+        line.error = "unexpected argument " + questions::EscapeUnprintable(argument);
+        break;
+      }
+      command = Command::kPlayPack;
+      line.packPath = argument;
+    } else if (argument == "--reduce-flashing") {
       line.options.reduceFlashing = true;
       continue;
-    }
-    if (argument == "--show-answers") {
+    } else if (argument == "--show-answers") {
       line.options.showAnswers = true;
       continue;
-    }
-    if (IsOption(argument, "--questions")) {
+    } else if (IsOption(argument, "--questions")) {
       command = Command::kPlayPack;
       if (!TakeValue(arguments, i, "--questions", line.packPath, line.error)) break;
     } else if (IsOption(argument, "--check")) {
@@ -66,11 +115,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       command = Command::kHelp;
     } else if (argument == "--version") {
       command = Command::kVersion;
-    } else if (argument.starts_with("-")) {
-      line.error = "unknown option " + std::string(argument);
-      break;
     } else {
-      line.error = "unexpected argument " + std::string(argument);
+      line.error = "unknown option " + questions::EscapeUnprintable(argument);
       break;
     }
     if (commandGiven) {
@@ -88,10 +134,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string UsageText() {
-  return "usage: quelb [--reduce-flashing] [--show-answers] [--questions PACK]\n"
+  return "usage: quelb [--reduce-flashing] [--show-answers] [[--questions] PACK]\n"
          "       quelb [--check PACK | --export-questions | --help | --version]\n"
          "  (no option)          play the built-in questions\n"
-         "  --questions PACK     play the questions of the pack file PACK\n"
+         "  [--questions] PACK   play the questions of the pack file PACK\n"
          "  --reduce-flashing    the flash after an answer changes colour at most 3 times a "
          "second\n"
          "  --show-answers       show the right answer after a wrong one\n"
@@ -102,25 +148,36 @@ std::string UsageText() {
 }
 
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error) {
-  std::error_code code;
-  if (std::filesystem::is_directory(path, code)) {
-    error = "cannot read " + path + ": it is a directory";
+  const std::string shown = questions::EscapeUnprintable(path);
+  // Opened without waiting: a pipe with no writer would otherwise hold the program for ever.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+    error = "cannot read " + shown + ": " + ErrnoText(errno);
     return std::nullopt;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    code = std::error_code(errno, std::generic_category());
-    error = "cannot read " + path + ": " + code.message();
+  if (!S_ISREG(status.st_mode)) {
+    const char* kind = S_ISDIR(status.st_mode)    ? "a directory"
+                       : S_ISFIFO(status.st_mode) ? "a pipe, not a file"
+                       : S_ISSOCK(status.st_mode) ? "a socket, not a file"
+                                                  : "a device, not a file";
+    error = "cannot read " + shown + ": it is " + kind;
     return std::nullopt;
   }
   // Never more than one byte past the limit, whatever the file claims or grows to.
   std::string bytes(questions::kPackMaxBytes + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) {
-    error = "cannot read " + path;
-    return std::nullopt;
+  size_t size = 0;
+  while (size < bytes.size()) {
+    const ssize_t got = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read " + shown + ": " + ErrnoText(errno);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    size += static_cast<size_t>(got);
   }
-  bytes.resize(static_cast<size_t>(file.gcount()));
+  bytes.resize(size);
   bytes.shrink_to_fit();
   return bytes;
 }
@@ -128,6 +185,7 @@ std::optional<std::string> ReadPackFile(const std::string& path, std::string& er
 Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& out,
                      std::ostream& err) {
   const CommandLine line = ParseCommandLine(arguments);
+  errno = 0;  // a failed write's reason is then its own
   switch (line.command) {
     case Command::kPlay:
       return {std::nullopt, {}, line.options};
@@ -136,13 +194,13 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
       return {kUsageStatus, {}, {}};
     case Command::kHelp:
       out << UsageText();
-      return {0, {}, {}};
+      return {Delivered(out, err), {}, {}};
     case Command::kVersion:
       out << "quelb " << QUELB_VERSION << "\n";
-      return {0, {}, {}};
+      return {Delivered(out, err), {}, {}};
     case Command::kExportQuestions:
       out << questions::ExportPack(questions::BuiltInRecords());
-      return {0, {}, {}};
+      return {Delivered(out, err), {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
       break;
@@ -154,18 +212,19 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     return {kUsageStatus, {}, {}};
   }
   questions::PackResult pack = questions::ReadPack(*bytes);
+  const std::string shown = questions::EscapeUnprintable(line.packPath);
   if (!pack.Good()) {
     err << questions::FormatProblems(pack, line.packPath);
     const size_t count = pack.problems.size() + pack.unlistedProblems;
-    err << line.packPath << ": " << count << (count == 1 ? " problem" : " problems")
+    err << shown << ": " << count << (count == 1 ? " problem" : " problems")
         << (line.command == Command::kPlayPack ? "; the game was not started" : "") << "\n";
     return {kUsageStatus, {}, {}};
   }
   if (line.command == Command::kCheckPack) {
+    errno = 0;
     const size_t count = pack.records.size();
-    out << line.packPath << ": " << count << (count == 1 ? " question" : " questions")
-        << ", no problems\n";
-    return {0, {}, {}};
+    out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems\n";
+    return {Delivered(out, err), {}, {}};
   }
   return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options};
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "programs/web/question_packs.h"
 #include "questions/question_pack.h"
-#include "runtime/web/question_packs.h"
 #include "runtime/web/web_platform.h"
 
 namespace quelb::runtime::web {

@@ -1,20 +1,36 @@
 // The game's entry point: the command line is dealt with first (a pack is read and checked before
 // any window opens), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
 // or the close button. Without a display it says so in one line and exits with status 1.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "game/command_line.h"
 #include "game/game.h"
-#include "game/game_icon.h"
+#include "programs/desktop/command_line.h"
+#include "programs/desktop/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
+
+namespace {
+
+// A hang-up (the terminal closed) is handed on as SIGTERM, which SDL turns into a close request
+// once it is running: the game ends the same way, at any moment.
+extern "C" void HandOnHangUp(int /*signal*/) {
+  std::raise(SIGTERM);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  // A pipe whose reader has gone fails the write, which the command line reports, rather than
+  // ending the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   const quelb::game::Launch launch = quelb::game::PrepareLaunch(arguments, std::cout, std::cerr);
   if (launch.exitStatus) return *launch.exitStatus;
+  std::signal(SIGPIPE, SIG_DFL);
+  std::signal(SIGHUP, HandOnHangUp);
 
   std::string error;
   const auto platform = quelb::runtime::SdlPlatform::Create(error);

@@ -1,5 +1,5 @@
 // The page's choice of questions over the pack reader.
-#include "runtime/web/question_packs.h"
+#include "programs/web/question_packs.h"
 
 #include <utility>
 

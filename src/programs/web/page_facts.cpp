@@ -1,0 +1,87 @@
+// Writes game_facts.js at build time: the facts the page's scripts need from the game (the frame's
+// size, the keystrokes of the page's buttons, the key event protocol), taken from their
+// definitions here, so the page keeps no copy of them.
+#include <cstdio>
+#include <string>
+
+#include "game/game.h"
+#include "runtime/keys.h"
+#include "runtime/pc_keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/web/browser_keys.h"
+
+namespace {
+
+using namespace quelb;
+
+// The keystroke a key with `definition`'s scan code and modifiers makes on a PC keyboard: its
+// character from the key's rule, either Shift given as the left one, no lock bits.
+runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
+  uint8_t modifiers = static_cast<uint8_t>(definition.any_modifiers ? 0 : definition.flags);
+  if (modifiers & runtime::modifier::kShift) {
+    modifiers = static_cast<uint8_t>((modifiers & ~runtime::modifier::kShift) |
+                                     runtime::modifier::kLeftShift);
+  }
+  for (uint16_t usage = 0; usage < 256; ++usage) {
+    const runtime::PcKey key = runtime::PcKeyForUsage(usage);
+    if (key.rule == runtime::KeyRule::kIgnored || key.scan_code != definition.scan_code) continue;
+    if (std::optional<runtime::KeyPress> press = runtime::KeyPressWithoutText(key, modifiers)) {
+      return *press;
+    }
+  }
+  return runtime::KeyPress{static_cast<uint8_t>(definition.scan_code), 0, modifiers};
+}
+
+std::string KeystrokeArray(const runtime::HotKeyDefinition& definition) {
+  const runtime::KeyPress press = Keystroke(definition);
+  return "[" + std::to_string(press.scan_code) + ", " + std::to_string(press.character) + ", " +
+         std::to_string(press.modifiers) + "]";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: page_facts OUTPUT.js\n");
+    return 2;
+  }
+  namespace state = runtime::web::browser_state;
+  namespace verdict = runtime::web::key_verdict;
+  std::string text =
+      "// Made by page_facts from the game's definitions while the page is built: do not edit.\n"
+      "// The game's frame in pixels.\n"
+      "export const SCREEN_WIDTH = " +
+      std::to_string(runtime::kScreenWidth) +
+      ";\nexport const SCREEN_HEIGHT = " + std::to_string(runtime::kScreenHeight) +
+      ";\n"
+      "// The keystrokes of the page's buttons: [scan code, character, modifiers].\n"
+      "export const HELP_KEYSTROKE = " +
+      KeystrokeArray(runtime::kHelpKeyDefinition) +
+      ";\nexport const SOUND_KEYSTROKE = " + KeystrokeArray(game::kSoundKeyDefinition) +
+      ";\nexport const QUIT_KEYSTROKE = " + KeystrokeArray(game::kQuitKeyDefinition) +
+      ";\n"
+      "// The state bits of a key event: getModifierState's names, and the event's repeat.\n"
+      "export const MODIFIER_STATE = [\n  ['Shift', " +
+      std::to_string(state::kShift) + "],\n  ['Control', " + std::to_string(state::kControl) +
+      "],\n  ['Alt', " + std::to_string(state::kAlt) + "],\n  ['NumLock', " +
+      std::to_string(state::kNumLock) + "],\n  ['CapsLock', " + std::to_string(state::kCapsLock) +
+      "],\n];\nexport const REPEAT_STATE = " + std::to_string(state::kRepeat) +
+      ";\n"
+      "// What a keydown's verdict asks of the page.\n"
+      "export const PREVENT_DEFAULT = " +
+      std::to_string(verdict::kPreventDefault) +
+      ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n";
+
+  std::FILE* out = std::fopen(argv[1], "w");
+  if (out == nullptr) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  const bool written = std::fputs(text.c_str(), out) >= 0;
+  if (std::fclose(out) != 0 || !written) {
+    std::perror(argv[1]);
+    std::remove(argv[1]);
+    return 1;
+  }
+  return 0;
+}

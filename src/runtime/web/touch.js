@@ -1,0 +1,32 @@
+// Touch: a tap on the screen is a key wherever the game waits for any key (the title, the help),
+// and brings up the text field's keyboard while a typed answer is awaited; while a choice is
+// awaited, the buttons A, B and C hand the game the keys A, B and C. The game's phase
+// (input_phase.h) says which of them applies.
+export class TouchControls {
+  constructor(canvas, field, choices, game) {
+    this.field = field;
+    this.choices = choices;
+    this.phase = 'none';
+    this.tapped = false; // the key of this wait was tapped already
+    canvas.addEventListener('click', () => {
+      if (this.phase === 'any-key' && !this.tapped) {
+        // One key a wait: a second tap would be a key waiting for the next question's answer.
+        this.tapped = true;
+        game.typeText(' ');
+      }
+      field.focus();
+    });
+    for (const button of choices.querySelectorAll('button')) {
+      button.addEventListener('click', () => {
+        game.typeText(button.dataset.key);
+        field.focus();
+      });
+    }
+  }
+
+  setPhase(phase) {
+    this.phase = phase;
+    this.tapped = false;
+    this.choices.hidden = phase !== 'choice';
+  }
+}
