@@ -4,15 +4,30 @@
 // reached through playwright-core. Everything lives in one temporary folder (HOME and the XDG
 // folders too), and stopping ends every process the session started, found by that folder.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync,
-  chmodSync } from 'node:fs';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  writeFileSync,
+  chmodSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-export const DESKTOP_TOOLS = ['Xvfb', 'dbus-daemon', 'openbox', 'orca', 'speech-dispatcher',
-  'xdotool', 'gsettings'];
+export const DESKTOP_TOOLS = [
+  'Xvfb',
+  'dbus-daemon',
+  'openbox',
+  'orca',
+  'speech-dispatcher',
+  'xdotool',
+  'gsettings',
+];
 const BUS_LAUNCHER = '/usr/libexec/at-spi-bus-launcher';
 const SYNTH_MODULE = '/usr/lib/speech-dispatcher-modules/sd_generic';
 
@@ -37,7 +52,8 @@ export async function waitFor(check, what, timeout_ms = 30000, every_ms = 50) {
   for (;;) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out after ${timeout_ms} ms waiting for ${what}`);
+    if (Date.now() > deadline)
+      throw new Error(`timed out after ${timeout_ms} ms waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, every_ms));
   }
 }
@@ -82,7 +98,9 @@ export class DesktopSession {
   start(name, command, args, { fds = [] } = {}) {
     const out = path.join(this.root, `${name}.out`);
     const child = spawn(command, args, {
-      env: this.env, cwd: this.root, detached: true,
+      env: this.env,
+      cwd: this.root,
+      detached: true,
       stdio: ['ignore', 'pipe', 'pipe', ...fds],
     });
     const chunks = [];
@@ -120,32 +138,53 @@ export class DesktopSession {
       XDG_CACHE_HOME: this.folder('cache'),
       XDG_STATE_HOME: this.folder('state'),
       TMPDIR: this.folder('tmp'),
-      QUELB_DESKTOP_SESSION: this.root,  // how stop() knows the processes of this session
+      QUELB_DESKTOP_SESSION: this.root, // how stop() knows the processes of this session
       ACCESSIBILITY_ENABLED: '1',
       GTK_A11Y: 'atspi',
       NO_AT_BRIDGE: '0',
     };
 
-    const xvfb = this.start('xvfb', 'Xvfb',
-      ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'], { fds: ['pipe'] });
+    const xvfb = this.start(
+      'xvfb',
+      'Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
+      { fds: ['pipe'] },
+    );
     let displayText = '';
-    xvfb.stdio[3].on('data', (data) => { displayText += data; });
-    const display = await waitFor(() => /\n/.test(displayText) && displayText.trim(),
-      'the virtual display');
+    xvfb.stdio[3].on('data', (data) => {
+      displayText += data;
+    });
+    const display = await waitFor(
+      () => /\n/.test(displayText) && displayText.trim(),
+      'the virtual display',
+    );
     this.env.DISPLAY = `:${display}`;
 
-    const bus = this.start('dbus', 'dbus-daemon',
-      ['--session', '--nofork', '--nopidfile', '--print-address=3'], { fds: ['pipe'] });
+    const bus = this.start(
+      'dbus',
+      'dbus-daemon',
+      ['--session', '--nofork', '--nopidfile', '--print-address=3'],
+      { fds: ['pipe'] },
+    );
     let address = '';
-    bus.stdio[3].on('data', (data) => { address += data; });
+    bus.stdio[3].on('data', (data) => {
+      address += data;
+    });
     this.env.DBUS_SESSION_BUS_ADDRESS = await waitFor(
-      () => /\n/.test(address) && address.trim(), 'the D-Bus session');
+      () => /\n/.test(address) && address.trim(),
+      'the D-Bus session',
+    );
 
     this.start('at-spi-bus', BUS_LAUNCHER, ['--launch-immediately']);
     await waitFor(() => {
       try {
-        return this.run('dbus-send', ['--session', '--print-reply', '--dest=org.a11y.Bus',
-          '/org/a11y/bus', 'org.a11y.Bus.GetAddress']).includes('unix:');
+        return this.run('dbus-send', [
+          '--session',
+          '--print-reply',
+          '--dest=org.a11y.Bus',
+          '/org/a11y/bus',
+          'org.a11y.Bus.GetAddress',
+        ]).includes('unix:');
       } catch {
         return false;
       }
@@ -154,7 +193,7 @@ export class DesktopSession {
 
     this.startSpeech();
     const socket = path.join(this.env.XDG_RUNTIME_DIR, 'speech-dispatcher', 'speechd.sock');
-    await waitFor(() => existsSync(socket), 'speech-dispatcher\'s socket');
+    await waitFor(() => existsSync(socket), "speech-dispatcher's socket");
     this.start('openbox', 'openbox', ['--sm-disable']);
     await waitFor(() => {
       try {
@@ -165,7 +204,7 @@ export class DesktopSession {
     }, 'the window manager');
 
     this.start('orca', 'orca', ['--replace', `--debug-file=${this.orcaDebug}`]);
-    await waitFor(() => readSpeechLog(this.speechLog).length > 0, 'Orca\'s first words', 60000);
+    await waitFor(() => readSpeechLog(this.speechLog).length > 0, "Orca's first words", 60000);
   }
 
   // speech-dispatcher in the foreground, its only output module the logging synthesiser.
@@ -176,53 +215,87 @@ export class DesktopSession {
     const script = path.join(this.root, 'speech_log.sh');
     writeFileSync(script, readFileSync(path.join(HERE, 'speech_log.sh')));
     chmodSync(script, 0o755);
-    writeFileSync(path.join(modules, 'logger.conf'), [
-      // One run of the script for each utterance: no splitting at punctuation.
-      `GenericExecuteSynth "printf %s \\'$DATA\\' | QUELB_SPEECH_LOG=${this.speechLog} ${script}"`,
-      'GenericMaxChunkLength 100000',
-      'GenericDelimiters "\x01"',
-      'GenericLanguage "en" "en" "utf-8"',
-      'AddVoice "en" "MALE1" "logger"',
-      'DefaultVoice "logger"',
-      '',
-    ].join('\n'));
+    writeFileSync(
+      path.join(modules, 'logger.conf'),
+      [
+        // One run of the script for each utterance: no splitting at punctuation.
+        `GenericExecuteSynth "printf %s \\'$DATA\\' | QUELB_SPEECH_LOG=${this.speechLog} ${script}"`,
+        'GenericMaxChunkLength 100000',
+        'GenericDelimiters "\x01"',
+        'GenericLanguage "en" "en" "utf-8"',
+        'AddVoice "en" "MALE1" "logger"',
+        'DefaultVoice "logger"',
+        '',
+      ].join('\n'),
+    );
     // The system's symbol tables, so punctuation is spoken as a player hears it.
-    writeFileSync(path.join(config, 'speechd.conf'), [
-      'LogLevel 3',
-      // The synthesiser only writes the log: the sound goes to ALSA's null device.
-      'AudioOutputMethod "alsa"',
-      'AudioALSADevice "null"',
-      `LogDir "${this.folder('speechd-log')}"`,
-      'SymbolsPreproc "char"',
-      ...['gender-neutral.dic', 'font-variants.dic', 'symbols.dic', 'emojis.dic', 'orca.dic',
-        'orca-chars.dic'].map((file) => `SymbolsPreprocFile "${file}"`),
-      'AddModule "logger" "sd_generic" "logger.conf"',
-      'DefaultModule logger',
-      'DefaultLanguage "en"',
-      '',
-    ].join('\n'));
-    this.start('speech-dispatcher', 'speech-dispatcher', ['--run-single', '--timeout', '0',
-      '--config-dir', config]);
+    writeFileSync(
+      path.join(config, 'speechd.conf'),
+      [
+        'LogLevel 3',
+        // The synthesiser only writes the log: the sound goes to ALSA's null device.
+        'AudioOutputMethod "alsa"',
+        'AudioALSADevice "null"',
+        `LogDir "${this.folder('speechd-log')}"`,
+        'SymbolsPreproc "char"',
+        ...[
+          'gender-neutral.dic',
+          'font-variants.dic',
+          'symbols.dic',
+          'emojis.dic',
+          'orca.dic',
+          'orca-chars.dic',
+        ].map((file) => `SymbolsPreprocFile "${file}"`),
+        'AddModule "logger" "sd_generic" "logger.conf"',
+        'DefaultModule logger',
+        'DefaultLanguage "en"',
+        '',
+      ].join('\n'),
+    );
+    this.start('speech-dispatcher', 'speech-dispatcher', [
+      '--run-single',
+      '--timeout',
+      '0',
+      '--config-dir',
+      config,
+    ]);
   }
 
   // Chromium, not headless, showing `url`; resolves to { browser, page } through DevTools.
   async openBrowser(url) {
     const profile = this.folder('chromium');
     const args = [
-      `--user-data-dir=${profile}`, '--remote-debugging-port=0', '--force-renderer-accessibility',
-      '--no-first-run', '--no-default-browser-check', '--password-store=basic',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-features=Translate,MediaRouter', '--disable-gpu', '--start-maximized',
+      `--user-data-dir=${profile}`,
+      '--remote-debugging-port=0',
+      '--force-renderer-accessibility',
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--password-store=basic',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-features=Translate,MediaRouter',
+      '--disable-gpu',
+      '--start-maximized',
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     this.start('chromium', 'chromium', [...args, url]);
     const portFile = path.join(profile, 'DevToolsActivePort');
-    const port = await waitFor(() => existsSync(portFile) &&
-      readFileSync(portFile, 'utf8').split('\n')[0].trim(), 'Chromium\'s DevTools port', 60000);
+    const port = await waitFor(
+      () => existsSync(portFile) && readFileSync(portFile, 'utf8').split('\n')[0].trim(),
+      "Chromium's DevTools port",
+      60000,
+    );
     const { chromium } = await import('playwright-core');
     this.browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
-    const page = await waitFor(() => this.browser.contexts()[0]?.pages()
-      .find((p) => p.url().startsWith(url)), 'the page in Chromium');
+    const page = await waitFor(
+      () =>
+        this.browser
+          .contexts()[0]
+          ?.pages()
+          .find((p) => p.url().startsWith(url)),
+      'the page in Chromium',
+    );
     return { browser: this.browser, page };
   }
 
@@ -280,10 +353,10 @@ export class DesktopSession {
     };
     signal('SIGTERM');
     try {
-      await waitFor(() => this.processes().length === 0, 'the session\'s processes to end', 5000);
+      await waitFor(() => this.processes().length === 0, "the session's processes to end", 5000);
     } catch {
       signal('SIGKILL');
-      await waitFor(() => this.processes().length === 0, 'the session\'s processes to die', 5000);
+      await waitFor(() => this.processes().length === 0, "the session's processes to die", 5000);
     }
     if (!keep) rmSync(this.root, { recursive: true, force: true });
   }

@@ -6,6 +6,8 @@ import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
+import { AnswerLabel } from './answer_label.js';
+import { attachScreenReading } from './screen_reading.js';
 import { QuestionPacks } from './packs.js';
 
 const status = document.getElementById('status');
@@ -107,6 +109,8 @@ async function start() {
     toggleFullscreen,
   );
   const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
+  const answerLabel = new AnswerLabel(field, document.getElementById('answer-label'));
+  attachScreenReading(document, display, announcer);
 
   Object.assign(page, {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
@@ -136,6 +140,7 @@ async function start() {
       announcer.say(kind, text);
     },
     inputPhase: (phase) => {
+      answerLabel.follow(phase);
       textEntry.setPhase(phase);
       touch.setPhase(phase);
       controls.setPhase(phase);
