@@ -7,6 +7,7 @@ BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtes
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind appstream
 PACKAGE_PACKAGES = lintian
+TIDY_PACKAGES = clang-tidy
 CLANG_PACKAGES = clang libclang-rt-14-dev
 
 # The browser build: emscripten (whose optimiser needs node to find Debian's acorn), and headless
@@ -30,7 +31,7 @@ cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInf
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
         clang tsan format format-check package clean web web-deps web-figures \
-        js-deps lint-js format-js package-check screen-reader-deps
+        js-deps lint-js format-js package-check tidy screen-reader-deps
 
 all: build
 
@@ -134,6 +135,12 @@ format:
 format-check:
 	@tools/install-deps.sh clang-format git
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+# clang-tidy's checks (.clang-tidy, each with its reason) over the C++ of the build's compilation
+# database; a finding fails.
+tidy: configure
+	@tools/install-deps.sh $(TIDY_PACKAGES)
+	@tools/tidy.sh $(BUILD) $(JOBS)
 
 # Fails, naming the files and lines, when a tracked script breaks a lint rule
 # (tests/web/eslint.config.mjs) or is not as Prettier would write it (.prettierrc.json).

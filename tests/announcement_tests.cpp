@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "questions/records.h"
 #include "runtime/announcements.h"
+#include "runtime/cp437.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
 #include "title/title_sequence.h"

@@ -114,7 +114,7 @@ class Launching : public ::testing::Test {
 };
 
 TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
-  const std::string good = Write("good.txt", "Q?\n= X\n\nR?\n* a\n- b\n- c\n");
+  const std::string good = Write("good.txt", "Q?\n= XYLOPHONE\n\nR?\n* a\n- b\n- c\n");
   Launch launch = Run({"--check", good});
   EXPECT_EQ(launch.exitStatus, 0);
   EXPECT_EQ(out_.str(), good + ": 2 questions, no problems\n");
@@ -130,6 +130,32 @@ TEST_F(Launching, CheckSaysGoodOrListsEveryProblemUnderTheNameAsTyped) {
     EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ":4:1: a multiple-choice question takes"));
   }
   EXPECT_THAT(err_.str(), HasSubstr("\n" + bad + ": 2 problems; the game was not started\n"));
+}
+
+// Notes go with --check alone, counted apart from the problems; they leave the status at 0.
+TEST_F(Launching, CheckListsNotesApartFromProblems) {
+  const std::string noted = Write("noted.txt", "Squares?\n= 64\n+ sixty-four\n! 16\n");
+  EXPECT_EQ(Run({"--check", noted}).exitStatus, 2);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), noted +
+                            ":3:3: the game refuses \"sixty-four\" for 64: add it to the "
+                            "accepted answers or change them, or make the question multiple "
+                            "choice\n" +
+                            noted +
+                            ":2:3: note: typing just \"6\" passes for 64, so this "
+                            "answer is very easy to pass\n" +
+                            noted + ": 1 problem, 1 note\n");
+
+  const std::string good = Write("good.txt", "Squares?\n= 64\n= SIXTY-FOUR\n+ sixty-four\n");
+  const Launch launch = Run({"--check", good});
+  EXPECT_EQ(launch.exitStatus, 0);
+  EXPECT_EQ(out_.str(), good +
+                            ":2:3: note: typing just \"6\" passes for 64, so this answer is "
+                            "very easy to pass\n" +
+                            good + ": 1 question, no problems, 1 note\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_FALSE(Run({"--questions", good}).exitStatus);  // playing says nothing of notes
+  EXPECT_EQ(out_.str() + err_.str(), "");
 }
 
 TEST_F(Launching, AMissingFileOrABadOptionGivesOneLineAndTheUsage) {
@@ -199,7 +225,8 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
   EXPECT_EQ(Run({"--export-questions"}).exitStatus, 0);
   const std::string exported = Write("export.txt", out_.str());
   EXPECT_EQ(Run({"--check", exported}).exitStatus, 0);
-  EXPECT_EQ(out_.str(), exported + ": 84 questions, no problems\n");
+  EXPECT_THAT(out_.str(), HasSubstr("\n" + exported + ": 84 questions, no problems, "));
+  EXPECT_EQ(err_.str(), "");
   const Launch plain = Run({});
   EXPECT_FALSE(plain.exitStatus);
   EXPECT_TRUE(plain.bank.empty());  // the built-in bank

@@ -13,7 +13,6 @@ namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
-using runtime::KeyPress;
 using testing_support::Move;
 using testing_support::ScriptedPlayer;
 namespace keys = runtime::keys;

@@ -88,11 +88,24 @@ TEST(QuestionPack, ReadsBothKindsIntoTheBanksForm) {
   EXPECT_EQ(BankProblem(bank), "");
 }
 
-TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecords) {
+TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecordsAndChecks) {
   const std::span<const QuestionRecord> builtIn = BuiltInRecords();
-  const PackResult result = ReadPack(ExportPack(builtIn));
+  const PackResult result = ReadPack(ExportPack(builtIn, BuiltInAnswerChecks()));
+  // Every "+ " and "! " line is judged again, so the bank's expectations hold in the pack too.
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "export");
   ASSERT_EQ(result.records.size() + 1, builtIn.size());
+  ASSERT_EQ(result.checks.size(), result.records.size());
+  size_t withChecks = 0;
+  for (size_t i = 0; i < result.checks.size(); ++i) {
+    if (result.checks[i].empty()) continue;
+    ++withChecks;
+    const auto row = std::find_if(
+        BuiltInAnswerChecks().begin(), BuiltInAnswerChecks().end(),
+        [i](const RecordAnswerChecks& row) { return row.record == static_cast<int>(i) + 1; });
+    ASSERT_NE(row, BuiltInAnswerChecks().end()) << "record " << i + 1;
+    EXPECT_EQ(result.checks[i], row->checks) << "record " << i + 1;
+  }
+  EXPECT_EQ(withChecks, BuiltInAnswerChecks().size());
   for (size_t i = 0; i < result.records.size(); ++i) {
     const QuestionRecord& original = builtIn[i];
     const QuestionRecord& read = result.records[i];
@@ -108,6 +121,107 @@ TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecords) {
     EXPECT_EQ(read.answer3, original.answer3) << i;
     EXPECT_EQ(read.kind, original.kind) << i;
   }
+}
+
+// "+ " says the game must accept a text, "! " that it must refuse one; the game's judge decides,
+// with the text typed as a player types it (articles stripped, upper case, against every accepted
+// answer of the question).
+TEST(QuestionPack, MustAcceptAndMustRefuseLinesAreJudgedByTheGame) {
+  const PackResult good = ReadPack(
+      "How many squares has a chessboard?\n= 64\n= SIXTY-FOUR\n+ sixty four\n+ the 64\n"
+      "! 16\n! 6 4\n\nWhat ends a game of chess?\n= CHECKMATE\n+ check-mate\n! stalemate\n");
+  ASSERT_TRUE(good.Good()) << FormatProblems(good, "t");
+  ASSERT_EQ(good.checks.size(), 2u);
+  EXPECT_EQ(good.checks[0], (AnswerChecks{{"sixty four", "the 64"}, {"16", "6 4"}}));
+  EXPECT_EQ(good.checks[1], (AnswerChecks{{"check-mate"}, {"stalemate"}}));
+
+  struct Case {
+    std::string pack;
+    int line, column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Q?\n= CHECKMATE\n! CHECK\n", 3, 3,
+       "the game accepts \"CHECK\" for CHECKMATE: change the accepted answers, or make the "
+       "question multiple choice"},
+      // Judged against every accepted answer, and named by the one that passes it.
+      {"Q?\n= CHECKMATE\n= MATE\n+ mate\n! mat\n", 5, 3, "the game accepts \"mat\" for MATE"},
+      {"Q?\n= KNIGHT\n! the king\n", 3, 3, "the game accepts \"the king\" for KNIGHT"},
+      {"Q?\n= ROOKS\n+ Towers\n", 3, 3,
+       "the game refuses \"Towers\" for ROOKS: add it to the accepted answers or change them, "
+       "or make the question multiple choice"},
+      {"Q?\n= CAESAR\n! Caesar Augustus\n", 3, 3, "the game accepts \"Caesar Augustus\""},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.line, c.line) << c.message;
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
+}
+
+TEST(QuestionPack, ATextToTryMustBeOneAPlayerCanTypeUnderATypedQuestion) {
+  struct Case {
+    std::string pack;
+    int line, column;
+    std::string message;
+  };
+  const std::string longest(answers::kEntryLimit, 'X');
+  const std::vector<Case> cases = {
+      {"Q?\n= X\n! " + longest + "Y\n", 3, 29,
+       "the text has 27 characters, and the entry line takes at most 26, so no player can type it"},
+      {"Q?\n= X\n+ 5 \xE2\x82\xAC\n", 3, 5,
+       "U+20AC \"\xE2\x82\xAC\" cannot be typed on the entry line (it is not in code page 437)"},
+      {"Q?\n= X\n+\n", 3, 2, "the line gives no text to try"},
+      {"Q?\n* a\n- b\n- c\n! b\n", 5, 1,
+       "\"+ \" and \"! \" lines say how the judge must decide a typed answer, and a "
+       "multiple-choice question has none"},
+      {"Q?\n= Y\n\n+ X\n", 4, 1, "line needs a question line above it"},
+      {"Q?\n+ X\n", 1, 1, "the question has no answers"},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.line, c.line) << c.message;
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
+  const PackResult atLimit = ReadPack("Q?\n= X\n+ " + longest + "\n");
+  EXPECT_TRUE(atLimit.Good()) << FormatProblems(atLimit, "t");
+  // A mark needs a blank after it: these are questions.
+  const PackResult questions = ReadPack("+5 or -5?\n= X\n\n!Hey?\n= Y\n");
+  ASSERT_TRUE(questions.Good()) << FormatProblems(questions, "t");
+  EXPECT_EQ(questions.records.size(), 2u);
+}
+
+// Notes leave the pack good: they say where a typed answer is very easy to pass.
+TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
+  const PackResult result = ReadPack(
+      "Which composer wrote The Four Seasons?\n= VIVALDI\n\n"
+      "Squares on a chessboard?\n= 64\n\n"
+      "Who wrote Macbeth?\n= SHAKESPEARE\n\n"
+      "Pet?\n= CATS\n= CAT\n= cats\n\n"
+      "Piece?\n= ROOK\n= ROOKS\n");
+  ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
+  EXPECT_EQ(result.records.size(), 5u);
+  EXPECT_TRUE(ReadPack("Pet?\n= CATS\n= CAT\n", PackNotes::kSkip).notes.empty());
+  EXPECT_EQ(FormatNotes(result, "n.txt"),
+            "n.txt:2:3: note: typing just \"VI\" passes for VIVALDI, so this answer is very easy "
+            "to pass\n"
+            "n.txt:5:3: note: typing just \"6\" passes for 64, so this answer is very easy to "
+            "pass\n"
+            "n.txt:11:3: note: typing just \"C\" passes for CATS, so this answer is very easy to "
+            "pass\n"
+            "n.txt:12:3: note: typing just \"C\" passes for CAT, so this answer is very easy to "
+            "pass\n"
+            "n.txt:12:3: note: the accepted answer CAT adds nothing: whatever passes it passes "
+            "CATS too\n"
+            "n.txt:13:3: note: typing just \"C\" passes for CATS, so this answer is very easy to "
+            "pass\n"
+            "n.txt:13:3: note: the accepted answer CATS is given twice\n"
+            "n.txt:16:3: note: typing just \"R\" passes for ROOK, so this answer is very easy to "
+            "pass\n"
+            "n.txt:17:3: note: typing just \"RO\" passes for ROOKS, so this answer is very easy "
+            "to pass\n");
 }
 
 TEST(QuestionPack, AcceptsByteOrderMarkAndCrlfWithoutShiftingColumns) {

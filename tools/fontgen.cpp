@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../src/runtime/cp437.h"
+#include "runtime/cp437.h"
 
 namespace {
 

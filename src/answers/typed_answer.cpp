@@ -3,6 +3,8 @@
 #include "answers/typed_answer.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 namespace quelb::answers {
 
@@ -30,11 +32,38 @@ bool FirstLetterAgrees(char typed, char answer) {
          (typed == 'C' && answer == 'K') || (typed == 'K' && answer == 'C');
 }
 
+// A beginning of at least a quarter of the answer is still worth scoring.
+bool LongEnough(size_t typedLength, size_t acceptedLength) {
+  return 4 * typedLength >= acceptedLength;
+}
+
+// The share of position i (from 2 to n, counted from 1 as the player counts) in the similarity
+// score: one for each of the answer's characters at the same place, one place early and one place
+// late that the typed character equals. Only the first n characters of either text take part.
+int PositionScore(char typed, std::string_view accepted, size_t i, size_t n) {
+  const auto a = [accepted](size_t k) { return accepted[k - 1]; };
+  int score = 0;
+  if (typed == a(i)) ++score;
+  if (i >= 3 && typed == a(i - 1)) ++score;
+  if (i <= n - 1 && typed == a(i + 1)) ++score;
+  return score;
+}
+
+// Seven tenths of n is enough: n = 10 needs 7, n = 20 needs 14.
+bool ScoreEnough(int matchScore, size_t n) {
+  return 10 * matchScore >= 7 * static_cast<int>(n);
+}
+
+bool NeverMatches(std::string_view accepted) {
+  return accepted.empty() || accepted == kUnusedAnswer;
+}
+
 // The line centred on its text: " «", the text, "» ". Each key moves an end by at most one column,
 // so the outer blanks wipe the markers of the previous drawing.
 void DrawEntryLine(runtime::Runtime& rt, const std::string& typedAnswer) {
   const int length = static_cast<int>(typedAnswer.size());
-  rt.MoveCursor(kEntryRow, (80 - length) / 2 - 2);
+  const int column = (80 - length) / 2 - 2;  // a whole column, the odd half to the left
+  rt.MoveCursor(kEntryRow, column);
   rt.SetTextColour(1);
   rt.PrintText(" " + std::string(kOpenMarker));
   rt.SetTextColour(3);
@@ -86,25 +115,101 @@ std::string StripArticles(std::string_view text) {
 Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted) {
   // "0" only marks an empty field, and a text of blanks says nothing: neither may score by the
   // similarity rule (a lone blank would otherwise agree with any short answer).
-  if (accepted.empty() || accepted == kUnusedAnswer || AllBlanks(typed)) return Judgement::kNoMatch;
+  if (NeverMatches(accepted) || AllBlanks(typed)) return Judgement::kNoMatch;
   if (typed == accepted) return Judgement::kExact;
   if (!FirstLetterAgrees(typed[0], accepted[0])) return Judgement::kNoMatch;
-  // A beginning of at least a quarter of the answer is still worth scoring.
-  if (4 * typed.size() < accepted.size()) return Judgement::kNoMatch;
-
-  // Positions from 1 as the player counts them: same place, one place early, one place late. Only
-  // the first n characters of either text take part.
+  if (!LongEnough(typed.size(), accepted.size())) return Judgement::kNoMatch;
   const size_t n = std::min(typed.size(), accepted.size());
-  const auto t = [typed](size_t i) { return typed[i - 1]; };
-  const auto a = [accepted](size_t i) { return accepted[i - 1]; };
   int matchScore = 1;  // the first letter agrees
-  for (size_t i = 2; i <= n; ++i) {
-    if (t(i) == a(i)) ++matchScore;
-    if (i >= 3 && t(i) == a(i - 1)) ++matchScore;
-    if (i <= n - 1 && t(i) == a(i + 1)) ++matchScore;
+  for (size_t i = 2; i <= n; ++i) matchScore += PositionScore(typed[i - 1], accepted, i, n);
+  return ScoreEnough(matchScore, n) ? Judgement::kNear : Judgement::kNoMatch;
+}
+
+bool SomeTextPassesOnly(std::string_view passing, std::string_view failing) {
+  if (NeverMatches(passing)) return false;
+  if (NeverMatches(failing) || JudgeTypedAnswer(passing, failing) == Judgement::kNoMatch) {
+    return true;  // the answer itself
   }
-  // Seven tenths of n is enough: n = 10 needs 7, n = 20 needs 14.
-  return 10 * matchScore >= 7 * static_cast<int>(n) ? Judgement::kNear : Judgement::kNoMatch;
+  // Every exact match also scores enough, so the judge passes a text exactly when its first
+  // letter agrees, it is long enough, its score is enough and it is not all blanks. The score is
+  // a sum of what each position's character earns against the answer, so a walk over the
+  // positions keeps, for each score against `passing`, the lowest score against `failing` that
+  // some text reaches (apart for texts with and without a non-blank after the first). A position
+  // earns in full before the last compared one, and without the place-late comparison at it.
+  // Characters that appear in neither answer near a position earn nothing there: one stands for
+  // all of them.
+  char outside = '!';
+  while (passing.find(outside) != std::string_view::npos ||
+         failing.find(outside) != std::string_view::npos) {
+    ++outside;
+  }
+  constexpr size_t kScores = 3 * kEntryLimit + 2;
+  constexpr int kUnreached = INT_MAX;
+  using Lowest = std::array<std::array<int, kScores>, 2>;  // [non-blank seen][score for passing]
+  const auto earned = [](char c, std::string_view answer, size_t i, bool last) {
+    if (i > answer.size()) return 0;
+    return PositionScore(c, answer, i, last ? i : answer.size());
+  };
+  // The texts one position longer, position i earning as the last compared one or not.
+  const auto step = [&](const Lowest& lowest, size_t i, bool last) {
+    std::string choices = {' ', outside};
+    for (const std::string_view answer : {passing, failing}) {
+      for (size_t k = i - 1; k <= i + 1 && k <= answer.size(); ++k) {
+        if (choices.find(answer[k - 1]) == std::string::npos) choices += answer[k - 1];
+      }
+    }
+    Lowest next;
+    for (auto& row : next) row.fill(kUnreached);
+    for (size_t seen = 0; seen < 2; ++seen) {
+      for (size_t score = 0; score < kScores; ++score) {
+        if (lowest[seen][score] == kUnreached) continue;
+        for (const char c : choices) {
+          const size_t nextScore = score + earned(c, passing, i, last);
+          const int failingScore = lowest[seen][score] + earned(c, failing, i, last);
+          int& slot = next[seen == 1 || c != ' '][nextScore];
+          slot = std::min(slot, failingScore);
+        }
+      }
+    }
+    return next;
+  };
+  Lowest before;  // the texts' positions 2 to length - 1
+  for (auto& row : before) row.fill(kUnreached);
+  before[0][0] = 0;
+  const std::string firsts = {' ', 'C', 'K', 'S', passing[0]};
+  for (size_t length = 1; length <= std::max(passing.size(), failing.size()); ++length) {
+    const size_t nPassing = std::min(length, passing.size());
+    const size_t nFailing = std::min(length, failing.size());
+    const Lowest texts = length == 1 ? before : step(before, length, true);
+    for (const char first : firsts) {
+      if (!FirstLetterAgrees(first, passing[0]) || !LongEnough(length, passing.size())) continue;
+      const bool failingAgrees =
+          FirstLetterAgrees(first, failing[0]) && LongEnough(length, failing.size());
+      for (size_t seen = 0; seen < 2; ++seen) {
+        if (seen == 0 && first == ' ') continue;  // all blanks: judged wrong for every answer
+        for (size_t score = 0; score < kScores; ++score) {
+          if (texts[seen][score] == kUnreached) continue;
+          if (!ScoreEnough(1 + static_cast<int>(score), nPassing)) continue;
+          if (!failingAgrees || !ScoreEnough(1 + texts[seen][score], nFailing)) return true;
+        }
+      }
+    }
+    if (length > 1) before = step(before, length, false);
+  }
+  return false;
+}
+
+std::string NormaliseTypedAnswer(std::string_view typedText) {
+  return runtime::UpperCase(StripArticles(typedText));
+}
+
+std::optional<size_t> AcceptingAnswer(std::string_view typedText,
+                                      const std::array<std::string_view, 3>& acceptedAnswers) {
+  const std::string typed = NormaliseTypedAnswer(typedText);
+  for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
+    if (JudgeTypedAnswer(typed, acceptedAnswers[i]) != Judgement::kNoMatch) return i;
+  }
+  return std::nullopt;
 }
 
 void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,

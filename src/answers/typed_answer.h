@@ -2,6 +2,8 @@
 // one accepted answer.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +38,21 @@ enum class Judgement {
 // letter, length and the character similarity score. The unused-field placeholder "0" and a text of
 // nothing but blanks never match.
 Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted);
+
+// Whether the judge passes some text for the accepted answer `passing` and not for `failing`. When
+// it passes none, `passing` adds nothing to a question that accepts `failing`: whatever passes the
+// one passes the other. Texts as the judge sees them: upper case, articles stripped.
+bool SomeTextPassesOnly(std::string_view passing, std::string_view failing);
+
+// What the entry line leaves of a finished text before the judge sees it: the articles stripped,
+// then upper case.
+std::string NormaliseTypedAnswer(std::string_view typedText);
+
+// The question's verdict on a text typed once on the entry line (as typed, before normalisation):
+// the position (0 to 2) of the first accepted answer that judges it right, or nothing when none
+// does. The question loop compares the same text with each accepted answer until one matches
+// exactly, so the text is right when any of the three judges it right.
+std::optional<size_t> AcceptingAnswer(std::string_view typedText,
+                                      const std::array<std::string_view, 3>& acceptedAnswers);
 
 }  // namespace quelb::answers

@@ -20,6 +20,25 @@ struct QuestionRecord {
 // The 84 built-in records followed by the sentinel.
 std::span<const QuestionRecord> BuiltInRecords();
 
+// How the judge must decide texts typed for a typed-answer question, each as a player types it on
+// the entry line (code page 437, before the articles are stripped and the text is upper-cased).
+struct AnswerChecks {
+  std::vector<std::string> mustAccept;  // right forms, which need not be accepted answers
+  std::vector<std::string> mustRefuse;  // plausible wrong answers
+  bool empty() const { return mustAccept.empty() && mustRefuse.empty(); }
+  bool operator==(const AnswerChecks&) const = default;
+};
+
+// The checks of one built-in record; its first accepted answer keeps the row on its record.
+struct RecordAnswerChecks {
+  int record = 0;  // position in the bank, from 1
+  std::string_view firstAnswer;
+  AnswerChecks checks;
+};
+
+// A row for every typed-answer record of the built-in bank, in the bank's order.
+std::span<const RecordAnswerChecks> BuiltInAnswerChecks();
+
 // The question text of the sentinel record, which ends every bank; no other record has it.
 inline constexpr std::string_view kSentinelText = "STOP";
 QuestionRecord SentinelRecord();

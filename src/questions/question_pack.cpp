@@ -1,10 +1,11 @@
 // Reading and checking question packs, and writing a bank out as one. Every limit is the game's
 // own: the question display's wrapping, the answer area the options must fit, the entry line's
 // capacity, the characters its keys add and the articles the judge strips from what the player
-// types.
+// types; the texts a pack says must pass or fail are judged by the game's own judge.
 #include "questions/question_pack.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -20,50 +21,20 @@ namespace quelb::questions {
 
 namespace {
 
+using runtime::DecodedCharacter;
+using runtime::DecodeUtf8;
 // A code point that stands for a malformed UTF-8 sequence, already reported.
-constexpr char32_t kMalformed = 0xFFFFFFFF;
+constexpr char32_t kMalformed = runtime::kMalformedUtf8;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kAnswerMark = '=';
 constexpr char kRightOptionMark = '*';
 constexpr char kWrongOptionMark = '-';
+constexpr char kMustAcceptMark = '+';
+constexpr char kMustRefuseMark = '!';
 constexpr char kCommentMark = '#';
 constexpr size_t kOptionCount = 3;
 constexpr size_t kMaxAcceptedAnswers = 3;
-
-struct DecodedCharacter {
-  char32_t code = 0;
-  size_t length = 1;  // bytes taken
-};
-
-// One strict UTF-8 sequence at the front of `bytes`: no overlong forms, no surrogates, nothing past
-// U+10FFFF. A malformed sequence takes one byte.
-DecodedCharacter DecodeUtf8(std::string_view bytes) {
-  const auto byte = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  const uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  size_t length = 0;
-  char32_t code = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {kMalformed, 1};
-  }
-  if (bytes.size() < length) return {kMalformed, 1};
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {kMalformed, 1};
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return {kMalformed, 1};
-  }
-  return {code, length};
-}
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
@@ -87,26 +58,28 @@ std::string CodePointName(char32_t code) {
   return name;
 }
 
-// Code page 437 text as UTF-8, through the one table the font and the keyboard use.
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    runtime::AppendUtf8(out, runtime::kCp437ToUnicode[static_cast<uint8_t>(c)]);
-  }
-  return out;
-}
+using runtime::Cp437ToUtf8;
 
 // A run of characters on one line of the file, starting at `column`.
 struct Segment {
   int line = 0;
   int column = 0;
   std::u32string text;
-  int markColumn = 0;  // where the "=", "*" or "-" of an answer or option line stands
+  int markColumn = 0;  // where the mark of an answer, option, "+ " or "! " line stands
 };
 
-enum class FieldKind { kQuestion, kAcceptedAnswer, kOption };
+enum class FieldKind { kQuestion, kAcceptedAnswer, kOption, kTypedForm };
 
-enum class LineKind { kBlank, kComment, kQuestion, kAnswer, kRightOption, kWrongOption };
+enum class LineKind {
+  kBlank,
+  kComment,
+  kQuestion,
+  kAnswer,
+  kRightOption,
+  kWrongOption,
+  kMustAccept,
+  kMustRefuse,
+};
 
 struct ClassifiedLine {
   LineKind kind = LineKind::kBlank;
@@ -117,20 +90,23 @@ bool IsBlank(char32_t c) {
   return c == ' ' || c == '\t';
 }
 
-// Collects problems, listing the first kPackMaxListedProblems and counting the rest.
+// Collects problems or notes, listing the first kPackMaxListedProblems and counting the rest.
 class Problems {
  public:
-  explicit Problems(PackResult& result) : result_(result) {}
+  Problems(std::vector<PackProblem>& listed, size_t& unlisted)
+      : listed_(listed), unlisted_(unlisted) {}
+  explicit Problems(PackResult& result) : Problems(result.problems, result.unlistedProblems) {}
   void Add(int line, int column, std::string message) {
-    if (result_.problems.size() < kPackMaxListedProblems) {
-      result_.problems.push_back({line, column, std::move(message)});
+    if (listed_.size() < kPackMaxListedProblems) {
+      listed_.push_back({line, column, std::move(message)});
     } else {
-      ++result_.unlistedProblems;
+      ++unlisted_;
     }
   }
 
  private:
-  PackResult& result_;
+  std::vector<PackProblem>& listed_;
+  size_t& unlisted_;
 };
 
 ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
@@ -150,6 +126,8 @@ ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
   if (marked && line[first] == kAnswerMark) classified.kind = LineKind::kAnswer;
   if (marked && line[first] == kRightOptionMark) classified.kind = LineKind::kRightOption;
   if (marked && line[first] == kWrongOptionMark) classified.kind = LineKind::kWrongOption;
+  if (marked && line[first] == kMustAcceptMark) classified.kind = LineKind::kMustAccept;
+  if (marked && line[first] == kMustRefuseMark) classified.kind = LineKind::kMustRefuse;
   const int markColumn = static_cast<int>(first) + 1;
   if (classified.kind != LineKind::kQuestion) {
     ++first;
@@ -173,7 +151,11 @@ std::optional<std::string> ToCodePage(const Segment& segment, FieldKind kind, Pr
     std::string message;
     const std::optional<uint8_t> cp437 = runtime::UnicodeToCp437(code);
     if (!cp437) {
-      message = CodePointName(code) + " cannot be shown on the screen (it is not in code page 437)";
+      message = CodePointName(code) + (kind == FieldKind::kTypedForm
+                                           ? " cannot be typed on the entry line (it is not in "
+                                             "code page 437)"
+                                           : " cannot be shown on the screen (it is not in code "
+                                             "page 437)");
     } else if (kind == FieldKind::kQuestion &&
                screen::ShownCharacter(static_cast<char>(*cp437)) != static_cast<char>(*cp437)) {
       message = CodePointName(code) + " cannot stand in a question: the screen shows it as \"" +
@@ -213,20 +195,55 @@ size_t WidestOption() {
   return length;
 }
 
+// The keys a player reaches for first: a text of one or two of them that passes an answer makes
+// the answer very easy to pass.
+constexpr std::string_view kShortTextKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// A text of one key, then of two, that passes `answer` without being it: the answer's own first
+// keys when they do, else the first in the keys' order. Such texts are upper case and never begin
+// with an article, so the entry line hands them to the judge as they are.
+std::optional<std::string> ShortTextThatPasses(std::string_view answer) {
+  const auto passes = [answer](std::string_view text) {
+    return text != answer &&
+           answers::JudgeTypedAnswer(text, answer) != answers::Judgement::kNoMatch;
+  };
+  for (size_t length = 1; length <= 2 && length < answer.size(); ++length) {
+    if (passes(answer.substr(0, length))) return std::string(answer.substr(0, length));
+  }
+  for (const char key : kShortTextKeys) {
+    if (passes(std::string_view(&key, 1))) return std::string(1, key);
+  }
+  for (const char first : kShortTextKeys) {
+    for (const char second : kShortTextKeys) {
+      const char text[] = {first, second};
+      if (passes(std::string_view(text, 2))) return std::string(text, 2);
+    }
+  }
+  return std::nullopt;
+}
+
 // One question as its lines gave it, before the checks.
 struct PendingQuestion {
   std::vector<Segment> questionLines;
   std::vector<Segment> answers;  // "= " lines
   std::vector<Segment> options;  // "* " and "- " lines, in order
   std::vector<bool> optionIsRight;
+  std::vector<Segment> forms;  // "+ " and "! " lines, in order
+  std::vector<bool> formMustPass;
   int firstLine = 0;
   int firstColumn = 0;
-  bool Empty() const { return questionLines.empty() && answers.empty() && options.empty(); }
+  bool Empty() const {
+    return questionLines.empty() && answers.empty() && options.empty() && forms.empty();
+  }
 };
 
 class PackReader {
  public:
-  explicit PackReader(PackResult& result) : result_(result), problems_(result) {}
+  PackReader(PackResult& result, PackNotes notes)
+      : result_(result),
+        problems_(result),
+        notes_(result.notes, result.unlistedNotes),
+        findNotes_(notes == PackNotes::kFind) {}
 
   void Line(int lineNumber, const std::u32string& line) {
     ClassifiedLine classified = Classify(lineNumber, line);
@@ -238,7 +255,9 @@ class PackReader {
         return;
       case LineKind::kQuestion:
         // A text line after the answers begins the next question.
-        if (!pending_.answers.empty() || !pending_.options.empty()) Finish();
+        if (!pending_.answers.empty() || !pending_.options.empty() || !pending_.forms.empty()) {
+          Finish();
+        }
         if (pending_.questionLines.empty()) {
           pending_.firstLine = lineNumber;
           pending_.firstColumn = classified.content.column;
@@ -248,16 +267,23 @@ class PackReader {
       case LineKind::kAnswer:
       case LineKind::kRightOption:
       case LineKind::kWrongOption:
+      case LineKind::kMustAccept:
+      case LineKind::kMustRefuse:
         if (pending_.questionLines.empty()) {
           if (!orphanReported_) {
-            problems_.Add(lineNumber, classified.content.markColumn,
-                          "an answer or option line needs a question line above it");
+            problems_.Add(
+                lineNumber, classified.content.markColumn,
+                "an answer, option, \"+ \" or \"! \" line needs a question line above it");
           }
           orphanReported_ = true;  // one report for a run of such lines
           return;
         }
         if (classified.kind == LineKind::kAnswer) {
           pending_.answers.push_back(std::move(classified.content));
+        } else if (classified.kind == LineKind::kMustAccept ||
+                   classified.kind == LineKind::kMustRefuse) {
+          pending_.forms.push_back(std::move(classified.content));
+          pending_.formMustPass.push_back(classified.kind == LineKind::kMustAccept);
         } else {
           pending_.options.push_back(std::move(classified.content));
           pending_.optionIsRight.push_back(classified.kind == LineKind::kRightOption);
@@ -299,8 +325,19 @@ class PackReader {
           "not both");
       return;
     }
-    good = (q.options.empty() ? CheckTypedAnswers(q, record) : CheckOptions(q, record)) && good;
-    if (good && questionCount_ <= kPackMaxQuestions) result_.records.push_back(std::move(record));
+    if (!q.options.empty() && !q.forms.empty()) {
+      problems_.Add(q.forms.front().line, q.forms.front().markColumn,
+                    "\"+ \" and \"! \" lines say how the judge must decide a typed answer, and a "
+                    "multiple-choice question has none: leave them out");
+      good = false;
+    }
+    AnswerChecks checks;
+    good = (q.options.empty() ? CheckTypedAnswers(q, record, checks) : CheckOptions(q, record)) &&
+           good;
+    if (good && questionCount_ <= kPackMaxQuestions) {
+      result_.records.push_back(std::move(record));
+      result_.checks.push_back(std::move(checks));
+    }
   }
 
   bool CheckQuestionText(const PendingQuestion& q, std::string& questionText) {
@@ -347,7 +384,7 @@ class PackReader {
     return good;
   }
 
-  bool CheckTypedAnswers(const PendingQuestion& q, QuestionRecord& record) {
+  bool CheckTypedAnswers(const PendingQuestion& q, QuestionRecord& record, AnswerChecks& checks) {
     bool good = true;
     std::vector<std::string> accepted;
     for (size_t i = 0; i < q.answers.size(); ++i) {
@@ -367,12 +404,96 @@ class PackReader {
       accepted.push_back(std::move(*answer));
     }
     if (!good) return false;
+    if (findNotes_) NoteEasyAnswers(q.answers, accepted);
     accepted.resize(kMaxAcceptedAnswers, std::string(answers::kUnusedAnswer));
     record.answer1 = accepted[0];
     record.answer2 = accepted[1];
     record.answer3 = accepted[2];
     record.kind = "0";
-    return true;
+    for (size_t i = 0; i < q.forms.size(); ++i) {
+      std::optional<std::string> form = CheckForm(q.forms[i], q.formMustPass[i], record);
+      if (!form) {
+        good = false;
+        continue;
+      }
+      (q.formMustPass[i] ? checks.mustAccept : checks.mustRefuse).push_back(std::move(*form));
+    }
+    return good;
+  }
+
+  // A text the pack says the game must accept or refuse, typed as a player types it and judged by
+  // the game's judge: the text in code page 437 when the judge decides as the line says.
+  std::optional<std::string> CheckForm(const Segment& segment, bool mustPass,
+                                       const QuestionRecord& record) {
+    if (segment.text.empty()) {
+      problems_.Add(segment.line, segment.column, "the line gives no text to try");
+      return std::nullopt;
+    }
+    std::optional<std::string> text = ToCodePage(segment, FieldKind::kTypedForm, problems_);
+    if (!text) return std::nullopt;
+    if (text->size() > answers::kEntryLimit) {
+      problems_.Add(segment.line, segment.column + static_cast<int>(answers::kEntryLimit),
+                    "the text has " + std::to_string(text->size()) +
+                        " characters, and the entry line takes at most " +
+                        std::to_string(answers::kEntryLimit) + ", so no player can type it");
+      return std::nullopt;
+    }
+    for (size_t i = 0; i < text->size(); ++i) {
+      if (!answers::EntryLineTakes((*text)[i])) {
+        problems_.Add(segment.line, segment.column + static_cast<int>(i),
+                      CodePointName(segment.text[i]) + " cannot be typed on the entry line");
+        return std::nullopt;
+      }
+    }
+    const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2,
+                                                      record.answer3};
+    const std::optional<size_t> accepting = answers::AcceptingAnswer(*text, accepted);
+    if (accepting.has_value() == mustPass) return text;
+    std::string written;
+    for (const char32_t code : segment.text) runtime::AppendUtf8(written, code);
+    if (mustPass) {
+      problems_.Add(segment.line, segment.column,
+                    "the game refuses \"" + written + "\" for " + Cp437ToUtf8(record.answer1) +
+                        ": add it to the accepted answers or change them, or make the question "
+                        "multiple choice");
+    } else {
+      problems_.Add(segment.line, segment.column,
+                    "the game accepts \"" + written + "\" for " +
+                        Cp437ToUtf8(std::string(accepted[*accepting])) +
+                        ": change the accepted answers, or make the question multiple choice");
+    }
+    return std::nullopt;
+  }
+
+  // Notes where an accepted answer is very easy to pass: some text of one or two letters or digits
+  // passes it, or another accepted answer of the question passes whatever it passes.
+  void NoteEasyAnswers(const std::vector<Segment>& segments,
+                       const std::vector<std::string>& accepted) {
+    for (size_t i = 0; i < accepted.size(); ++i) {
+      const Segment& segment = segments[i];
+      if (const std::optional<std::string> shortText = ShortTextThatPasses(accepted[i])) {
+        notes_.Add(segment.line, segment.column,
+                   "typing just \"" + *shortText + "\" passes for " + Cp437ToUtf8(accepted[i]) +
+                       ", so this answer is very easy to pass");
+      }
+      for (size_t j = 0; j < accepted.size(); ++j) {
+        if (j == i || !Covers(accepted[j], accepted[i])) continue;
+        // Two answers that pass the same texts: the later one is the one to leave out.
+        if (j > i && Covers(accepted[i], accepted[j])) continue;
+        notes_.Add(segment.line, segment.column,
+                   accepted[i] == accepted[j]
+                       ? "the accepted answer " + Cp437ToUtf8(accepted[i]) + " is given twice"
+                       : "the accepted answer " + Cp437ToUtf8(accepted[i]) +
+                             " adds nothing: whatever passes it passes " +
+                             Cp437ToUtf8(accepted[j]) + " too");
+        break;
+      }
+    }
+  }
+
+  // Whether every text that passes `covered` passes `answer` too.
+  static bool Covers(const std::string& answer, const std::string& covered) {
+    return answer == covered || !answers::SomeTextPassesOnly(covered, answer);
   }
 
   std::optional<std::string> CheckAcceptedAnswer(const Segment& segment) {
@@ -463,6 +584,8 @@ class PackReader {
 
   PackResult& result_;
   Problems problems_;
+  Problems notes_;
+  bool findNotes_ = true;
   PendingQuestion pending_;
   size_t questionCount_ = 0;
   bool orphanReported_ = false;
@@ -489,7 +612,7 @@ std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& prob
 
 }  // namespace
 
-PackResult ReadPack(std::string_view bytes) {
+PackResult ReadPack(std::string_view bytes, PackNotes notes) {
   PackResult result;
   Problems problems(result);
   if (bytes.size() > kPackMaxBytes) {
@@ -506,7 +629,7 @@ PackResult ReadPack(std::string_view bytes) {
     problems.Add(1, 1, "the pack's lines end in CR alone: save it with LF or CRLF line ends");
     return result;
   }
-  PackReader reader(result);
+  PackReader reader(result, notes);
   int lineNumber = 0;
   while (!bytes.empty()) {
     ++lineNumber;
@@ -520,7 +643,10 @@ PackResult ReadPack(std::string_view bytes) {
   if (reader.questionCount() == 0) {
     problems.Add(1, 1, "the pack holds no questions: write at least one");
   }
-  if (!result.Good()) result.records.clear();
+  if (!result.Good()) {
+    result.records.clear();
+    result.checks.clear();
+  }
   return result;
 }
 
@@ -561,24 +687,31 @@ bool IsUnprintable(char32_t code) {
 }
 
 std::string EscapeUnprintable(std::string_view text) {
+  // The letter of the escapes that have one, the backslash's own included.
+  const auto letter = [](char32_t code) -> char {
+    switch (code) {
+      case '\\':
+        return '\\';
+      case '\t':
+        return 't';
+      case '\n':
+        return 'n';
+      case '\r':
+        return 'r';
+      default:
+        return 0;
+    }
+  };
   std::string out;
   while (!text.empty()) {
     const DecodedCharacter decoded = DecodeUtf8(text);
-    const auto byte = static_cast<uint8_t>(text[0]);
-    if (decoded.code == kMalformed) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (decoded.code == '\\') {
-      out += "\\\\";
-    } else if (decoded.code == '\t') {
-      out += "\\t";
-    } else if (decoded.code == '\n') {
-      out += "\\n";
-    } else if (decoded.code == '\r') {
-      out += "\\r";
-    } else if (decoded.code < 0x80 && IsUnprintable(decoded.code)) {
-      out += "\\x" + Hex(byte, 2);
-    } else if (IsUnprintable(decoded.code)) {
-      out += decoded.code <= 0xFFFF ? "\\u" + Hex(decoded.code, 4) : "\\U" + Hex(decoded.code, 8);
+    const char32_t code = decoded.code;
+    if (const char named = letter(code); named != 0) {
+      out += {'\\', named};
+    } else if (code == kMalformed || (code < 0x80 && IsUnprintable(code))) {
+      out += "\\x" + Hex(static_cast<uint8_t>(text[0]), 2);  // not UTF-8, or an ASCII control
+    } else if (IsUnprintable(code)) {
+      out += code <= 0xFFFF ? "\\u" + Hex(code, 4) : "\\U" + Hex(code, 8);
     } else {
       out += text.substr(0, decoded.length);
     }
@@ -587,13 +720,30 @@ std::string EscapeUnprintable(std::string_view text) {
   return out;
 }
 
-std::string ExportPack(std::span<const QuestionRecord> records) {
+std::string FormatNotes(const PackResult& result, std::string_view packName) {
+  const std::string name = EscapeUnprintable(packName);
+  std::string out;
+  for (const PackProblem& note : result.notes) {
+    out += name + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) +
+           ": note: " + note.message + "\n";
+  }
+  if (const size_t more = result.unlistedNotes; more > 0) {
+    out += name + ": " + std::to_string(more) + (more == 1 ? " more note" : " more notes") +
+           " not listed\n";
+  }
+  return out;
+}
+
+std::string ExportPack(std::span<const QuestionRecord> records,
+                       std::span<const RecordAnswerChecks> checks) {
   std::string out =
       "# Questions for THE QUELB TRIVIA. Blank lines separate the questions; lines starting\n"
       "# with \"#\" are comments. A question is its text, then either one to three accepted\n"
       "# answers, each on a line starting \"= \", or three options, the right one starting \"* \"\n"
-      "# and the others \"- \". Check a pack with: quelb --check PACK\n";
-  for (const QuestionRecord& record : records) {
+      "# and the others \"- \". Under the accepted answers, a line \"+ TEXT\" is a text the game\n"
+      "# must accept and \"! TEXT\" one it must refuse. Check a pack with: quelb --check PACK\n";
+  for (size_t index = 0; index < records.size(); ++index) {
+    const QuestionRecord& record = records[index];
     if (record.questionText == kSentinelText) break;
     std::string question;
     for (const char c : record.questionText) question += screen::ShownCharacter(c);
@@ -602,6 +752,12 @@ std::string ExportPack(std::span<const QuestionRecord> records) {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
         if (*answer != answers::kUnusedAnswer) out += "= " + Cp437ToUtf8(*answer) + "\n";
       }
+      const auto row = std::find_if(checks.begin(), checks.end(), [index](const auto& row) {
+        return row.record == static_cast<int>(index) + 1;
+      });
+      if (row == checks.end()) continue;
+      for (const std::string& form : row->checks.mustAccept) out += "+ " + Cp437ToUtf8(form) + "\n";
+      for (const std::string& form : row->checks.mustRefuse) out += "! " + Cp437ToUtf8(form) + "\n";
       continue;
     }
     const std::string* options[] = {&record.answer1, &record.answer2, &record.answer3};

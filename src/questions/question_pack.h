@@ -18,7 +18,7 @@ inline constexpr size_t kPackMaxQuestions = 10'000;
 // Problems listed one by one; any beyond are only counted.
 inline constexpr size_t kPackMaxListedProblems = 1'000;
 
-// A problem found in a pack, at a line and a column (characters, from 1).
+// A problem found in a pack, or a note on it, at a line and a column (characters, from 1).
 struct PackProblem {
   int line = 0;
   int column = 0;
@@ -30,15 +30,26 @@ struct PackResult {
   // The pack's questions in file order, without the sentinel; empty whenever a problem was found,
   // so a broken pack is never half loaded.
   std::vector<QuestionRecord> records;
+  // For each record, the forms its "+ " and "! " lines state (empty for a multiple-choice one).
+  std::vector<AnswerChecks> checks;
+  // What keeps the pack from being played, in the order of the file.
   std::vector<PackProblem> problems;
   size_t unlistedProblems = 0;  // problems past kPackMaxListedProblems
+  // Where a typed answer is very easy to pass; the pack is good all the same.
+  std::vector<PackProblem> notes;
+  size_t unlistedNotes = 0;  // notes past kPackMaxListedProblems
   bool Good() const { return problems.empty(); }
 };
 
+// Whether reading a pack looks for notes: a pack that is only to be played needs none, and the
+// search costs more than the rest of the reading.
+enum class PackNotes { kFind, kSkip };
+
 // Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends. Every problem is
-// collected. Question texts come out in the bank's form (a double quotation mark as its marker),
+// collected, and every "+ " (must accept) and "! " (must refuse) line is judged by the game's
+// judge. Question texts come out in the bank's form (a double quotation mark as its marker),
 // accepted answers upper-cased as the judge compares them.
-PackResult ReadPack(std::string_view bytes);
+PackResult ReadPack(std::string_view bytes, PackNotes notes = PackNotes::kFind);
 
 // The records followed by the sentinel: a bank the game can play.
 std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records);
@@ -46,6 +57,9 @@ std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records);
 // Every problem on a line of its own, "PACK:LINE:COLUMN: message", `packName` as the user gave it
 // but escaped (EscapeUnprintable).
 std::string FormatProblems(const PackResult& result, std::string_view packName);
+
+// Every note on a line of its own, "PACK:LINE:COLUMN: note: message".
+std::string FormatNotes(const PackResult& result, std::string_view packName);
 
 // Whether a character would not show as itself in a line of text: the controls (a line feed, an
 // escape sequence's ESC), the line and paragraph separators, and the invisible characters that
@@ -58,7 +72,9 @@ bool IsUnprintable(char32_t code);
 // (\xFF); a backslash is doubled, so no escape can be forged. Printable UTF-8 stays as it is.
 std::string EscapeUnprintable(std::string_view text);
 
-// The records up to the sentinel as a pack, with a short guide to the format at its head.
-std::string ExportPack(std::span<const QuestionRecord> records);
+// The records up to the sentinel as a pack, with a short guide to the format at its head; a typed
+// question's "+ " and "! " lines come from the row of `checks` on its record.
+std::string ExportPack(std::span<const QuestionRecord> records,
+                       std::span<const RecordAnswerChecks> checks = {});
 
 }  // namespace quelb::questions

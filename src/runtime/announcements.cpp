@@ -3,7 +3,6 @@
 #include "runtime/announcements.h"
 
 #include "runtime/cp437.h"
-#include "runtime/utf8.h"
 
 namespace quelb::runtime {
 
@@ -49,15 +48,6 @@ std::string_view FixedWords(AnnouncementKind kind) {
     default:
       return {};
   }
-}
-
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    AppendUtf8(out, c == '\0' ? U' ' : kCp437ToUnicode[static_cast<uint8_t>(c)]);
-  }
-  return out;
 }
 
 void Announcer::SetListener(AnnouncementListener listener) {

@@ -47,9 +47,6 @@ struct ScreenArea {
 // The words for what the screen says only by layout, colour or flash; empty for the other kinds.
 std::string_view FixedWords(AnnouncementKind kind);
 
-// Code page 437 text as UTF-8, every code as the glyph it shows (code 0 shows a blank).
-std::string Cp437ToUtf8(std::string_view text);
-
 // Turns what the game printed into announcements and hands them to the listener. The same
 // announcement twice in a row (an entry line redrawn unchanged, the search indicator printed again)
 // is handed on once.

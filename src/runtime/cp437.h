@@ -1,15 +1,20 @@
-// Code page 437: the Unicode character each of its 256 codes shows, for the font converter and for
-// turning typed text into keystrokes.
+// Code page 437 and Unicode, both ways: the Unicode character each of its 256 codes shows, for the
+// font converter, the screen's text, the packs and the keyboard. Code 0 shows a blank: it reads as
+// U+0020, and no Unicode character turns into it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/utf8.h"
 
 namespace quelb::runtime {
 
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
@@ -51,6 +56,14 @@ constexpr std::optional<uint8_t> UnicodeToCp437(char32_t character) {
     if (kCp437ToUnicode[code] == character) return static_cast<uint8_t>(code);
   }
   return std::nullopt;
+}
+
+// Code page 437 text as UTF-8, every code as the character it shows.
+inline std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) AppendUtf8(out, kCp437ToUnicode[static_cast<uint8_t>(c)]);
+  return out;
 }
 
 }  // namespace quelb::runtime

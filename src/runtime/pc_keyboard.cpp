@@ -5,6 +5,7 @@
 #include <array>
 
 #include "runtime/cp437.h"
+#include "runtime/utf8.h"
 
 namespace quelb::runtime {
 
@@ -107,33 +108,6 @@ bool AltOnly(uint8_t modifiers) {
   return (modifiers & modifier::kAlt) != 0 && (modifiers & modifier::kCtrl) == 0;
 }
 
-// Decodes one UTF-8 sequence at `text`, advancing it; U+FFFD for a malformed one.
-char32_t NextCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  text.remove_prefix(1);
-  int extra = 0;
-  char32_t code = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (text.empty() || (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80) return 0xFFFD;
-    code = (code << 6) | (static_cast<unsigned char>(text.front()) & 0x3F);
-    text.remove_prefix(1);
-  }
-  return code;
-}
-
 }  // namespace
 
 PcKey PcKeyForUsage(uint16_t usage) {
@@ -181,7 +155,9 @@ bool IsFullscreenSwitch(uint16_t usage, uint8_t modifiers) {
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   while (!utf8.empty()) {
-    const char32_t code = NextCodePoint(utf8);
+    const DecodedCharacter decoded = DecodeUtf8(utf8);
+    utf8.remove_prefix(decoded.length);
+    const char32_t code = decoded.code;  // a malformed sequence: no character of the code page
     if (code < 0x20 || code == 0x7F) continue;  // control characters are the keyboard's own
     if (const std::optional<uint8_t> cp437 = UnicodeToCp437(code)) {
       out.push_back(static_cast<char>(*cp437));

@@ -244,7 +244,8 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   assert.equal(node?.description?.value ?? '', '');
   const awaited = AWAITING_NAMES[(await spoken(cdp)).at(-1)];
 
-  // Tab walks the buttons in order, each named and with a focus ring, and comes back round.
+  // Tab walks the buttons (and the option's checkbox) in order, each named and with a focus ring,
+  // and comes back round.
   const names = [];
   for (let i = 0; i < 20; ++i) {
     await page.keyboard.press('Tab');
@@ -256,7 +257,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
       break;
     }
     if (!node) continue; // the page itself, between the last control and the text field
-    assert.equal(node.role?.value, 'button', id);
+    assert.ok(['button', 'checkbox'].includes(node.role?.value), `${id} is ${node.role?.value}`);
     assert.ok(node.name?.value, `${id} has a name`);
     names.push(node.name.value);
     const ring = await page.evaluate(() => {
@@ -265,7 +266,13 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     });
     assert.ok(ring.style !== 'none' && ring.width >= 2, `${id} shows its focus`);
   }
-  for (const name of ['Help', 'Sound', 'End game', 'Open questions…']) {
+  for (const name of [
+    'Help',
+    'Sound',
+    'End game',
+    'Open questions…',
+    'Show the right answer after a wrong one',
+  ]) {
     assert.ok(names.includes(name), name);
   }
 

@@ -7,6 +7,7 @@
 
 #include "questions/question_bank.h"
 #include "runtime/announcements.h"
+#include "runtime/cp437.h"
 #include "screen/question_display.h"
 
 using namespace quelb;

@@ -9,11 +9,16 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
+  answered,
+  awaitAnswer,
+  awaitNextAnswer,
+  canvasPixels,
+  choose,
   focusedId,
   openGame as openPage,
-  screenText,
   servePage,
   skipUnlessReady,
+  waitForAnswered,
   waitForText,
 } from './browser.mjs';
 
@@ -33,99 +38,6 @@ const session = servePage(dist, () => {
   rmSync(folder, { recursive: true, force: true });
 });
 const openGame = (options) => openPage(session, options);
-
-// The score line's "out of" count.
-async function answered(page) {
-  const match = (await screenText(page)).match(/Number correct:\s*(\d+)\s*out of\s*(\d+)/);
-  return match ? Number(match[2]) : -1;
-}
-
-// Waits until the question on screen awaits its answer (its options or its entry line shown, and
-// nothing changing for a second); resolves to the letters of the options, or [] for a typed answer.
-async function awaitAnswer(page) {
-  try {
-    await page.waitForFunction(
-      () => {
-        const text = document.getElementById('screen-text').textContent;
-        const now = performance.now();
-        if (text !== window.lastText) {
-          window.lastText = text;
-          window.lastChange = now;
-          return false;
-        }
-        const ready = /^\s*A {2}\S/m.test(text) || text.includes('\u00AB');
-        return ready && now - window.lastChange > 1000; // the options come 0.75 s apart
-      },
-      null,
-      { timeout: 30000, polling: 50 },
-    );
-  } catch (error) {
-    throw new Error(`no answer awaited; the screen shows:\n${await screenText(page)}`);
-  }
-  const text = await screenText(page);
-  if (text.includes('\u00AB')) return [];
-  return ['A', 'B', 'C'].filter((letter) => new RegExp(`^\\s*${letter} {2}\\S`, 'm').test(text));
-}
-
-// After an answer or the help: waits for the next question's blank answer area, then for its
-// answer to be awaited.
-async function awaitNextAnswer(page) {
-  await page.waitForFunction(
-    () => {
-      const text = document.getElementById('screen-text').textContent;
-      return !/^\s*A {2}\S/m.test(text) && !text.includes('\u00AB') && !text.includes('Hit a key');
-    },
-    null,
-    { timeout: 20000, polling: 20 },
-  );
-  return awaitAnswer(page);
-}
-
-// Waits until the score line counts `count` answered questions.
-async function waitForAnswered(page, count, timeout = 20000) {
-  await waitForText(page, new RegExp(`out of\\s*${count}\\b`), timeout);
-}
-
-// Chooses option `letter`. A key pressed while the options still appear is thrown away: on a slow
-// machine the last may come late, so the key is pressed again until the unchosen options go.
-async function choose(page, letter) {
-  for (let attempt = 0; ; ++attempt) {
-    await page.keyboard.press(`Key${letter}`);
-    try {
-      await page.waitForFunction(
-        () =>
-          document
-            .getElementById('screen-text')
-            .textContent.split('\n')
-            .filter((line) => /^\s*[ABC] {2}\S/.test(line)).length === 1,
-        null,
-        { timeout: 1500, polling: 20 },
-      );
-      return;
-    } catch (error) {
-      if (attempt === 4) throw error;
-    }
-  }
-}
-
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(async () => {
-    // Read through a copy, so the page's own canvas is never read back.
-    const screen = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = screen.width;
-    copy.height = screen.height;
-    const context = copy.getContext('2d', { willReadFrequently: true });
-    context.drawImage(await createImageBitmap(screen), 0, 0);
-    const data = context.getImageData(0, 0, copy.width, copy.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 0x8000) {
-      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    }
-    return btoa(binary);
-  });
-  return Buffer.from(base64, 'base64');
-}
 
 // The pixels that differ inside the rectangle from (left, top), `width` x `height`.
 function differences(actual, expected, left = 0, top = 0, width = WIDTH, height = HEIGHT) {

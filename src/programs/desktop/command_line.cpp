@@ -141,7 +141,7 @@ std::string UsageText() {
          "  --reduce-flashing    the flash after an answer changes colour at most 3 times a "
          "second\n"
          "  --show-answers       show the right answer after a wrong one\n"
-         "  --check PACK         check PACK and list every problem (exit status 0: no problems)\n"
+         "  --check PACK         check PACK, list every problem and note (status 0: no problems)\n"
          "  --export-questions   write the built-in questions as a pack to standard output\n"
          "  --help               show this help\n"
          "  --version            show the version\n";
@@ -199,7 +199,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
       out << "quelb " << QUELB_VERSION << "\n";
       return {Delivered(out, err), {}, {}};
     case Command::kExportQuestions:
-      out << questions::ExportPack(questions::BuiltInRecords());
+      out << questions::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
       return {Delivered(out, err), {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
@@ -211,19 +211,29 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     err << "quelb: " << error << "\n" << UsageText();
     return {kUsageStatus, {}, {}};
   }
-  questions::PackResult pack = questions::ReadPack(*bytes);
+  const bool checking = line.command == Command::kCheckPack;
+  // Notes are for the pack's author: only --check looks for them.
+  questions::PackResult pack = questions::ReadPack(
+      *bytes, checking ? questions::PackNotes::kFind : questions::PackNotes::kSkip);
   const std::string shown = questions::EscapeUnprintable(line.packPath);
+  const size_t noteCount = pack.notes.size() + pack.unlistedNotes;
+  const std::string notes =
+      noteCount == 0 ? ""
+                     : ", " + std::to_string(noteCount) + (noteCount == 1 ? " note" : " notes");
   if (!pack.Good()) {
     err << questions::FormatProblems(pack, line.packPath);
+    err << questions::FormatNotes(pack, line.packPath);
     const size_t count = pack.problems.size() + pack.unlistedProblems;
-    err << shown << ": " << count << (count == 1 ? " problem" : " problems")
-        << (line.command == Command::kPlayPack ? "; the game was not started" : "") << "\n";
+    err << shown << ": " << count << (count == 1 ? " problem" : " problems") << notes
+        << (checking ? "" : "; the game was not started") << "\n";
     return {kUsageStatus, {}, {}};
   }
-  if (line.command == Command::kCheckPack) {
+  if (checking) {
     errno = 0;
+    out << questions::FormatNotes(pack, line.packPath);
     const size_t count = pack.records.size();
-    out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems\n";
+    out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems"
+        << notes << "\n";
     return {Delivered(out, err), {}, {}};
   }
   return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options};

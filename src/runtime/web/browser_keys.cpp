@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/pc_keyboard.h"
+#include "runtime/utf8.h"
 
 namespace quelb::runtime::web {
 
@@ -82,9 +83,8 @@ constexpr CodeName kCodeNames[] = {
 // otherwise, such as "Enter", "Dead" or "Unidentified").
 bool IsOneCharacter(std::string_view text) {
   if (text.empty()) return false;
-  const auto lead = static_cast<unsigned char>(text.front());
-  const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-  return text.size() == length;
+  const DecodedCharacter decoded = DecodeUtf8(text);
+  return decoded.code != kMalformedUtf8 && decoded.length == text.size();
 }
 
 }  // namespace
@@ -111,13 +111,10 @@ uint16_t UsageForCode(std::string_view code) {
 std::vector<KeyPress> KeyPressesForText(std::string_view utf8) {
   std::vector<KeyPress> presses;
   for (size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80             ? 1
-                          : (lead & 0xE0) == 0xC0 ? 2
-                          : (lead & 0xF0) == 0xE0 ? 3
-                                                  : 4;
-    const std::string_view character = utf8.substr(at, length);
-    at += length;
+    const DecodedCharacter decoded = DecodeUtf8(utf8.substr(at));
+    const std::string_view character = utf8.substr(at, decoded.length);
+    at += decoded.length;
+    if (decoded.code == kMalformedUtf8) continue;  // types nothing
     if (character == "\b") {
       presses.push_back(keys::Backspace());
     } else if (character == "\r") {

@@ -9,6 +9,7 @@ import { Announcer } from './announcer.js';
 import { AnswerLabel } from './answer_label.js';
 import { attachScreenReading } from './screen_reading.js';
 import { QuestionPacks } from './packs.js';
+import { Options } from './options.js';
 
 const status = document.getElementById('status');
 const SCORE_ROW = 25; // the text row of the question screen's score line
@@ -64,6 +65,7 @@ async function start() {
   );
   const encoder = new TextEncoder();
   let controls = null;
+  let options = null;
   let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
   const page = {};
@@ -74,6 +76,7 @@ async function start() {
     onAbort: (reason) => fail(`The game stopped: ${reason}`),
     onRuntimeInitialized: () => {
       ready = true;
+      options.apply(); // before the game's first frame
     },
   };
 
@@ -158,6 +161,13 @@ async function start() {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
   }
   controls = new Controls(document, field, game, toggleFullscreen);
+  options = new Options(
+    document,
+    window,
+    (on) => ready && module._quelb_set_reduce_flashing(on ? 1 : 0),
+    (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
+    () => field.focus(),
+  );
   new QuestionPacks(document, field, () => (ready ? module : null), controls);
   field.focus();
 

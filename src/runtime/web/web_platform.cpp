@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "runtime/cp437.h"
 #include "runtime/music.h"
 #include "runtime/screen.h"
 

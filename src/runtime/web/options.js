@@ -1,0 +1,43 @@
+// The player's options in the page: the system's "reduce motion" setting calms the flash after an
+// answer, and a checkbox shows the right answer after a wrong one (remembered in this browser).
+// Both are handed to the game whenever they change; the game reads them at every answer.
+const SHOW_ANSWERS_KEY = 'quelb-show-answers';
+
+function remembered(key) {
+  try {
+    return localStorage.getItem(key) === '1';
+  } catch {
+    return false; // storage may be off for this page
+  }
+}
+
+function remember(key, on) {
+  try {
+    localStorage.setItem(key, on ? '1' : '0');
+  } catch {
+    // not remembered: the choice still holds for this visit
+  }
+}
+
+export class Options {
+  // `focusGame` gives the focus back to the game after the box is used, as the buttons do.
+  constructor(document, window, setReduceFlashing, setShowAnswers, focusGame) {
+    this.reduceMotion = window.matchMedia?.('(prefers-reduced-motion: reduce)') ?? null;
+    this.showAnswers = document.getElementById('show-answers');
+    this.showAnswers.checked = remembered(SHOW_ANSWERS_KEY);
+    this.setReduceFlashing = setReduceFlashing;
+    this.setShowAnswers = setShowAnswers;
+    this.reduceMotion?.addEventListener('change', () => this.apply());
+    this.showAnswers.addEventListener('change', () => {
+      remember(SHOW_ANSWERS_KEY, this.showAnswers.checked);
+      this.apply();
+      focusGame();
+    });
+  }
+
+  // Hands both options to the game; called once the game can take them, and on every change.
+  apply() {
+    this.setReduceFlashing(Boolean(this.reduceMotion?.matches));
+    this.setShowAnswers(this.showAnswers.checked);
+  }
+}
