@@ -29,6 +29,8 @@ export const DESKTOP_TOOLS = [
   'gsettings',
 ];
 const BUS_LAUNCHER = '/usr/libexec/at-spi-bus-launcher';
+const TURN_LOCK = path.join(tmpdir(), 'quelb-orca-session.lock');
+const TURN_WAIT_MS = 600000;
 const SYNTH_MODULE = '/usr/lib/speech-dispatcher-modules/sd_generic';
 
 // The tools the session needs that this machine lacks (empty when it can run).
@@ -86,6 +88,7 @@ export class DesktopSession {
     this.speechLog = path.join(this.root, 'speech.log');
     this.orcaDebug = path.join(this.root, 'orca-debug.txt');
     this.browser = null;
+    this.stopped = false;
   }
 
   folder(name, mode = 0o755) {
@@ -106,7 +109,7 @@ export class DesktopSession {
     const chunks = [];
     const keep = (data) => {
       chunks.push(data);
-      writeFileSync(out, Buffer.concat(chunks));
+      if (!this.stopped) writeFileSync(out, Buffer.concat(chunks));
     };
     child.stdout.on('data', keep);
     child.stderr.on('data', keep);
@@ -203,8 +206,43 @@ export class DesktopSession {
       }
     }, 'the window manager');
 
-    this.start('orca', 'orca', ['--replace', `--debug-file=${this.orcaDebug}`]);
+    // Orca refuses to start while another Orca of this user runs (its --replace would kill every
+    // one of them): sessions take turns through a lock, and a stranger's Orca is waited out.
+    await this.takeTurn();
+    await waitFor(() => !this.otherOrcaRuns(), 'another Orca of this user to end', TURN_WAIT_MS);
+    this.start('orca', 'orca', [`--debug-file=${this.orcaDebug}`]);
     await waitFor(() => readSpeechLog(this.speechLog).length > 0, "Orca's first words", 60000);
+  }
+
+  // Holds the lock of the machine's Orca sessions until the session stops: a process of the
+  // session keeps it.
+  async takeTurn() {
+    const holder = this.start('turn', 'flock', [
+      '-x',
+      TURN_LOCK,
+      '-c',
+      'echo taken; exec sleep 86400',
+    ]);
+    let said = '';
+    holder.stdout.on('data', (data) => {
+      said += data;
+    });
+    await waitFor(() => said.includes('taken'), 'the turn of this Orca session', TURN_WAIT_MS, 200);
+  }
+
+  otherOrcaRuns() {
+    try {
+      const mine = new Set(this.processes());
+      const pids = execFileSync('pgrep', ['-u', String(process.getuid()), '-x', 'orca'], {
+        encoding: 'utf8',
+      });
+      return pids
+        .split(/\s+/)
+        .filter(Boolean)
+        .some((pid) => !mine.has(Number(pid)));
+    } catch {
+      return false; // pgrep finds none
+    }
   }
 
   // speech-dispatcher in the foreground, its only output module the logging synthesiser.
@@ -261,7 +299,8 @@ export class DesktopSession {
     ]);
   }
 
-  // Chromium, not headless, showing `url`; resolves to { browser, page } through DevTools.
+  // Chromium, not headless, started on `url` (a page opened from a start page would leave the
+  // focus in the address bar). Resolves to { browser, page } through DevTools.
   async openBrowser(url) {
     const profile = this.folder('chromium');
     const args = [
@@ -358,6 +397,7 @@ export class DesktopSession {
       signal('SIGKILL');
       await waitFor(() => this.processes().length === 0, "the session's processes to die", 5000);
     }
+    this.stopped = true;
     if (!keep) rmSync(this.root, { recursive: true, force: true });
   }
 }

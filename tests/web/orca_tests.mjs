@@ -43,7 +43,7 @@ const bank = JSON.parse(execFileSync(bankTool, { encoding: 'utf8' }));
 const session = new DesktopSession();
 let server = null;
 let page = null;
-const figures = { prompts: [], verdicts: [], utterances: 0 };
+const figures = { prompts: [], verdicts: [], utterances: 0, heldUp: [] };
 
 // Every process of the session ends with the test, however the test ends: a watcher outside the
 // session ends them should this process be killed outright.
@@ -138,8 +138,8 @@ test('the page loads into its answer field, labelled in one line, with no long r
     return { id: field.id, tag: field.tagName, label: field.labels?.[0]?.textContent ?? '' };
   });
   assert.deepEqual(focused, { id: 'answer', tag: 'INPUT', label: 'Press a key' });
-  // What the page makes Orca say: from the browser's "Loading" on (before it, Orca starting up
-  // and the browser's window).
+  // What the page makes Orca say before the game's title: from the browser's "Loading" on
+  // (before it, Orca starting up and the browser's window).
   const all = session.speech().map((u) => u.text);
   const load = all.slice(
     Math.max(
@@ -147,16 +147,22 @@ test('the page loads into its answer field, labelled in one line, with no long r
       all.findIndex((text) => /^Loading/.test(text)),
     ),
   );
+  const beforeTitle = load.slice(
+    0,
+    load.findIndex((text) => /QUELB Trivia Game/.test(text)),
+  );
+  // Orca takes the field as the page's place and goes into focus mode by itself; it says the
+  // field's name unless it took the field in before the page had finished loading.
   assert.ok(
-    load.some((text) => spoken(text).startsWith('press a key entry')),
-    load.join('\n'),
+    beforeTitle.some((text) => /^(Focus mode|Press a key entry)/.test(text)),
+    beforeTitle.join(' | '),
   );
   // The screen's section and the buttons are for reading on demand, not said on load.
   for (const text of load) {
-    assert.ok(!/F2 says|Open questions|Sound on|End game/.test(text), `said on load: ${text}`);
+    assert.ok(!/F2 says|Open questions|Sound|End game/.test(text), `said on load: ${text}`);
   }
-  const words = load.reduce((sum, text) => sum + wordCount(text), 0);
-  assert.ok(words <= 40, `${words} words before the game: ${load.join(' | ')}`);
+  const words = beforeTitle.reduce((sum, text) => sum + wordCount(text), 0);
+  assert.ok(words <= 25, `${words} words before the title: ${beforeTitle.join(' | ')}`);
 });
 
 test('a game played by keys: every answer reaches the game, speech on time, short and once', async () => {
@@ -172,15 +178,30 @@ test('a game played by keys: every answer reaches the game, speech on time, shor
     const lines = await pageLines();
     const index = lines.findIndex((l) => l.at === prompt.at && l.text === prompt.text);
     // The prompt appeared with the line it was queued behind, when that came just before it.
-    const before = lines[index - 1];
-    const appeared = before && prompt.at - before.at < 0.3 ? before.at : prompt.at;
+    const queuedBehind = lines[index - 1];
+    const appeared =
+      queuedBehind && prompt.at - queuedBehind.at < 0.3 ? queuedBehind.at : prompt.at;
     const promptSaid = await waitToHear(prompt.text, appeared - 0.5, `the prompt ${prompt.text}`);
     const promptDelay = promptSaid.start - appeared;
     figures.prompts.push(promptDelay);
-    assert.ok(
-      promptDelay <= PROMPT_WITHIN_S,
-      `question ${question}: the prompt was said ${promptDelay.toFixed(2)} s after it appeared`,
-    );
+    if (promptDelay > PROMPT_WITHIN_S) {
+      // A question too long to be said by then (at 0.3 s a word, one of 14 words or more): the
+      // prompt must follow its question and options at once, with nothing else queued between.
+      const ownLines = lines.slice(0, index).filter((l) => l.at >= questionLine.at);
+      const previous = session
+        .speech()
+        .filter((u) => u.start < promptSaid.start && !isKeyEcho(u))
+        .at(-1);
+      assert.ok(
+        previous &&
+          previous.end !== null &&
+          promptSaid.start - previous.end <= 0.5 &&
+          ownLines.some((l) => spoken(l.text) === spoken(previous.text)),
+        `question ${question}: the prompt was said ${promptDelay.toFixed(2)} s after it ` +
+          `appeared, held up by ${previous?.text}`,
+      );
+      figures.heldUp.push(`${wordCount(questionLine.text)} words`);
+    }
 
     const record = bank.find((r) => r.question === questionLine.text);
     assert.ok(record, `the question said is one of the bank: ${questionLine.text}`);
@@ -256,6 +277,8 @@ test('a game played by keys: every answer reaches the game, speech on time, shor
     `Orca figures: ${answered} questions; prompt said within ${most(figures.prompts)} s ` +
       `(each: ${figures.prompts.map((d) => d.toFixed(2)).join(', ')}); verdict within ` +
       `${most(figures.verdicts)} s (each: ${figures.verdicts.map((d) => d.toFixed(2)).join(', ')});` +
-      ` ${figures.utterances} utterances while questions were asked and answered`,
+      ` ${figures.utterances} utterances while questions were asked and answered; prompts ` +
+      `later than ${PROMPT_WITHIN_S} s, behind their own long question: ${figures.heldUp.length}` +
+      (figures.heldUp.length ? ` (${figures.heldUp.join(', ')})` : ''),
   );
 });

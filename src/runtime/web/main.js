@@ -169,6 +169,9 @@ async function start() {
     () => field.focus(),
   );
   new QuestionPacks(document, field, () => (ready ? module : null), controls);
+  // Focus is in the field before the page has loaded, so a screen reader takes the page in with
+  // it there and switches to focus mode; a focus that came after the load would come while Orca
+  // reads the page from the top, which keeps it in browse mode.
   field.focus();
 
   const { default: createQuelb } = await import('./quelb.js');
