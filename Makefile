@@ -83,6 +83,7 @@ web: web-deps
 web-figures: web
 	node bench/web_figures.mjs $(WEB_BUILD)/dist
 	node bench/web_pack_figures.mjs $(WEB_BUILD)/dist
+	node bench/web_link_figures.mjs $(WEB_BUILD)/dist
 
 bench: build
 	$(BUILD)/bench/quelb_bench

@@ -232,6 +232,8 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
   EXPECT_TRUE(plain.bank.empty());  // the built-in bank
 }
 
+// The shipped packs pass the check, and each of their typed questions says what the judge must
+// accept and refuse, so the check has tried it.
 TEST_F(Launching, TheExamplePacksPassTheCheck) {
   int packs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(
@@ -239,8 +241,18 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     ++packs;
     const std::string path = entry.path().string();
     EXPECT_EQ(Run({"--check", path}).exitStatus, 0) << err_.str();
+    std::string error;
+    const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
+    ASSERT_EQ(pack.checks.size(), pack.records.size());
+    for (size_t i = 0; i < pack.records.size(); ++i) {
+      if (pack.records[i].kind != "0") continue;
+      EXPECT_FALSE(pack.checks[i].mustAccept.empty())
+          << path << ": " << pack.records[i].questionText;
+      EXPECT_FALSE(pack.checks[i].mustRefuse.empty())
+          << path << ": " << pack.records[i].questionText;
+    }
   }
-  EXPECT_GE(packs, 1);
+  EXPECT_GE(packs, 5);
 }
 
 TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {
@@ -316,10 +328,19 @@ TEST_F(PackGame, ABankWithoutQuestionsOrSentinelIsRefusedBeforeAnythingIsShown) 
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
     GameState state;
-    EXPECT_THROW(RunGame(rt, state, bank), std::invalid_argument);
+    EXPECT_THROW(RunGame(rt, state, bank), RefusedBank);
     EXPECT_EQ(platform.PresentCount(), 0);
     EXPECT_EQ(PlayProgram(platform, {}, bank), 2);
   }
+}
+
+// Only a refused bank is reported as one: any other std::invalid_argument is a fault of the
+// program and leaves it as such, not as "quelb: ..." and status 2.
+TEST_F(PackGame, AnInvalidArgumentThatIsNoRefusedBankIsNotReportedAsOne) {
+  runtime::HeadlessPlatform platform;
+  platform.SetPlayer(
+      [](runtime::HeadlessPlatform&) -> bool { throw std::invalid_argument("stoi"); });
+  EXPECT_THROW(PlayProgram(platform), std::invalid_argument);
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ struct FeedbackRig {
     rt.SetTextColour(3);
     for (const int row : kOptionRows) {
       rt.MoveCursor(row, 22);
-      rt.PrintText("|A  " + std::string(27, static_cast<char>('a' + row)) + "z|");  // columns 22-54
+      rt.PrintText(OptionLine(row));  // columns 22-54
     }
   }
   std::string Row(int row) { return rt.screen().CellText(row, 22, 33); }
-  std::string Original(int row) {
+  std::string OptionLine(int row) {
     return "|A  " + std::string(27, static_cast<char>('a' + row)) + "z|";
   }
   std::string Blanked() { return "|" + std::string(31, ' ') + "|"; }
@@ -49,7 +49,7 @@ struct FeedbackRig {
   std::vector<int> RowsKept() {
     std::vector<int> kept;
     for (const int row : kOptionRows) {
-      if (Row(row) == Original(row)) {
+      if (Row(row) == OptionLine(row)) {
         kept.push_back(row);
         continue;
       }
@@ -150,7 +150,7 @@ TEST(Feedback, RightAnswerFlashesTheLeftPictureTickByTick) {
   }
   EXPECT_EQ(rig.rt.screen().Palette()[5], 4);
   EXPECT_EQ(rig.rt.screen().Palette()[7], 4);
-  // 48 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
+  // 24 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
   EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
   EXPECT_NEAR(static_cast<double>(rig.rt.Now()), static_cast<double>(TicksToMicros(49)), 30);
 }

@@ -107,19 +107,19 @@ TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecordsAndChecks) {
   }
   EXPECT_EQ(withChecks, BuiltInAnswerChecks().size());
   for (size_t i = 0; i < result.records.size(); ++i) {
-    const QuestionRecord& original = builtIn[i];
+    const QuestionRecord& exported = builtIn[i];
     const QuestionRecord& read = result.records[i];
     // The bank has two forms of the comma in question texts, the marker and the plain comma; a
     // pack writes both as the comma the screen shows, so the question reads back with plain ones.
-    std::string question = original.questionText;
+    std::string question = exported.questionText;
     std::replace(question.begin(), question.end(), screen::kCommaMarker, ',');
     EXPECT_EQ(read.questionText, question) << i;
-    EXPECT_EQ(screen::WrapQuestion(read.questionText), screen::WrapQuestion(original.questionText))
+    EXPECT_EQ(screen::WrapQuestion(read.questionText), screen::WrapQuestion(exported.questionText))
         << i;
-    EXPECT_EQ(read.answer1, original.answer1) << i;
-    EXPECT_EQ(read.answer2, original.answer2) << i;
-    EXPECT_EQ(read.answer3, original.answer3) << i;
-    EXPECT_EQ(read.kind, original.kind) << i;
+    EXPECT_EQ(read.answer1, exported.answer1) << i;
+    EXPECT_EQ(read.answer2, exported.answer2) << i;
+    EXPECT_EQ(read.answer3, exported.answer3) << i;
+    EXPECT_EQ(read.kind, exported.kind) << i;
   }
 }
 

@@ -396,10 +396,17 @@ TEST_F(RuntimeFixture, RandomIsSeededAndUniform) {
 }
 
 TEST_F(RuntimeFixture, SecondsSinceMidnightCountsWholeTicks) {
+  // The ticks are the clock's own (1193182 / 65536 a second, as TicksToMicros counts them): a
+  // second before midnight there are 1573024 (a rate of 18.2065 would make them 1573023).
+  for (const double since_midnight : {3600.0, 86399.0}) {
+    platform.SetSecondsSinceMidnight(since_midnight);
+    const int64_t ticks = MicrosToTicks(static_cast<Micros>(since_midnight * 1'000'000));
+    EXPECT_FLOAT_EQ(rt.SecondsSinceMidnight(), static_cast<float>(ticks * 0.0549255))
+        << since_midnight;
+  }
+  EXPECT_EQ(MicrosToTicks(86'399'000'000), 1573024);
   platform.SetSecondsSinceMidnight(3600);
-  const float seconds = rt.SecondsSinceMidnight();
-  EXPECT_NEAR(seconds, 3600, 0.06);
-  EXPECT_FLOAT_EQ(seconds, static_cast<float>(std::floor(3600 * 18.2065) * 0.0549255));
+  EXPECT_NEAR(rt.SecondsSinceMidnight(), 3600, 0.06);
 }
 
 TEST(TextHelpers, UpperCaseCoversTheAccentedLetters) {

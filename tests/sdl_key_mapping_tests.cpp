@@ -141,6 +141,47 @@ TEST(SdlKeyMapping, EventSequencesBecomeTheKeystrokesOfAPcKeyboard) {
   }
 }
 
+// The text of a key-down may come in a later pump: the key-down is held for it, up to a bound.
+TEST(SdlKeyMapping, AKeyDownWaitsForItsTextUpToABound) {
+  constexpr uint32_t kBound = KeyTranslator::kTextWaitMs;
+  const auto at = [](SDL_Event event, uint32_t ms) {
+    event.key.timestamp = ms;
+    return event;
+  };
+  struct Held {
+    const char* name;
+    SDL_Event key_down;
+    uint32_t down_ms;
+    const char* text;  // nullptr: none comes
+    KeyPress expected;
+  };
+  const Held cases[] = {
+      {"keypad 7 with num lock", KeyDown(SDL_SCANCODE_KP_7, kNum), 1000, "7", {71, '7', 32}},
+      {"keypad 7 without num lock", KeyDown(SDL_SCANCODE_KP_7), 1000, nullptr, {71, 0, 0}},
+      {"letter", KeyDown(SDL_SCANCODE_A), 1000, "a", {30, 'a', 0}},
+      {"across the tick counter's wrap",
+       KeyDown(SDL_SCANCODE_KP_7),
+       0xFFFFFFF0u,
+       nullptr,
+       {71, 0, 0}},
+  };
+  for (const Held& c : cases) {
+    KeyTranslator translator;
+    std::vector<KeyPress> out;
+    translator.Feed(at(c.key_down, c.down_ms), out);
+    ASSERT_EQ(translator.HeldUntilMs(), c.down_ms + kBound) << c.name;
+    translator.FinishOverdue(c.down_ms + kBound - 1, out);  // the pump ends: still held
+    EXPECT_TRUE(out.empty()) << c.name;
+    if (c.text != nullptr) {
+      translator.Feed(Text(c.text), out);  // the next pump brings the text
+    } else {
+      translator.FinishOverdue(c.down_ms + kBound, out);
+    }
+    EXPECT_EQ(out, std::vector<KeyPress>{c.expected}) << c.name;
+    EXPECT_FALSE(translator.HeldUntilMs()) << c.name;
+  }
+}
+
 TEST(SdlKeyMapping, PrintableKeysHaveThePcScanCodesOfTheirPositions) {
   // Row by row, as on a PC keyboard: the same codes the key builders of the machine model use.
   struct Key {

@@ -53,6 +53,18 @@ std::vector<int64_t> SoundStarts(const std::vector<int16_t>& samples, int64_t ga
   return starts;
 }
 
+// The id of the one audio output device open (paused or playing), whatever number SDL gave it; 0
+// when none is.
+SDL_AudioDeviceID OpenOutputDevice() {
+  SDL_AudioDeviceID found = 0;
+  for (SDL_AudioDeviceID id = 1; id < 256; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;
+    EXPECT_EQ(found, 0u) << "more than one device is open";
+    found = id;
+  }
+  return found;
+}
+
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +111,37 @@ TEST_F(SdlPlatformTest, KeyAndTextEventsBecomeOnePressAndTheCloseButtonIsReporte
   platform_->PumpEvents(sink_);
   EXPECT_EQ(sink_.keys, (std::vector<KeyPress>{{30, 'A', 2}, {59, 0, 0}}));
   EXPECT_EQ(sink_.closes, 1);
+}
+
+// A keypad key whose text arrives in the next pump is one press, not a cursor key and a digit.
+TEST_F(SdlPlatformTest, AKeyDownWhoseTextComesInTheNextPumpIsOnePress) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_KP_7;
+  key.key.keysym.mod = KMOD_NUM;
+  SDL_PushEvent(&key);
+  platform_->PumpEvents(sink_);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.text[0] = '7';
+  SDL_PushEvent(&text);
+  platform_->PumpEvents(sink_);
+  EXPECT_EQ(sink_.keys, (std::vector<KeyPress>{{71, '7', 32}}));
+}
+
+// Without text (Num Lock off) the key-down is held only for its bound: a wait for a key ends with
+// it soon after.
+TEST_F(SdlPlatformTest, AKeyDownWithoutTextReachesAWaitingGameAfterItsBound) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_KP_7;
+  SDL_PushEvent(&key);
+  const Micros start = platform_->Now();
+  while (sink_.keys.empty() && platform_->Now() - start < 10'000'000) {
+    platform_->WaitUntil(kNoDeadline, sink_, true);
+  }
+  EXPECT_EQ(sink_.keys, (std::vector<KeyPress>{{71, 0, 0}}));
+  EXPECT_LT(platform_->Now() - start, 5'000'000);  // a generous bound on the 50 ms
 }
 
 TEST_F(SdlPlatformTest, TheMusicLowMarkWakesABlockedWait) {
@@ -159,7 +202,8 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   rt.Wait(0.1);
   SDL_Event removed{};
   removed.type = SDL_AUDIODEVICEREMOVED;
-  removed.adevice.which = 2;  // SDL numbers the first device it opens 2
+  removed.adevice.which = OpenOutputDevice();
+  ASSERT_NE(removed.adevice.which, 0u);
   removed.adevice.iscapture = 0;
   SDL_PushEvent(&removed);
   const Micros waiting_from = rt.Now();

@@ -104,7 +104,7 @@ void RunGame(runtime::Runtime& rt, GameState& s,
              std::span<const questions::QuestionRecord> records) {
   // Without a question, or without the sentinel, the counting or the search would never end.
   if (const std::string problem = questions::BankProblem(records); !problem.empty()) {
-    throw std::invalid_argument(problem);
+    throw RefusedBank(problem);
   }
   questions::QuestionBank bank(records);
   rt.OnMusicLow(1, [&rt, &s] { ReplayTune(rt, s); });
@@ -146,7 +146,7 @@ int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener liste
     RunGame(rt, state, bank);
   } catch (const runtime::ProgramExit& exit) {
     return exit.status;
-  } catch (const std::invalid_argument& refused) {
+  } catch (const RefusedBank& refused) {
     std::fprintf(stderr, "quelb: %s\n", refused.what());
     return 2;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,14 @@ struct GameState {
   const GameOptions* options = nullptr;  // the player's options; none: the game's own rules
 };
 
+// A bank the game cannot play (questions::BankProblem says why), refused before anything is shown.
+struct RefusedBank : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
 // the headless backend, runtime::ScriptEnded). A bank that questions::BankProblem refuses is
-// refused with std::invalid_argument before anything is shown.
+// refused with RefusedBank before anything is shown.
 void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
 

@@ -107,6 +107,14 @@ class MusicPlayer {
   bool audible_ = false;  // the current entry's pitch can be heard (not a rest, not ultrasonic)
 };
 
+// The rule every audio output follows (the window's device, the page's audio context, the headless
+// capture): while the player is silent the output rests, pulling nothing and costing nothing. Only
+// the game's thread queues music, and a backend services its output before its clock moves on, so
+// a player found silent at one service stays silent until the next: the answer holds until then.
+inline bool OutputRests(const MusicPlayer& player) {
+  return player.Silent();
+}
+
 // The frame a player should have reached at each moment when it is advanced by a clock, counted
 // from one (frame, time) origin: set where the clock takes over, so it carries on without a jump.
 class FrameClock {

@@ -39,14 +39,20 @@ class Platform {
   // Delivers to `sink` whatever has happened since the last call, without blocking.
   virtual void PumpEvents(InputSink& sink) = 0;
   // Blocks until `deadline` (kNoDeadline: none) or until something happens (input, the player's
-  // wake callback), then delivers like PumpEvents. May return early. `for_input`: the game waits
-  // for the player.
+  // wake callback), then delivers like PumpEvents. May return early.
+  // `for_input` is true only while the game reads a key with none waiting: it is idle until the
+  // player presses one, and `deadline` is merely the runtime's own next timer, or none. A backend
+  // may act on it (the page shows the entry line as the game has it; the headless backend plays
+  // its script's next key); a Wait or a full music queue passes false.
+  // A backend may end a wait by throwing something of its own that is not a std::exception (the
+  // headless backend's ScriptEnded, when its script has nothing more to press): the game and the
+  // machine model catch no such thing, so it unwinds them to whoever started the game.
   virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
   // Shows `screen` as it is now.
   virtual void Present(const Screen& screen) = 0;
   // Prepares the audio output for `player` and returns its rate in frames a second (any rate when
   // there is no output). The output pulls only between the AudioDeviceChanged(true) and (false)
-  // that the backend reports, and may rest while `player.Silent()`.
+  // that the backend reports, and rests while OutputRests(player) (music.h).
   virtual int StartAudio(MusicPlayer& player) = 0;
   // Closes the audio output; the player is not touched after this returns.
   virtual void StopAudio() = 0;

@@ -193,7 +193,7 @@ void Runtime::Tone(double frequency_hz, double ticks) {
 
 void Runtime::Wait(double seconds) {
   if (std::isnan(seconds)) seconds = 0;  // no length at all: no wait, as for any length under 0
-  const double ticks = std::round(std::clamp(seconds, 0.0, 1e6) * kTicksPerSecond);
+  const double ticks = std::round(std::clamp(seconds, 0.0, 1e6) * kWaitTicksPerSecond);
   Pause(TicksToMicros(static_cast<int64_t>(ticks)));
 }
 
@@ -205,8 +205,8 @@ void Runtime::Pause(Micros duration) {
 
 float Runtime::SecondsSinceMidnight() {
   Poll();
-  const double ticks = std::floor(platform_.SecondsSinceMidnight() * 18.2065);
-  return static_cast<float>(ticks * 0.0549255);
+  const double ticks = std::floor(platform_.SecondsSinceMidnight() * kTimerTicksPerSecond);
+  return static_cast<float>(ticks * kSecondsPerTick);
 }
 
 void Runtime::Seed(double value) {

@@ -1,5 +1,5 @@
-// Time on the machine: the 18.2065 Hz clock tick, the speaker's timer units and the virtual
-// microsecond clock that every backend counts in.
+// Time on the machine: the clock tick (1193182 / 65536 = 18.2065 a second), the speaker's timer
+// units and the virtual microsecond clock that every backend counts in.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,13 @@ inline constexpr int64_t kTimerCyclesPerTick = 65536;
 // units.
 inline constexpr int64_t kTimerCyclesPerMusicUnit = 2048;
 inline constexpr int64_t kMusicUnitsPerTick = kTimerCyclesPerTick / kTimerCyclesPerMusicUnit;
-inline constexpr double kTicksPerSecond = 18.20648;
+// The clock ticks kTimerHz / kTimerCyclesPerTick = 18.2065 times a second; the time of day counts
+// these ticks since midnight and turns them back into seconds at 0.0549255 a tick.
+inline constexpr double kTimerTicksPerSecond =
+    static_cast<double>(kTimerHz) / static_cast<double>(kTimerCyclesPerTick);
+inline constexpr double kSecondsPerTick = 0.0549255;
+// A Wait turns seconds into ticks at 18.20648 a second (0.5 seconds is 9 ticks).
+inline constexpr double kWaitTicksPerSecond = 18.20648;
 
 using Micros = int64_t;  // microseconds on the backend's monotonic (or virtual) clock
 // A wait with no deadline: it ends only when something happens.

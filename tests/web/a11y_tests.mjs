@@ -7,6 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import {
   focusedId,
@@ -244,7 +245,8 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   assert.equal(node?.description?.value ?? '', '');
   const awaited = AWAITING_NAMES[(await spoken(cdp)).at(-1)];
 
-  // Tab walks the buttons (and the option's checkbox) in order, each named and with a focus ring,
+  // Tab walks the buttons (the shelf's list and the option's checkbox too) in order, each
+  // named and with a focus ring,
   // and comes back round.
   const names = [];
   for (let i = 0; i < 20; ++i) {
@@ -257,7 +259,10 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
       break;
     }
     if (!node) continue; // the page itself, between the last control and the text field
-    assert.ok(['button', 'checkbox'].includes(node.role?.value), `${id} is ${node.role?.value}`);
+    assert.ok(
+      ['button', 'checkbox', 'combobox'].includes(node.role?.value),
+      `${id} is ${node.role?.value}`,
+    );
     assert.ok(node.name?.value, `${id} has a name`);
     names.push(node.name.value);
     const ring = await page.evaluate(() => {
@@ -271,6 +276,8 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     'Sound',
     'End game',
     'Open questions…',
+    'Write questions',
+    'Share',
     'Show the right answer after a wrong one',
   ]) {
     assert.ok(names.includes(name), name);
@@ -349,15 +356,17 @@ test('the log: one line at a time, a fast typist hears the line before the verdi
   await context.close();
 });
 
+// axe-core is run by the test driver's own evaluation, which the page's Content-Security-Policy
+// (no inline scripts) leaves alone.
 async function axeViolations(page) {
-  await page.addScriptTag({ path: axePath });
+  await page.evaluate(readFileSync(axePath, 'utf8'));
   const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
   return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
 }
 
 test(
-  "axe-core finds no violation while the game plays, over a broken pack's problems, and once " +
-    'the game has ended',
+  "axe-core finds no violation while the game plays, over a broken pack's problems, in the " +
+    'editor with its problems and a shared link, and once the game has ended',
   async () => {
     const { context, page, cdp, problems } = await openGame();
     await waitForLog(page, cdp, (l) => l.at(-1) === TITLE_LINES.at(-1), 'the title');
@@ -373,6 +382,15 @@ test(
     await page.locator('#pack-problems').waitFor({ state: 'visible' });
     assert.deepEqual(await axeViolations(page), [], 'over the problems of a broken pack');
     await page.click('#pack-problems-close');
+
+    await page.click('#write-questions');
+    await page.fill('#editor-text', 'Which?\n* One\n- Two\n');
+    await page.locator('#editor-problems button').first().waitFor();
+    await page.click('#editor-share');
+    await page.click('#share');
+    await page.locator('#share-link').waitFor();
+    assert.deepEqual(await axeViolations(page), [], 'in the editor, with a link to share');
+    await page.click('#editor-close');
     await page.focus('#answer');
 
     await page.keyboard.press('Control+Escape');

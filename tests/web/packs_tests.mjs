@@ -1,9 +1,11 @@
-// Question packs in the page, in headless Chromium: a pack opened through the file picker or
-// dropped on the page plays at once, a broken one is listed problem by problem and leaves the
-// game alone, "Built-in questions" goes back. Usage: node packs_tests.mjs DIST_DIR
+// Question packs in the page, in headless Chromium: a pack opened through the file picker, dropped
+// on the page, chosen from the shelf, written in the editor or carried by a link plays at once, a
+// broken one is listed problem by problem and leaves the game alone, "Built-in questions" goes
+// back. Usage: node packs_tests.mjs DIST_DIR
 // Exits 77 (skipped) when the page is not built or the test driver is not installed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { deflateRawSync } from 'node:zlib';
 import {
   focusedId,
   openGame as openPage,
@@ -45,9 +47,12 @@ const BROKEN_PACK = [
 ].join('\n');
 
 const session = servePage(dist);
-const openGame = () => openPage(session);
+const openGame = (options) => openPage(session, options);
 
 const textOf = (page, selector) => page.locator(selector).textContent();
+
+// The screen's text rows but one (numbered from 1).
+const withoutRow = (text, row) => text.split('\n').filter((line, index) => index !== row - 1);
 
 // The page says which questions are in use (after a pack's asynchronous read).
 async function assertQuestionsInUse(page, text) {
@@ -61,11 +66,14 @@ async function assertQuestionsInUse(page, text) {
   assert.equal(await textOf(page, '#questions-in-use'), text);
 }
 
-// Past the title to the first question, shown whole with its options or its entry line.
+// A question shown whole with its options or its entry line.
+const AWAITING = /^\s*C {2}\S|\u00AB/m;
+
+// Past the title to the first question.
 async function firstQuestion(page) {
   await waitForText(page, /Press a key to continue\.\.\./);
   await page.keyboard.press('Space');
-  await waitForText(page, /^\s*C {2}\S|\u00AB/m);
+  await waitForText(page, AWAITING);
   return screenText(page);
 }
 
@@ -144,14 +152,16 @@ test('a broken pack is listed with its lines and columns, and the game goes on a
     ['broken.txt:2:3: ', 'broken.txt:4:1: ', 'broken.txt:9:3: '],
   );
   assert.match(items[2], /26/); // says the limit
-
-  // Nothing of it loaded, the game not restarted (a new one would show the title within this).
-  await page.waitForTimeout(700);
-  assert.equal(await screenText(page), question);
   await assertQuestionsInUse(page, 'Questions: built-in');
 
   await page.keyboard.press('Escape');
   assert.ok(await page.locator('#pack-problems').isHidden());
+  assert.equal(await focusedId(page), 'answer');
+  // Nothing of it loaded, the game not restarted: what the game shows next (the sound notice on
+  // row 22, asked for after the problems were listed) stands over the same question.
+  await page.click('#sound');
+  await waitForText(page, 'SOUND ON');
+  assert.deepEqual(withoutRow(await screenText(page), 22), withoutRow(question, 22));
   assert.equal(await focusedId(page), 'answer');
   await openFile(page, 'broken.txt', BROKEN_PACK);
   await page.click('#pack-problems-close');
@@ -215,3 +225,349 @@ test(
     await context.close();
   },
 );
+
+// A "#pack=" link made here as the page documents it (raw deflate, base64url), not by the page.
+function packLink(name, text) {
+  const data = deflateRawSync(Buffer.from(text)).toString('base64url');
+  return `${session.server.url}#name=${encodeURIComponent(name)}&pack=${data}`;
+}
+
+const messageText = (page) => textOf(page, '#pack-message-text');
+
+// Answers the quokka pack's question on the screen rightly.
+async function answerQuokka(page) {
+  const text = await screenText(page);
+  const option = /^\s*([ABC]) {2}Yes/m.exec(text);
+  if (option) {
+    await page.keyboard.press(`Key${option[1]}`);
+  } else {
+    await page.keyboard.type('LEAVES');
+    await page.keyboard.press('Enter');
+  }
+}
+
+// A page opened on `link`, each problem and policy violation collected.
+async function openLink(link, options = {}) {
+  const opened = await openGame({
+    ...options,
+    initScript: () => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (event) =>
+        window.violations.push(event.violatedDirective),
+      );
+    },
+  });
+  if (link !== null) await opened.page.goto(link);
+  return opened;
+}
+
+const violations = (page) => page.evaluate(() => window.violations);
+
+test(
+  'a link carries a whole round: "#pack=" alone, "?pack=" by shelf name or address; a damaged ' +
+    'or missing one says so, loads nothing, and the built-in game goes on',
+  async () => {
+    const { context, page, problems } = await openLink(packLink('quokka.txt', QUOKKA_PACK));
+    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    assert.match(await firstQuestion(page), /QUOKKA/);
+    await answerQuokka(page);
+    await waitForText(page, /Number correct:\s*1\s*out of\s*1/);
+    await waitForText(page, AWAITING);
+    await answerQuokka(page);
+    await waitForText(page, /Number correct:\s*2\s*out of\s*2/);
+    assert.deepEqual(await violations(page), []);
+
+    const shelf = await (await fetch(`${session.server.url}packs/shelf.json`)).json();
+    const chess = shelf.find((entry) => entry.file === 'chess.txt');
+    for (const named of ['chess', 'packs/chess.txt', `${session.server.url}packs/chess.txt`]) {
+      await page.goto(`${session.server.url}?pack=${encodeURIComponent(named)}`);
+      await assertQuestionsInUse(page, `Questions: chess.txt (${chess.questions})`);
+    }
+
+    const whole = packLink('quokka.txt', QUOKKA_PACK);
+    const cases = [
+      [whole.slice(0, -6), /cut short/],
+      [whole.replace(/pack=(.)/, 'pack=$1$1'), /cut short|changed/],
+      [`${whole}!`, /characters a pack link never has/],
+      [
+        `${session.server.url}?pack=no-such-pack.txt`,
+        /could not be fetched: the server answered 404/,
+      ],
+    ];
+    for (const [link, why] of cases) {
+      await page.goto('about:blank');
+      await page.goto(link);
+      await page.locator('#pack-message').waitFor({ state: 'visible' });
+      assert.match(await messageText(page), why, link);
+      assert.match(await messageText(page), /goes on with the questions it had/);
+      assert.ok(await page.locator('#pack-problems').isHidden());
+      await assertQuestionsInUse(page, 'Questions: built-in');
+      assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
+    }
+    // A link put in the address of a page already open (the fragment alone changes).
+    await page.evaluate((hash) => {
+      window.location.hash = hash;
+    }, new URL(whole).hash);
+    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    assert.match(await firstQuestion(page), /QUOKKA/);
+    assert.deepEqual(
+      problems.filter((line) => !/404/.test(line)),
+      [],
+    );
+    await context.close();
+  },
+);
+
+test(
+  'Share copies the link of the pack in play; a fresh page opened on it plays the same ' +
+    'round; a pack too large for a link is not shared and the limit is said',
+  async () => {
+    const { context, page, problems } = await openGame({
+      prepare: (context) => context.grantPermissions(['clipboard-read', 'clipboard-write']),
+    });
+    await openFile(page, 'quokka.txt', QUOKKA_PACK);
+    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    await page.click('#share');
+    await page.locator('#share-link').waitFor({ state: 'visible' });
+    assert.match(await messageText(page), /copied/);
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(await page.locator('#share-link').inputValue(), link);
+    assert.ok(link.startsWith(`${session.server.url}#`) && link.length < 8192, link);
+
+    const fresh = await openLink(link);
+    await assertQuestionsInUse(fresh.page, 'Questions: quokka.txt (2)');
+    assert.match(await firstQuestion(fresh.page), /QUOKKA/);
+    await answerQuokka(fresh.page);
+    await waitForText(fresh.page, /Number correct:\s*1\s*out of\s*1/);
+    assert.deepEqual(fresh.problems, []);
+    await fresh.context.close();
+
+    // Questions of random letters, which no compression shortens below the limit.
+    let seed = 7;
+    const letter = () => String.fromCharCode(65 + ((seed = (seed * 48271) % 2147483647) % 26));
+    const big = Array.from(
+      { length: 400 },
+      () =>
+        `Which is ${Array.from({ length: 30 }, letter).join('')}?\n= ${Array.from({ length: 20 }, letter).join('')}\n`,
+    ).join('\n');
+    await openFile(page, 'big.txt', big);
+    await assertQuestionsInUse(page, 'Questions: big.txt (400)');
+    await page.click('#share');
+    await page.waitForFunction(() =>
+      /too large/.test(document.getElementById('pack-message-text').textContent),
+    );
+    assert.match(await messageText(page), /more than 8192/);
+    assert.ok(await page.locator('#share-link-row').isHidden());
+    assert.deepEqual(problems, []);
+    await context.close();
+  },
+);
+
+test('the shelf lists the shipped packs with their titles and counts, and plays the one chosen', async () => {
+  const { context, page, problems } = await openGame();
+  const shelf = await (await fetch(`${session.server.url}packs/shelf.json`)).json();
+  assert.ok(shelf.length >= 1);
+  await page.locator('#shelf-controls').waitFor({ state: 'visible' });
+  const options = await page.locator('#shelf option').allTextContents();
+  assert.deepEqual(
+    options,
+    shelf.map((entry) => `${entry.title} (${entry.questions} questions)`),
+  );
+  assert.ok(
+    options.includes(`Chess (${shelf.find((e) => e.file === 'chess.txt').questions} questions)`),
+  );
+
+  await firstQuestion(page);
+  await page.selectOption('#shelf', 'chess.txt');
+  await page.click('#shelf-play');
+  const chess = shelf.find((entry) => entry.file === 'chess.txt');
+  await assertQuestionsInUse(page, `Questions: chess.txt (${chess.questions})`);
+  const packText = await (await fetch(`${session.server.url}packs/chess.txt`)).text();
+  const question = await firstQuestion(page);
+  const firstWords = question
+    .split('\n')
+    .find((line) => line.trim() !== '')
+    .trim()
+    .split(/\s+/);
+  assert.ok(packText.includes(firstWords.slice(0, 3).join(' ')), question);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test(
+  "the editor: a broken pack's problems by line and column lead to the place; mended it " +
+    'plays, saves as a file, and is there again after a reload',
+  async () => {
+    const { context, page, problems, requests } = await openGame();
+    await firstQuestion(page);
+    await page.click('#write-questions');
+    assert.equal(await focusedId(page), 'editor-text');
+    assert.equal(await page.getAttribute('#write-questions', 'aria-expanded'), 'true');
+    await page.fill('#editor-text', BROKEN_PACK);
+    await page.waitForFunction(() => document.querySelectorAll('#editor-problems li').length === 3);
+    assert.equal(await textOf(page, '#editor-status'), '3 problems:');
+    const items = await page.locator('#editor-problems button').allTextContents();
+    assert.deepEqual(
+      items.map((item) => item.match(/^Line \d+, column \d+: /)?.[0]),
+      ['Line 2, column 3: ', 'Line 4, column 1: ', 'Line 9, column 3: '],
+    );
+
+    await page.locator('#editor-problems button').nth(2).press('Enter');
+    assert.equal(await focusedId(page), 'editor-text');
+    const caret = await page.evaluate(() => document.getElementById('editor-text').selectionStart);
+    assert.equal(caret, BROKEN_PACK.indexOf(`= ${'A'.repeat(30)}`) + 2);
+
+    // Play refuses a broken pack and leads to its first problem.
+    await page.click('#editor-play');
+    await page.waitForFunction(() => document.activeElement.classList.contains('problem'));
+    await assertQuestionsInUse(page, 'Questions: built-in');
+
+    // A note is no problem: shown apart, and the pack is good.
+    await page.fill('#editor-text', 'Which letter comes first?\n= A\n');
+    await page.locator('#editor-notes button').first().waitFor();
+    assert.match(await textOf(page, '#editor-status'), /^No problems: 1 question,/);
+    assert.match(
+      await page.locator('#editor-notes button').first().textContent(),
+      /^Line 2, column 3: /,
+    );
+    assert.equal(await page.locator('#editor-problems li').count(), 0);
+
+    await page.fill('#editor-text', QUOKKA_PACK);
+    await page.waitForFunction(() =>
+      document.getElementById('editor-status').textContent.startsWith('No problems: 2 questions'),
+    );
+    await page.click('#editor-play');
+    await assertQuestionsInUse(page, 'Questions: your questions (2)');
+    assert.equal(await focusedId(page), 'answer');
+    assert.match(await firstQuestion(page), /QUOKKA/);
+
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#editor-save'),
+    ]);
+    assert.equal(download.suggestedFilename(), 'questions.txt');
+    const saved = await download.createReadStream();
+    let savedText = '';
+    for await (const chunk of saved) savedText += chunk;
+    assert.equal(savedText, QUOKKA_PACK);
+
+    await page.reload();
+    await page.click('#write-questions');
+    assert.equal(await page.locator('#editor-text').inputValue(), QUOKKA_PACK);
+    // What is written never leaves the page.
+    for (const url of requests) assert.ok(url.startsWith(session.server.url), url);
+    assert.deepEqual(problems, []);
+    await context.close();
+  },
+);
+
+test(
+  "the page's own faults: of several dropped files the page says which it left alone; a long " +
+    'name is cut between characters; hidden controls in names are shown; an exception in the ' +
+    "module is reported as the pack's problem; no inline script runs",
+  async () => {
+    const { context, page, problems } = await openLink(null);
+    await firstQuestion(page);
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      for (const name of ['first.txt', 'second.txt', 'third.txt']) {
+        data.items.add(new File([text], name, { type: 'text/plain' }));
+      }
+      document.body.dispatchEvent(
+        new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }),
+      );
+    }, QUOKKA_PACK);
+    await assertQuestionsInUse(page, 'Questions: first.txt (2)');
+    assert.match(
+      await messageText(page),
+      /3 files were dropped; only the first, “first\.txt”, was opened/,
+    );
+    assert.match(await messageText(page), /“second\.txt”, “third\.txt”/);
+
+    const longName = `${'日本'.repeat(100)}.txt`;
+    await openFile(page, longName, BROKEN_PACK);
+    await page.locator('#pack-problems').waitFor({ state: 'visible' });
+    const title = await textOf(page, '#pack-problems-title');
+    assert.ok(!title.includes('\uFFFD'), title);
+    assert.match(title, /^(日本)+日?…/);
+    assert.ok(new TextEncoder().encode(title.split(' was not opened')[0]).length <= 255);
+    await page.click('#pack-problems-close');
+
+    await openFile(page, 'evil\u202Etxt.exe', BROKEN_PACK);
+    await page.locator('#pack-problems').waitFor({ state: 'visible' });
+    // Escaped as the command line escapes it, in the title and in every problem.
+    assert.match(await textOf(page, '#pack-problems-title'), /^evil\\u202Etxt\.exe was not/);
+    const listed = await page.locator('#pack-problems-list li').allTextContents();
+    assert.ok(
+      listed.length === 3 && listed.every((line) => line.startsWith('evil\\u202Etxt.exe:')),
+      listed.join('\n'),
+    );
+    await page.click('#pack-problems-close');
+
+    const ran = await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.head.append(script);
+      return window.inlineRan === true;
+    });
+    assert.equal(ran, false);
+    await page.waitForFunction(() => window.violations.length > 0);
+    assert.deepEqual(await violations(page), ['script-src-elem']);
+    assert.deepEqual(
+      problems.filter((line) => !/Content Security Policy/.test(line)),
+      [],
+    );
+    await context.close();
+
+    // The module's memory cannot grow: the largest pack makes the reader run out of it.
+    const starved = await openGame({
+      initScript: () => {
+        WebAssembly.Memory.prototype.grow = () => {
+          throw new RangeError('no more memory');
+        };
+      },
+    });
+    await firstQuestion(starved.page);
+    let text = '';
+    for (let i = 0; i < 10000; ++i) {
+      text +=
+        `What does quokka number ${i} eat when it is very hungry in the middle of the night?\n` +
+        `= LEAVES OF THE TREES ${i}\n= GRASS OF THE FIELDS ${i}\n= BERRIES OF THE BUSH ${i}\n\n`;
+    }
+    text += `${'#'.repeat(4 * 1024 * 1024 - text.length - 10)}\n`;
+    await openFile(starved.page, 'huge.txt', text);
+    await starved.page.locator('#pack-problems').waitFor({ state: 'visible' });
+    assert.deepEqual(await starved.page.locator('#pack-problems-list li').allTextContents(), [
+      'huge.txt:1:1: the pack is too large for the memory the page may use',
+    ]);
+    await starved.page.click('#pack-problems-close');
+    await starved.page.keyboard.press('KeyA');
+    await starved.page.keyboard.press('Enter');
+    await waitForText(starved.page, /out of\s*1\b/);
+    assert.deepEqual(starved.problems, []);
+    await starved.context.close();
+  },
+);
+
+test('a pack opened while the game is still loading plays as soon as it has loaded', async () => {
+  let release = null;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.route('**/quelb.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(session.server.url, { waitUntil: 'domcontentloaded' });
+  await openFile(page, 'quokka.txt', QUOKKA_PACK);
+  assert.equal(await textOf(page, '#questions-in-use'), 'Questions: built-in');
+  release();
+  await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+  assert.match(await firstQuestion(page), /QUOKKA/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -56,5 +56,18 @@ TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {
   EXPECT_EQ(packs.ProblemCount(), 0u);
 }
 
+TEST(QuestionPacks, ACheckListsProblemsAndNeverChangesTheNextGamesQuestions) {
+  QuestionPacks packs;
+  EXPECT_EQ(packs.Check("editor", "Which?\n* One\n- Two\n"), 1u);
+  EXPECT_THAT(packs.Problems(), HasSubstr("editor:1:1: "));
+  EXPECT_EQ(packs.Check("editor", kTwoQuestions), 0u);
+  EXPECT_EQ(packs.Problems(), "");
+  EXPECT_EQ(packs.CheckedQuestionCount(), 2u);
+  // Notes say where a typed answer is easy to pass; the pack is good all the same.
+  EXPECT_EQ(packs.Check("editor", "Which letter comes first?\n= A\n"), 0u);
+  EXPECT_THAT(packs.Notes(), HasSubstr("editor:2:3: note: "));
+  EXPECT_EQ(packs.BankForNewGame().data(), questions::BuiltInRecords().data());
+}
+
 }  // namespace
 }  // namespace quelb::runtime::web

@@ -9,22 +9,19 @@ start_xvfb 1920x1080
 start_game
 key Return
 wait_for_colour 10 aa5500 24 248 384 || fail "no question screen after Enter"
-key shift+Escape
-sleep 4.5
-key ctrl+Escape
-wait_for_exit 5
-status=$?
-[ $status -eq 0 ] || fail "Ctrl+Esc: status $status"
-[ -s "$WORK/audio.raw" ] || fail "nothing was captured from the speaker"
 
-# Sounding stretches (runs broken by at least 1 ms of exact silence): frequency from the span of the
-# rising zero crossings, length, and the silence before each, for the first eight notes.
-od -An -v -td2 -w2 "$WORK/audio.raw" | awk -v rate=48000 '
+# notes LIMIT: the first LIMIT notes captured so far. Sounding stretches (runs broken by at least
+# 1 ms of exact silence): frequency from the span of the rising zero crossings, length, and the
+# silence before each; the last one may still be sounding.
+notes() {
+  od -An -v -td2 -w2 "$WORK/audio.raw" 2>/dev/null | awk -v rate=48000 -v limit="$1" '
   function finish() {
-    if (length_samples > 0 && notes < 8) {
+    if (length_samples > 0 && notes < limit) {
       notes++
-      printf "%.1f %.1f %.1f\n", (rises - 1) * rate / (last_rise - first_rise),
-             length_samples * 1000 / rate, gap_before * 1000 / rate
+      span = last_rise - first_rise
+      frequency = 0
+      if (span > 0) frequency = (rises - 1) * rate / span
+      printf "%.1f %.1f %.1f\n", frequency, length_samples * 1000 / rate, gap_before * 1000 / rate
     }
     length_samples = 0; rises = 0
   }
@@ -38,7 +35,24 @@ od -An -v -td2 -w2 "$WORK/audio.raw" | awk -v rate=48000 '
     if (v > 0 && last < 0) { if (rises == 0) first_rise = NR; last_rise = NR; rises++ }
     last = v
   }
-  END { finish() }' >"$WORK/notes"
+  END { finish() }'
+}
+
+key shift+Escape
+# Until the ninth note has begun, which ends the eighth; at most 20 s.
+i=0
+until [ "$(notes 9 | wc -l)" -ge 9 ]; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "fewer than nine notes were played in 20 s"
+  sleep 0.2
+done
+key ctrl+Escape
+wait_for_exit 5
+status=$?
+[ $status -eq 0 ] || fail "Ctrl+Esc: status $status"
+[ -s "$WORK/audio.raw" ] || fail "nothing was captured from the speaker"
+
+notes 8 >"$WORK/notes"
 sed 's/^/  note: /' "$WORK/notes"
 
 # expected: frequency (Hz), sounding length (ms), silence before (ms; 0 = not checked)

@@ -100,3 +100,23 @@ wait_for_colour() {
 
 # The key presses the game received, one "scan S character C modifiers M" a line.
 traced_keys() { sed -n 's/^quelb: key //p' "$WORK/stderr"; }
+
+# wait_for_traced_keys SECONDS PATTERN COUNT: waits until COUNT traced key presses match PATTERN
+# (grep -E).
+wait_for_traced_keys() {
+  i=0
+  until [ "$(traced_keys | grep -Ec "$2")" -ge "$3" ]; do
+    i=$((i + 1))
+    [ $i -gt $(($1 * 10)) ] && return 1
+    sleep 0.1
+  done
+}
+
+# handled_keys_and_runs: presses F2, which the game ignores, and waits until it reaches the game.
+# Keys are fetched only between rounds of hot key handlers, so by then the game has handled every
+# key pressed before it: still running, none of them ended it.
+handled_keys_and_runs() {
+  before=$(traced_keys | grep -c '^scan 60 ')
+  key F2
+  wait_for_traced_keys 10 '^scan 60 ' $((before + 1)) && kill -0 "$GAME_PID" 2>/dev/null
+}

@@ -13,9 +13,8 @@ pass "no display: status 1 and one line: $(cat "$WORK/err")"
 
 start_xvfb 1920x1080
 
-# The close button during the title sequence.
+# The close button during the title sequence (SDL queues it until the game fetches events).
 start_game
-sleep 1
 "$CLOSE_WINDOW" "$WINDOW" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit 5
 status=$?
@@ -36,16 +35,14 @@ start_game
 key Return
 wait_for_colour 10 aa5500 24 248 384 || fail "no question screen after Enter"
 key Caps_Lock ctrl+Escape
-wait_for_exit 2
-status=$?
-[ $status -eq 124 ] || fail "Ctrl+Esc with Caps Lock on ended the game (status $status)"
-traced_keys | grep -qx "scan 1 character 27 modifiers 68" || fail "no Ctrl+Esc with Caps Lock traced"
+wait_for_traced_keys 10 '^scan 1 character 27 modifiers 68$' 1 ||
+  fail "no Ctrl+Esc with Caps Lock traced"
+handled_keys_and_runs || fail "Ctrl+Esc with Caps Lock on ended the game"
 pass "Ctrl+Esc with Caps Lock on does not exit"
 key Caps_Lock Num_Lock ctrl+Escape
-wait_for_exit 2
-status=$?
-[ $status -eq 124 ] || fail "Ctrl+Esc with Num Lock on ended the game (status $status)"
-traced_keys | grep -qx "scan 1 character 27 modifiers 36" || fail "no Ctrl+Esc with Num Lock traced"
+wait_for_traced_keys 10 '^scan 1 character 27 modifiers 36$' 1 ||
+  fail "no Ctrl+Esc with Num Lock traced"
+handled_keys_and_runs || fail "Ctrl+Esc with Num Lock on ended the game"
 pass "Ctrl+Esc with Num Lock on does not exit"
 key Num_Lock ctrl+Escape
 wait_for_exit 5

@@ -9,7 +9,7 @@ key Return
 wait_for_colour 10 aa5500 24 248 384 || fail "no question screen after Enter"
 key a shift+a BackSpace Return F1 shift+Escape shift+Escape ctrl+b Home Num_Lock KP_Up Num_Lock \
   KP_Up shift+F1
-sleep 1
+wait_for_traced_keys 10 . 13 || fail "fewer key presses reached the game than were pressed"
 cat >"$WORK/expected" <<'KEYS'
 scan 28 character 13 modifiers 0
 scan 30 character 97 modifiers 0

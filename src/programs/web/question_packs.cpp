@@ -9,15 +9,23 @@ namespace quelb::runtime::web {
 
 bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   questions::PackResult pack = questions::ReadPack(bytes);
-  if (!pack.Good()) {
-    problems_ = questions::FormatProblems(pack, name);
-    problem_count_ = pack.problems.size() + pack.unlistedProblems;
-    return false;
-  }
-  problems_.clear();
-  problem_count_ = 0;
+  Report(name, pack);
+  if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
   return true;
+}
+
+size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
+  const questions::PackResult pack = questions::ReadPack(bytes);
+  Report(name, pack);
+  checked_questions_ = pack.records.size();
+  return problem_count_;
+}
+
+void QuestionPacks::Report(std::string_view name, const questions::PackResult& pack) {
+  problems_ = questions::FormatProblems(pack, name);
+  problem_count_ = pack.problems.size() + pack.unlistedProblems;
+  notes_ = questions::FormatNotes(pack, name);
 }
 
 void QuestionPacks::UseBuiltIn() {

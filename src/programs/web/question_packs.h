@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "questions/question_bank.h"
+#include "questions/question_pack.h"
 
 namespace quelb::runtime::web {
 
@@ -21,6 +22,10 @@ class QuestionPacks {
   // Checks a pack named `name` (the file's own name). A good one becomes the bank of the next
   // game and true is returned; a broken one changes nothing, and Problems() lists why.
   bool Open(std::string_view name, std::string_view bytes);
+  // Checks a pack as Open does without opening it: returns the number of its problems, which
+  // Problems() lists (none: the pack is good, CheckedQuestionCount() says how many it holds).
+  size_t Check(std::string_view name, std::string_view bytes);
+  size_t CheckedQuestionCount() const { return checked_questions_; }
   // The built-in questions become the bank of the next game.
   void UseBuiltIn();
 
@@ -34,13 +39,18 @@ class QuestionPacks {
   // are (counting those past the listed ones).
   const std::string& Problems() const { return problems_; }
   size_t ProblemCount() const { return problem_count_; }
+  // The last pack's notes (where a typed answer is very easy to pass), a line each.
+  const std::string& Notes() const { return notes_; }
 
  private:
   using Records = std::vector<questions::QuestionRecord>;
+  void Report(std::string_view name, const questions::PackResult& pack);
   std::shared_ptr<const Records> next_;  // a pack with its sentinel; null: the built-in bank
   std::shared_ptr<const Records> playing_;
   std::string problems_;
   size_t problem_count_ = 0;
+  std::string notes_;
+  size_t checked_questions_ = 0;
 };
 
 // The page's one instance (web_packs.cpp), which the page's entry points and main share.

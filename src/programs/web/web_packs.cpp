@@ -1,9 +1,12 @@
 // The page's entry points for question packs: the file's bytes are copied into a buffer in the
 // module's memory and checked there; a good pack ends the game in progress, and the next game,
-// which starts at once, plays it.
+// which starts at once, plays it. No C++ exception leaves these functions: one that would is
+// reported as the pack's problem, and the game goes on with the questions it had.
 #include <emscripten.h>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,27 @@ namespace {
 // The file being opened, held only while it is checked, and its name.
 std::string pack_bytes;
 std::string pack_name;
+// Set when the last open or check ended by an exception: its one problem, in the reader's form.
+std::string failure;
+
+// Runs `check` (an open or a check, returning its result); an exception becomes the pack's one
+// problem and `refused` is returned. The buffer is freed either way.
+template <typename Check>
+int Guarded(int refused, Check check) {
+  failure.clear();
+  int result = refused;
+  try {
+    result = check();
+  } catch (const std::bad_alloc&) {
+    failure = pack_name + ":1:1: the pack is too large for the memory the page may use\n";
+  } catch (const std::exception& error) {
+    failure = pack_name + ":1:1: the pack could not be checked (" + error.what() + ")\n";
+  } catch (...) {
+    failure = pack_name + ":1:1: the pack could not be checked\n";
+  }
+  std::string().swap(pack_bytes);
+  return result;
+}
 
 void StartNewGame() {
   if (WebPlatform* platform = WebPlatform::Instance()) platform->RequestNewGame();
@@ -42,18 +66,28 @@ EMSCRIPTEN_KEEPALIVE int quelb_pack_read_limit() {
   return static_cast<int>(quelb::questions::kPackMaxBytes + 1);
 }
 
-// Room for `size` bytes of a file (cut at the read limit), to be filled by the page.
+// Room for `size` bytes of a file (cut at the read limit), to be filled by the page; null when
+// the memory cannot hold them.
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_buffer(int size) {
   using quelb::runtime::web::pack_bytes;
   const int room = std::clamp(size, 0, quelb_pack_read_limit());
-  pack_bytes.assign(static_cast<size_t>(room), '\0');
+  try {
+    pack_bytes.assign(static_cast<size_t>(room), '\0');
+  } catch (const std::bad_alloc&) {
+    std::string().swap(pack_bytes);
+    return nullptr;
+  }
   return pack_bytes.data();
 }
 
-// Room for the file's name, `size` bytes of UTF-8.
+// Room for the file's name, `size` bytes of UTF-8 (the page sends at most 255).
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
   using quelb::runtime::web::pack_name;
-  pack_name.assign(static_cast<size_t>(std::max(size, 0)), '\0');
+  try {
+    pack_name.assign(static_cast<size_t>(std::clamp(size, 0, 255)), '\0');
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   return pack_name.data();
 }
 
@@ -62,20 +96,43 @@ EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
 EMSCRIPTEN_KEEPALIVE int quelb_pack_open() {
   using quelb::runtime::web::pack_bytes;
   using quelb::runtime::web::pack_name;
-  const bool good = PageQuestions().Open(pack_name, pack_bytes);
-  std::string().swap(pack_bytes);
-  if (!good) return 0;
-  quelb::runtime::web::StartNewGame();
-  return static_cast<int>(PageQuestions().QuestionCount());
+  return quelb::runtime::web::Guarded(0, [] {
+    if (!PageQuestions().Open(pack_name, pack_bytes)) return 0;
+    quelb::runtime::web::StartNewGame();
+    return static_cast<int>(PageQuestions().QuestionCount());
+  });
+}
+
+// Checks the buffer as the named pack without opening it (the page's editor). Returns the number
+// of its problems, listed by quelb_pack_problems; 0 when it is good.
+EMSCRIPTEN_KEEPALIVE int quelb_pack_check() {
+  using quelb::runtime::web::pack_bytes;
+  using quelb::runtime::web::pack_name;
+  return quelb::runtime::web::Guarded(
+      1, [] { return static_cast<int>(PageQuestions().Check(pack_name, pack_bytes)); });
+}
+
+// The number of questions of the last pack checked and found good.
+EMSCRIPTEN_KEEPALIVE int quelb_pack_checked_questions() {
+  return static_cast<int>(PageQuestions().CheckedQuestionCount());
 }
 
 // The last broken pack's problems, a "PACK:LINE:COLUMN: message" line each.
 EMSCRIPTEN_KEEPALIVE const char* quelb_pack_problems() {
-  return PageQuestions().Problems().c_str();
+  using quelb::runtime::web::failure;
+  return failure.empty() ? PageQuestions().Problems().c_str() : failure.c_str();
+}
+
+// The last pack's notes, a "PACK:LINE:COLUMN: note: message" line each.
+EMSCRIPTEN_KEEPALIVE const char* quelb_pack_notes() {
+  using quelb::runtime::web::failure;
+  static const std::string none;
+  return failure.empty() ? PageQuestions().Notes().c_str() : none.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int quelb_pack_problem_count() {
-  return static_cast<int>(PageQuestions().ProblemCount());
+  using quelb::runtime::web::failure;
+  return failure.empty() ? static_cast<int>(PageQuestions().ProblemCount()) : 1;
 }
 
 // Back to the built-in questions with a new game at once.

@@ -47,8 +47,13 @@ void HeadlessPlatform::ServiceAudio(InputSink& sink) {
     const int64_t frames = capture_clock_.FrameAt(now_) - music_->FramesPlayed();
     if (frames > 0) {
       const size_t start = audio_.size();
-      audio_.resize(start + static_cast<size_t>(frames));
-      music_->Render(std::span(audio_).subspan(start));
+      audio_.resize(start + static_cast<size_t>(frames));  // silence, unless rendered over
+      // A resting output takes no samples; its frames pass as the silence they are.
+      if (resting_) {
+        music_->Skip(frames);
+      } else {
+        music_->Render(std::span(audio_).subspan(start));
+      }
     }
   }
   if (capture_audio_ != capturing_) {
@@ -56,6 +61,7 @@ void HeadlessPlatform::ServiceAudio(InputSink& sink) {
     sink.AudioDeviceChanged(capturing_);  // the runtime's clock hands over or takes over here
     capture_clock_ = FrameClock(music_->FramesPlayed(), now_, music_->SampleRate());
   }
+  resting_ = OutputRests(*music_);  // until the next service
 }
 
 void HeadlessPlatform::PumpEvents(InputSink& sink) {

@@ -14,7 +14,8 @@
 
 namespace quelb::runtime {
 
-// Thrown when the game waits for the player and the script has nothing more to give.
+// Thrown when the game waits for the player and the script has nothing more to give; not a
+// std::exception, so nothing in the game mistakes it for a fault (platform.h, WaitUntil).
 struct ScriptEnded {};
 
 class HeadlessPlatform final : public Platform {
@@ -83,6 +84,7 @@ class HeadlessPlatform final : public Platform {
   bool capture_audio_ = false;
   MusicPlayer* music_ = nullptr;  // between StartAudio and StopAudio
   bool capturing_ = false;        // reported as pulling
+  bool resting_ = false;          // the capture rests while the player is silent (OutputRests)
   FrameClock capture_clock_;
   std::vector<int16_t> audio_;
   int presents_ = 0;

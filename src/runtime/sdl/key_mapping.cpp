@@ -58,7 +58,7 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
       default:
         // The keypad digits wait for text too: whether one types its digit follows the lock state
         // the text comes from, and without text it is a cursor key.
-        pending_ = Pending{key, modifiers};
+        pending_ = Pending{key, modifiers, event.key.timestamp};
         return;
     }
   }
@@ -77,6 +77,16 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
       out.push_back(KeyPress{ScanCodeForCharacter(character), character, last_modifiers_});
     }
   }
+}
+
+void KeyTranslator::FinishOverdue(uint32_t now_ms, std::vector<KeyPress>& out) {
+  // Unsigned differences, so the tick counter's wrap does no harm.
+  if (pending_ && now_ms - pending_->timestamp_ms >= kTextWaitMs) FinishWithoutText(out);
+}
+
+std::optional<uint32_t> KeyTranslator::HeldUntilMs() const {
+  if (!pending_) return std::nullopt;
+  return pending_->timestamp_ms + kTextWaitMs;
 }
 
 void KeyTranslator::Flush(std::vector<KeyPress>& out) {

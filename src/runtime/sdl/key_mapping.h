@@ -26,17 +26,28 @@ uint8_t ModifierBits(uint16_t sdl_mod);
 // Alt+Enter (first press, not a repeat) switches full screen; the game never sees it.
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
 
-// Merges each key-down with the text input that follows it. Feed every event in order; call Flush
-// when the queue has been drained, so that a key-down whose text never came is finished.
+// Merges each key-down with the text input that follows it. Feed every event in order. A key-down
+// that may type text is held for its text event, which need not come in the same pump: it is
+// finished without text by the next key-down, by FinishOverdue once kTextWaitMs have passed, or by
+// Flush (the window lost focus).
 class KeyTranslator {
  public:
+  // How long a key-down waits for its text: text follows its key at once, in the same batch of the
+  // window system's events, or in the next.
+  static constexpr uint32_t kTextWaitMs = 50;
+
   void Feed(const SDL_Event& event, std::vector<KeyPress>& out);
+  // Finishes a held key-down whose text has not come by `now_ms` (SDL_GetTicks()).
+  void FinishOverdue(uint32_t now_ms, std::vector<KeyPress>& out);
+  // The SDL_GetTicks() moment FinishOverdue would finish the held key-down, if one is held.
+  std::optional<uint32_t> HeldUntilMs() const;
   void Flush(std::vector<KeyPress>& out);
 
  private:
   struct Pending {
     PcKey key;
     uint8_t modifiers = 0;
+    uint32_t timestamp_ms = 0;  // the key-down's
   };
   void FinishWithoutText(std::vector<KeyPress>& out);
 

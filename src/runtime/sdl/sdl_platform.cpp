@@ -128,9 +128,11 @@ struct SdlPlatform::State {
 
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
   bool presented = false;
-  // Test aids: QUELB_REPORT_FIRST_FRAME=1 prints when the first frame is shown, QUELB_TRACE_KEYS=1
-  // prints every key press handed to the game.
+  // Test aids: QUELB_REPORT_FIRST_FRAME=1 prints when the first frame is shown,
+  // QUELB_REPORT_FRAMES=1 prints a line for every frame shown, QUELB_TRACE_KEYS=1 prints every key
+  // press handed to the game.
   bool report_first_frame = EnvironmentFlag("QUELB_REPORT_FIRST_FRAME");
+  bool report_frames = EnvironmentFlag("QUELB_REPORT_FRAMES");
   bool trace_keys = EnvironmentFlag("QUELB_TRACE_KEYS");
 
   sdl::KeyTranslator translator;
@@ -193,7 +195,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   }
   SDL_StartTextInput();
   auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(state)));
-  platform->RedrawLastFrame();  // black until the game draws
   return platform;
 }
 
@@ -243,6 +244,11 @@ void SdlPlatform::PumpEvents(InputSink& sink) {
 void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   (void)for_input;     // a key, a window event or the audio side's event ends the wait alike
   ServiceAudio(sink);  // music queued just now starts before the wait
+  // A key-down held for its text is finished by its bound at the latest.
+  if (const std::optional<uint32_t> held_until_ms = state_->translator.HeldUntilMs()) {
+    const auto left_ms = static_cast<int32_t>(*held_until_ms - SDL_GetTicks());
+    deadline = std::min(deadline, Now() + std::max<Micros>(left_ms, 0) * 1000);
+  }
   for (Micros now = Now(); now < deadline; now = Now()) {
     // SDL blocks in its event wait without a timeout: the display connection, a pushed event
     // and SDL's own wake-up end it.
@@ -258,6 +264,7 @@ void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
       if (woken) break;
     }
   }
+  DeliverKeys(sink);  // a held key-down past its bound
   ServiceAudio(sink);
 }
 
@@ -312,7 +319,7 @@ bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
 
 void SdlPlatform::DeliverKeys(InputSink& sink) {
   State& s = *state_;
-  s.translator.Flush(s.keys);
+  s.translator.FinishOverdue(SDL_GetTicks(), s.keys);
   for (const KeyPress& key : s.keys) {
     if (s.trace_keys) {
       std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d\n", key.scan_code,
@@ -333,7 +340,10 @@ void SdlPlatform::Present(const Screen& screen) {
     UploadRows(top, bottom);
     changed = true;
   });
-  if (changed) ShowTexture();
+  if (changed) {
+    ShowTexture();
+    if (s.report_frames) std::fprintf(stderr, "quelb: frame shown\n");
+  }
   if (!s.presented) {
     s.presented = true;
     if (s.report_first_frame) {
@@ -407,8 +417,7 @@ void SdlPlatform::ServiceAudio(InputSink& sink) {
     s.reported_pulling = true;
     sink.AudioDeviceChanged(true);
   }
-  // Only this thread queues music, so a silent player stays silent until it does.
-  SetAudioResting(s.player->Silent());
+  SetAudioResting(OutputRests(*s.player));
 }
 
 void SdlPlatform::SetAudioResting(bool rest) {

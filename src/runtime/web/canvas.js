@@ -12,7 +12,7 @@ export class Display {
     canvas.width = WIDTH;
     canvas.height = HEIGHT;
     this.context = canvas.getContext('2d', { alpha: false });
-    this.image = this.context.createImageData(WIDTH, HEIGHT);
+    this.image = null; // the frame in the module's memory, as image data
     this.text = '';
     this.shown = false;
     window.addEventListener('resize', () => this.fit());
@@ -35,15 +35,21 @@ export class Display {
     this.canvas.style.height = `${HEIGHT * scale}px`;
   }
 
-  // `rgba` is a view of the frame in the module's memory; it is copied at once.
-  present(rgba, text) {
-    this.image.data.set(rgba);
-    this.context.putImageData(this.image, 0, 0);
+  // `rgba` is a view of the whole frame in the module's memory, whose pixel rows [top, bottom)
+  // are new; `text` is null while the screen's text is the same. Only the new rows are uploaded.
+  present(rgba, top, bottom, text) {
+    const data = this.image?.data;
+    if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset) {
+      // The first frame, or the module's memory has grown: a view of where the frame is now.
+      const view = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+      this.image = new ImageData(view, WIDTH, HEIGHT);
+    }
+    if (bottom > top) this.context.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
     if (!this.shown) {
       this.shown = true;
       performance.mark('quelb-first-frame');
     }
-    if (text !== this.text) {
+    if (text !== null && text !== this.text) {
       this.text = text;
       this.textElement.textContent = text;
     }

@@ -21,8 +21,13 @@ mergeInto(LibraryManager.library, {
   quelb_wake: function () {
     Module['page'].wake();
   },
-  quelb_present: function (rgba, bytes, text) {
-    Module['page'].present(HEAPU8.subarray(rgba, rgba + bytes), UTF8ToString(text));
+  quelb_present: function (rgba, bytes, top, bottom, text) {
+    Module['page'].present(
+      HEAPU8.subarray(rgba, rgba + bytes),
+      top,
+      bottom,
+      text ? UTF8ToString(text) : null,
+    );
   },
   quelb_audio_open: function (sampleRate) {
     return Module['page'].openAudio(sampleRate) ? 1 : 0;

@@ -9,6 +9,10 @@ import { Announcer } from './announcer.js';
 import { AnswerLabel } from './answer_label.js';
 import { attachScreenReading } from './screen_reading.js';
 import { QuestionPacks } from './packs.js';
+import { PackMessage } from './pack_message.js';
+import { PackLinks } from './links.js';
+import { Shelf } from './shelf.js';
+import { Editor } from './editor.js';
 import { Options } from './options.js';
 
 const status = document.getElementById('status');
@@ -19,7 +23,8 @@ function fail(message) {
   status.hidden = false;
 }
 
-// The game's waits: a timer that a key, a button or the audio side may end early. Waking is
+// The game's waits: a timer that a key, a button or the audio side may end early; a wait of no
+// length only lets the page run, a wait under 0 has no timer and lasts until woken. Waking is
 // deferred to a task of its own, so the game never resumes inside the call that woke it; a message
 // rather than a zero timeout, since browsers throttle timers in hidden pages and the tune must go on.
 class Sleeper {
@@ -31,7 +36,8 @@ class Sleeper {
   }
   sleep(ms, resume) {
     this.resume = resume;
-    this.timer = setTimeout(() => this.fire(), ms);
+    if (ms === 0) this.wake();
+    else if (ms > 0) this.timer = setTimeout(() => this.fire(), ms);
   }
   wake() {
     if (this.resume) this.channel.port2.postMessage(0);
@@ -54,7 +60,7 @@ async function start() {
   const display = new Display(
     canvas,
     document.getElementById('stage'),
-    [document.getElementById('controls'), document.getElementById('notice')],
+    ['controls', 'notice', 'pack-message', 'editor'].map((id) => document.getElementById(id)),
     document.getElementById('screen-text'),
   );
   const speaker = new Speaker();
@@ -68,6 +74,11 @@ async function start() {
   let options = null;
   let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
+  let moduleReady = null;
+  // Resolves to the module once its functions may be called.
+  const whenReady = new Promise((resolve) => {
+    moduleReady = resolve;
+  });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
@@ -77,6 +88,7 @@ async function start() {
     onRuntimeInitialized: () => {
       ready = true;
       options.apply(); // before the game's first frame
+      moduleReady(module);
     },
   };
 
@@ -118,12 +130,12 @@ async function start() {
   Object.assign(page, {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, text) => {
-      if (text !== display.text) {
+    present: (rgba, top, bottom, text) => {
+      if (text !== null && text !== display.text) {
         const line = text.split('\n')[SCORE_ROW - 1]?.trim();
         if (line) scoreLine = line;
       }
-      display.present(rgba, text);
+      display.present(rgba, top, bottom, text);
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
@@ -168,11 +180,32 @@ async function start() {
     (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
     () => field.focus(),
   );
-  new QuestionPacks(document, field, () => (ready ? module : null), controls);
+  const message = new PackMessage(document, () => display.fit());
+  const say = (text) => message.say(text);
+  const packs = new QuestionPacks(document, field, whenReady, controls, say);
+  const shelf = new Shelf(document, window, (entry) =>
+    links.openNamed(entry.file, 'The shelf’s pack'),
+  );
+  const links = new PackLinks(window, packs, shelf, message);
+  new Editor(document, window, packs, links, say, () => display.fit());
+  document.getElementById('share').addEventListener('click', () => {
+    if (packs.playing) {
+      links.share(packs.playing.name, packs.playing.bytes);
+    } else {
+      const address = new URL(window.location.href);
+      address.search = '';
+      address.hash = '';
+      message.say(
+        'The built-in questions play: the page’s own address is their link.',
+        address.href,
+      );
+    }
+  });
   // Focus is in the field before the page has loaded, so a screen reader takes the page in with
   // it there and switches to focus mode; a focus that came after the load would come while Orca
   // reads the page from the top, which keeps it in browse mode.
   field.focus();
+  links.openAddress();
 
   const { default: createQuelb } = await import('./quelb.js');
   await createQuelb(module);

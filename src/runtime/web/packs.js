@@ -1,31 +1,65 @@
-// Question packs in the page: "Open questions…" (a file picker) or a file dropped anywhere on the
-// page is checked by the game's own pack reader. A good pack ends the game in progress and a new
-// game plays it at once; a broken one is listed, problem by problem, and nothing of it is loaded.
-// "Built-in questions" goes back to the game's own questions.
+// Question packs in the page: "Open questions…" (a file picker), a file dropped anywhere on the
+// page, a pack from the shelf, the editor or a link: each is checked by the game's own pack
+// reader. A good pack ends the game in progress and a new game plays it at once; a broken one is
+// listed, problem by problem, and nothing of it is loaded. "Built-in questions" goes back to the
+// game's own questions.
+import { printable } from './printable.js';
+
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 const MAX_NAME_BYTES = 255;
+const FILE_ADVICE =
+  'Nothing of it was loaded: the game goes on with the questions it had. Mend these lines ' +
+  'and open the file again.';
+
+// `name` shortened to whole characters within `limit` bytes of UTF-8, ending in "…" when cut.
+export function fitName(name, limit = MAX_NAME_BYTES) {
+  if (encoder.encode(name).length <= limit) return name;
+  let fitted = '';
+  let size = encoder.encode('…').length;
+  for (const character of name) {
+    size += encoder.encode(character).length;
+    if (size > limit) break;
+    fitted += character;
+  }
+  return `${fitted}…`;
+}
+
+// "PACK:LINE:COLUMN: message" lines as { line, column, message } (line and column 0 for a line
+// about the whole pack).
+export function parseProblems(name, lines) {
+  const prefix = `${name}:`;
+  return lines.map((text) => {
+    const match = text.startsWith(prefix) && /^(\d+):(\d+): (.*)$/s.exec(text.slice(prefix.length));
+    if (!match) return { line: 0, column: 0, message: text, text };
+    return { line: Number(match[1]), column: Number(match[2]), message: match[3], text };
+  });
+}
 
 export class QuestionPacks {
-  // `getModule` gives the module once its functions may be called (else null); `controls` leaves
-  // the ended state when a new game starts.
-  constructor(document, canvas, getModule, controls) {
-    this.canvas = canvas;
-    this.getModule = getModule;
+  // `whenReady` resolves to the module once its functions may be called; `controls` leaves the
+  // ended state when a new game starts; `say` puts a short message beside the controls.
+  constructor(document, field, whenReady, controls, say) {
+    this.field = field;
+    this.whenReady = whenReady;
     this.controls = controls;
+    this.say = say;
+    this.playing = null; // { name, bytes } of the pack in play; null: the built-in questions
+    this.listeners = [];
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
     this.builtIn = element('built-in-questions');
     this.inUse = element('questions-in-use');
     this.panel = element('pack-problems');
     this.title = element('pack-problems-title');
+    this.advice = element('pack-problems-advice');
     this.list = element('pack-problems-list');
 
     element('open-questions').addEventListener('click', () => this.input.click());
     this.input.addEventListener('change', () => {
       const [file] = this.input.files;
       this.input.value = ''; // the same file may be opened again after it is mended
-      if (file) this.open(file);
+      if (file) this.openFile(file);
     });
     this.builtIn.addEventListener('click', () => this.useBuiltIn());
     element('pack-problems-close').addEventListener('click', () => this.closeProblems());
@@ -48,53 +82,106 @@ export class QuestionPacks {
       if (!carriesFiles(event)) return;
       event.preventDefault();
       body.classList.remove('dropping');
-      const [file] = event.dataTransfer.files;
-      if (file) this.open(file);
+      const [file, ...others] = event.dataTransfer.files;
+      if (!file) return;
+      // One pack plays at a time: the first opens, and the page says which were left alone.
+      if (others.length > 0) {
+        const names = others.map((other) => `“${printable(fitName(other.name))}”`).join(', ');
+        this.say(
+          `${others.length + 1} files were dropped; only the first, “${printable(fitName(file.name))}”, ` +
+            `was opened. One pack plays at a time: drop ${names} on its own to play it.`,
+        );
+      }
+      this.openFile(file);
     });
+  }
+
+  // `listener(playing)` hears of every change of the questions in play ({ name, bytes } or null).
+  onChange(listener) {
+    this.listeners.push(listener);
   }
 
   // Reads no more of the file than the reader's limit and one byte: a larger file is refused by
   // the reader's own message without being read through.
-  async open(file) {
-    const module = this.getModule();
-    if (!module) {
-      this.inUse.textContent = 'The game is still loading: open the questions again in a moment.';
-      return;
-    }
-    const limit = module._quelb_pack_read_limit();
+  async openFile(file) {
+    const module = await this.whenReady;
+    const name = fitName(file.name);
     let bytes;
     try {
-      bytes = new Uint8Array(await file.slice(0, limit).arrayBuffer());
+      bytes = new Uint8Array(await file.slice(0, module._quelb_pack_read_limit()).arrayBuffer());
     } catch (error) {
-      this.showProblems(file.name, [`${file.name}: the file cannot be read (${error.message})`], 1);
-      return;
+      const shown = printable(name);
+      this.showProblems(shown, [`${shown}: the file cannot be read (${error.message})`], 1);
+      return false;
     }
-    // One line of text: control characters in a file's name would break the list of problems.
-    const name = file.name.replace(/[\u0000-\u001f\u007f]/g, '?');
-    const nameBytes = encoder.encode(name).subarray(0, MAX_NAME_BYTES);
-    const namePointer = module._quelb_pack_name(nameBytes.length);
-    module.HEAPU8.set(nameBytes, namePointer);
-    const bytesPointer = module._quelb_pack_buffer(bytes.length);
-    module.HEAPU8.set(bytes, bytesPointer);
-    const count = module._quelb_pack_open();
-    if (count > 0) {
-      this.closeProblems();
-      this.started(`${name} (${count})`, true);
-      return;
-    }
-    const pointer = module._quelb_pack_problems();
-    const end = module.HEAPU8.indexOf(0, pointer);
-    const lines = decoder
-      .decode(module.HEAPU8.subarray(pointer, end))
-      .split('\n')
-      .filter((line) => line !== '');
-    this.showProblems(name, lines, module._quelb_pack_problem_count());
+    return this.open(name, bytes);
   }
 
-  useBuiltIn() {
-    const module = this.getModule();
-    if (!module) return;
+  // Checks `bytes` as the pack `name` and plays it when it is good; a broken one is listed over the
+  // screen with `advice` (what to do about it). Resolves to whether it plays.
+  async open(name, bytes, advice = FILE_ADVICE) {
+    const module = await this.whenReady;
+    // The module escapes the name in its lines as the command line does; the page, for its own.
+    const fitted = fitName(name);
+    const shownName = printable(fitted);
+    const result = this.call(module, fitted, bytes, () => module._quelb_pack_open());
+    if (result.count > 0) {
+      this.closeProblems();
+      this.playing = { name: fitted, bytes };
+      this.started(`${shownName} (${result.count})`, true);
+      return true;
+    }
+    this.showProblems(shownName, result.lines, result.problemCount, advice);
+    return false;
+  }
+
+  // Checks `bytes` as the pack `name` without playing it: { count (of problems), questions,
+  // problems, notes }, each problem and note { line, column, message }.
+  async check(name, bytes) {
+    const module = await this.whenReady;
+    const result = this.call(module, name, bytes, () => module._quelb_pack_check());
+    const count = result.count;
+    return {
+      count,
+      questions: count === 0 ? module._quelb_pack_checked_questions() : 0,
+      problems: parseProblems(name, result.lines),
+      notes: parseProblems(name, result.notes).map((note) => ({
+        ...note,
+        message: note.message.replace(/^note: /, ''),
+      })),
+    };
+  }
+
+  // Hands the module `name` and `bytes` and runs `run` over them: { count, lines, problemCount }.
+  call(module, name, bytes, run) {
+    const nameBytes = encoder.encode(name);
+    const namePointer = module._quelb_pack_name(nameBytes.length);
+    const bytesPointer = module._quelb_pack_buffer(bytes.length);
+    if (!namePointer || !bytesPointer) {
+      const line = `${printable(name)}:1:1: the pack is too large for the memory the page may use`;
+      return { count: 0, lines: [line], notes: [], problemCount: 1 };
+    }
+    module.HEAPU8.set(nameBytes, namePointer);
+    module.HEAPU8.set(bytes.subarray(0, module._quelb_pack_read_limit()), bytesPointer);
+    const count = run();
+    const linesAt = (pointer) =>
+      decoder
+        .decode(module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)))
+        .split('\n')
+        .filter((line) => line !== '')
+        .map(printable);
+    return {
+      count,
+      lines: linesAt(module._quelb_pack_problems()),
+      notes: linesAt(module._quelb_pack_notes()),
+      problemCount: module._quelb_pack_problem_count(),
+    };
+  }
+
+  async useBuiltIn() {
+    const module = await this.whenReady;
     module._quelb_use_built_in();
+    this.playing = null;
     this.started('built-in', false);
   }
 
@@ -102,11 +189,13 @@ export class QuestionPacks {
     this.inUse.textContent = `Questions: ${questions}`;
     this.builtIn.hidden = !fromPack;
     this.controls.newGameStarted();
-    this.canvas.focus();
+    this.field.focus();
+    for (const listener of this.listeners) listener(this.playing);
   }
 
-  showProblems(name, lines, count) {
+  showProblems(name, lines, count, advice = FILE_ADVICE) {
     this.title.textContent = `${name} was not opened: ${count} ${count === 1 ? 'problem' : 'problems'}`;
+    this.advice.textContent = advice;
     this.list.replaceChildren(
       ...lines.map((line) => {
         const item = this.list.ownerDocument.createElement('li');
@@ -122,6 +211,6 @@ export class QuestionPacks {
   closeProblems() {
     if (this.panel.hidden) return;
     this.panel.hidden = true;
-    this.canvas.focus();
+    this.field.focus();
   }
 }

@@ -6,7 +6,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 
 #include "runtime/cp437.h"
 #include "runtime/music.h"
@@ -16,9 +18,11 @@ extern "C" {
 // library_quelb.js
 double quelb_now_ms();
 double quelb_seconds_since_midnight();
-void quelb_wait(double timeout_ms);  // returns early on quelb_wake
+void quelb_wait(double timeout_ms);  // returns early on quelb_wake; under 0: only then
 void quelb_wake();
-void quelb_present(const void* rgba, int bytes, const char* text_utf8);
+// Shows the pixel rows [top, bottom) of the frame (`bytes` long); `text_utf8` is null while the
+// text is the same.
+void quelb_present(const void* rgba, int bytes, int top, int bottom, const char* text_utf8);
 int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
@@ -34,7 +38,12 @@ namespace {
 
 WebPlatform* instance = nullptr;
 
-constexpr Micros kLongestSleep = 1'000'000;
+// The longest wait a page timer keeps (2^31 - 1 ms, about 24.8 days); a wait for a later deadline
+// (or for none) sets no timer at all and ends only when something happens.
+constexpr Micros kLongestTimer = 2'147'483'647LL * 1000;
+// The game yields to the page at its next runtime call once it has run this long without a wait,
+// so long drawing is split into tasks that leave the page responsive (and paint what is shown).
+constexpr Micros kLongestTask = 8'000;
 
 // The page's name of each kind of announcement (announcer.js).
 const char* KindName(AnnouncementKind kind) {
@@ -73,6 +82,7 @@ const char* KindName(AnnouncementKind kind) {
 
 WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
   web_audio_ = quelb_audio_open(kSampleRate) != 0;
+  Sleep(0);  // the module's compilation and start took this task's time already
   instance = this;
 }
 
@@ -94,6 +104,7 @@ double WebPlatform::SecondsSinceMidnight() {
 }
 
 void WebPlatform::PumpEvents(InputSink& sink) {
+  if (Now() - task_start_ >= kLongestTask) Sleep(0);
   ServiceAudio(sink);
   Deliver(sink);
 }
@@ -109,11 +120,16 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
       quelb_input_idle();
     }
     const Micros now = Now();
-    const Micros wake = std::clamp(deadline, now + 1, now + kLongestSleep);
-    quelb_wait(static_cast<double>(wake - now) / 1000.0);
+    const Micros timeout = deadline > now ? deadline - now : 1;
+    Sleep(timeout > kLongestTimer ? -1 : timeout);
     ServiceAudio(sink);
   }
   Deliver(sink);
+}
+
+void WebPlatform::Sleep(Micros timeout) {
+  quelb_wait(timeout < 0 ? -1.0 : static_cast<double>(timeout) / 1000.0);
+  task_start_ = Now();
 }
 
 void WebPlatform::Deliver(InputSink& sink) {
@@ -126,24 +142,39 @@ void WebPlatform::Deliver(InputSink& sink) {
 }
 
 void WebPlatform::Present(const Screen& screen) {
-  screen.ToArgb(frame_);
-  // Canvas image data is R, G, B, A in memory: a little-endian 0xAABBGGRR.
-  for (uint32_t& pixel : frame_) {
-    pixel = (pixel & 0xFF00FF00u) | (pixel & 0xFFu) << 16 | ((pixel >> 16) & 0xFFu);
+  // Only the rows changed since the last present are converted and shown; the rest of frame_ is
+  // still the last frame's. Canvas image data is R, G, B, A in memory: a little-endian 0xAABBGGRR.
+  std::array<uint32_t, kPaletteSize> colours{};
+  for (size_t a = 0; a < colours.size(); ++a) {
+    const uint32_t rgb = ColourRgb(screen.Palette()[a]);
+    colours[a] = 0xFF000000u | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16 | ((rgb >> 16) & 0xFFu);
   }
-
-  screen_text_.clear();
+  const std::span<const uint8_t> pixels = screen.Pixels();
+  int top = kScreenHeight;
+  int bottom = 0;
+  screen.Changed().ForEachRun([&](int run_top, int run_bottom) {
+    const size_t end = static_cast<size_t>(run_bottom) * kScreenWidth;
+    for (size_t i = static_cast<size_t>(run_top) * kScreenWidth; i < end; ++i) {
+      frame_[i] = colours[pixels[i] % kPaletteSize];
+    }
+    top = std::min(top, run_top);
+    bottom = std::max(bottom, run_bottom);
+  });
+  std::string& text = next_screen_text_;
+  text.clear();
   for (int row = 1; row <= kTextRows; ++row) {
     std::string line = screen.CellText(row, 1, kTextColumns);
     line.erase(line.find_last_not_of(' ') + 1);
     for (char& c : line) {
       if (static_cast<uint8_t>(c) < 0x20) c = ' ';  // control codes read as blanks
     }
-    screen_text_ += Cp437ToUtf8(line);
-    screen_text_.push_back('\n');
+    text += Cp437ToUtf8(line);
+    text.push_back('\n');
   }
+  const bool text_changed = text != screen_text_;
+  if (text_changed) screen_text_.swap(text);
   quelb_present(frame_.data(), static_cast<int>(frame_.size() * sizeof(frame_[0])),
-                screen_text_.c_str());
+                std::min(top, bottom), bottom, text_changed ? screen_text_.c_str() : nullptr);
 }
 
 int WebPlatform::StartAudio(MusicPlayer& player) {
@@ -163,9 +194,7 @@ void WebPlatform::StopAudio() {
 
 void WebPlatform::ServiceAudio(InputSink& sink) {
   if (!player_) return;
-  // Only this thread queues music, so a silent player stays silent until it does: the context
-  // rests meanwhile and costs nothing.
-  quelb_audio_rest(player_->Silent() ? 1 : 0);
+  quelb_audio_rest(OutputRests(*player_) ? 1 : 0);
   const bool pulling = quelb_audio_pulling() != 0;
   if (pulling != reported_pulling_) {
     reported_pulling_ = pulling;
@@ -220,7 +249,7 @@ void WebPlatform::WaitForPlayAgain() {
   keys_.clear();
   play_again_ = false;
   if (!new_game_) quelb_game_ended();
-  while (!play_again_ && !new_game_) quelb_wait(static_cast<double>(kLongestSleep) / 1000.0);
+  while (!play_again_ && !new_game_) Sleep(-1);
   new_game_ = false;
   keys_.clear();  // keys typed on the ended page belong to no game
 }

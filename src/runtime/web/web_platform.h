@@ -58,6 +58,8 @@ class WebPlatform final : public Platform {
 
  private:
   void Deliver(InputSink& sink);
+  // Yields to the page for up to `timeout` (0: only to let it run; under 0: until woken).
+  void Sleep(Micros timeout);
   void ServiceAudio(InputSink& sink);
 
   bool web_audio_ = false;  // the browser has Web Audio
@@ -65,6 +67,8 @@ class WebPlatform final : public Platform {
   std::deque<KeyPress> keys_;
   std::vector<uint32_t> frame_;  // RGBA bytes in memory order, as canvas image data wants them
   std::string screen_text_;      // the text grid in UTF-8, for the page's text alternative
+  std::string next_screen_text_;
+  Micros task_start_ = 0;  // when the game last resumed from a wait
   std::vector<int16_t> audio_buffer_;
   MusicPlayer* player_ = nullptr;
   // Whether the sink was told that the page's audio output pulls from the player. Until it does (a

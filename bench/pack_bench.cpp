@@ -1,0 +1,51 @@
+// Checking question packs: the largest pack the reader takes, read to play it and read with the
+// search for easy answers that --check and the page's checker add, and one search on its own.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "answers/typed_answer.h"
+#include "questions/question_pack.h"
+
+namespace {
+
+// 10,000 questions of three accepted answers, each with a text that must pass and one that must
+// not: the most questions a pack holds, each with the most the judge has to look at.
+const std::string& LargePack() {
+  static const std::string pack = [] {
+    std::string text;
+    for (int i = 0; i < 10'000; ++i) {
+      const std::string n = std::to_string(i);
+      text += "Question " + n + " of a large pack, which asks a long thing?\n= ANSWER NUMBER " + n +
+              "\n= SECOND " + n + "\n= THIRD " + n + "\n+ answer numbr " + n + "\n! fourth " + n +
+              "\n\n";
+    }
+    return text;
+  }();
+  return pack;
+}
+
+void BM_ReadLargePack(benchmark::State& state) {
+  const auto notes = static_cast<quelb::questions::PackNotes>(state.range(0));
+  for (auto _ : state) {
+    const quelb::questions::PackResult result = quelb::questions::ReadPack(LargePack(), notes);
+    if (!result.Good()) state.SkipWithError("the pack has problems");
+    benchmark::DoNotOptimize(result.records.data());
+  }
+}
+BENCHMARK(BM_ReadLargePack)
+    ->ArgName("skipNotes")
+    ->Arg(static_cast<int>(quelb::questions::PackNotes::kFind))
+    ->Arg(static_cast<int>(quelb::questions::PackNotes::kSkip))
+    ->Unit(benchmark::kMillisecond);
+
+// Two answers of 20 characters that differ only in their last: the search walks every length.
+void BM_CoverSearchOfLongAnswers(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        quelb::answers::SomeTextPassesOnly("PALAEONTOLOGIST ABCD", "PALAEONTOLOGIST ABCE"));
+  }
+}
+BENCHMARK(BM_CoverSearchOfLongAnswers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,185 @@
+// "Write questions": a text area for a pack, checked by the game's own reader a moment after each
+// change; every problem is listed by line and column, and choosing one puts the caret there. The
+// text is kept in this browser's local storage (never sent anywhere) and survives a reload.
+// "Play these questions", "Save as a file" and "Share" act on the text as it stands.
+const STORAGE_KEY = 'quelb-editor-text';
+const CHECK_DELAY_MS = 300;
+const EDITOR_NAME = 'your questions';
+const FILE_NAME = 'questions.txt';
+const STARTER = [
+  '# My questions',
+  '',
+  'Which planet is the largest in the solar system?',
+  '= JUPITER',
+  '',
+  'Which metal is liquid at room temperature?',
+  '* Mercury',
+  '- Iron',
+  '- Copper',
+  '',
+].join('\n');
+
+// The index in `text` (UTF-16 units) of `line` and `column` (from 1, characters).
+export function offsetOf(text, line, column) {
+  let at = 0;
+  for (let current = 1; current < line; ++current) {
+    const end = text.indexOf('\n', at);
+    if (end < 0) return text.length;
+    at = end + 1;
+  }
+  for (let step = 1; step < column && at < text.length && text[at] !== '\n'; ++step) {
+    at += text.codePointAt(at) > 0xffff ? 2 : 1;
+  }
+  return at;
+}
+
+export class Editor {
+  // `packs` checks and plays; `links` shares; `say` speaks beside the controls; `onLayout` is
+  // called when the editor appears or goes.
+  constructor(document, window, packs, links, say, onLayout) {
+    this.window = window;
+    this.packs = packs;
+    this.links = links;
+    this.say = say;
+    this.onLayout = onLayout;
+    const element = (id) => document.getElementById(id);
+    this.section = element('editor');
+    this.toggle = element('write-questions');
+    this.text = element('editor-text');
+    this.status = element('editor-status');
+    this.list = element('editor-problems');
+    this.notesTitle = element('editor-notes-title');
+    this.notes = element('editor-notes');
+    this.timer = 0;
+    this.checked = null; // the last check: { text, count, questions, problems }
+
+    this.text.value = this.stored() ?? STARTER;
+    this.toggle.addEventListener('click', () => (this.section.hidden ? this.open() : this.close()));
+    element('editor-close').addEventListener('click', () => this.close());
+    this.text.addEventListener('input', () => {
+      this.store();
+      this.window.clearTimeout(this.timer);
+      this.timer = this.window.setTimeout(() => this.check(), CHECK_DELAY_MS);
+    });
+    element('editor-play').addEventListener('click', () => this.play());
+    element('editor-save').addEventListener('click', () => this.save());
+    element('editor-share').addEventListener('click', () => this.share());
+  }
+
+  stored() {
+    try {
+      return this.window.localStorage.getItem(STORAGE_KEY);
+    } catch {
+      return null;
+    }
+  }
+
+  store() {
+    try {
+      this.window.localStorage.setItem(STORAGE_KEY, this.text.value);
+    } catch {
+      this.status.textContent =
+        'This browser does not let the page keep the text: save it as a file.';
+    }
+  }
+
+  open() {
+    this.section.hidden = false;
+    this.toggle.setAttribute('aria-expanded', 'true');
+    this.onLayout();
+    this.text.focus();
+    this.check();
+  }
+
+  close() {
+    this.section.hidden = true;
+    this.toggle.setAttribute('aria-expanded', 'false');
+    this.onLayout();
+    this.toggle.focus();
+  }
+
+  bytes() {
+    return new TextEncoder().encode(this.text.value);
+  }
+
+  // Checks the text as it stands and shows the outcome; resolves to it.
+  async check() {
+    this.window.clearTimeout(this.timer);
+    const text = this.text.value;
+    if (this.checked?.text === text) return this.checked;
+    const result = await this.packs.check(EDITOR_NAME, this.bytes());
+    if (this.text.value !== text) return this.check(); // changed while it was checked
+    this.checked = { text, ...result };
+    this.show(this.checked);
+    return this.checked;
+  }
+
+  show({ count, questions, problems, notes }) {
+    this.status.textContent =
+      count === 0
+        ? `No problems: ${questions} ${questions === 1 ? 'question' : 'questions'}, ready to play.`
+        : `${count} ${count === 1 ? 'problem' : 'problems'}:`;
+    this.list.replaceChildren(...problems.map((problem) => this.item(problem, 'problem')));
+    this.notes.replaceChildren(...notes.map((note) => this.item(note, 'note')));
+    this.notes.hidden = this.notesTitle.hidden = notes.length === 0;
+  }
+
+  // A list item for a problem or a note: a button that puts the caret at its place.
+  item({ line, column, message }, kind) {
+    const item = this.list.ownerDocument.createElement('li');
+    if (line === 0) {
+      item.textContent = message;
+      return item;
+    }
+    const button = item.ownerDocument.createElement('button');
+    button.type = 'button';
+    button.className = kind;
+    button.textContent = `Line ${line}, column ${column}: ${message}`;
+    button.addEventListener('click', () => this.moveTo(line, column));
+    item.append(button);
+    return item;
+  }
+
+  moveTo(line, column) {
+    const at = offsetOf(this.text.value, line, column);
+    this.text.focus();
+    this.text.setSelectionRange(at, at);
+    // Scrolls the caret's line into view: the text area's own rows, then the page.
+    const lineHeight = parseFloat(getComputedStyle(this.text).lineHeight) || 20;
+    this.text.scrollTop = Math.max(0, (line - 3) * lineHeight);
+    this.text.scrollIntoView({ block: 'nearest' });
+  }
+
+  // Runs `action` when the text has no problem; else says so and goes to the first.
+  async whenGood(action) {
+    const result = await this.check();
+    if (result.count > 0) {
+      this.status.textContent = `${result.count} ${result.count === 1 ? 'problem' : 'problems'} to mend first:`;
+      const first = this.list.querySelector('button');
+      if (first) first.focus();
+      return;
+    }
+    await action();
+  }
+
+  play() {
+    return this.whenGood(() => this.packs.open(EDITOR_NAME, this.bytes()));
+  }
+
+  share() {
+    return this.whenGood(() => this.links.share(EDITOR_NAME, this.bytes()));
+  }
+
+  save() {
+    const url = URL.createObjectURL(new Blob([this.text.value], { type: 'text/plain' }));
+    const anchor = this.list.ownerDocument.createElement('a');
+    anchor.href = url;
+    anchor.download = FILE_NAME;
+    anchor.hidden = true;
+    this.section.append(anchor);
+    anchor.click();
+    anchor.remove();
+    this.window.setTimeout(() => URL.revokeObjectURL(url), 60_000);
+    this.say(`The questions are saved as “${FILE_NAME}” in your downloads.`);
+  }
+}

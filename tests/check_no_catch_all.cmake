@@ -1,0 +1,17 @@
+# Fails when the game or the machine model catches everything: a backend may end a wait by an
+# exception of its own (the headless script's end), which must unwind them untouched.
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+set(offenders "")
+foreach(f IN LISTS files)
+  if(f MATCHES "/src/programs/")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "catch[ \t]*\\([ \t]*\\.\\.\\.[ \t]*\\)")
+  if(lines)
+    list(APPEND offenders ${f})
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "catch (...) below the programs: ${offenders}")
+endif()
+message(STATUS "Only the programs catch everything")
