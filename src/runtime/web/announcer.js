@@ -5,7 +5,8 @@
 // Lines reach the log one at a time, LINE_GAP_MS apart: lines added together reach a screen
 // reader in no fixed order (Orca in Chromium said a question after its prompt). Orca drops a
 // live line whose text is that of the last live change it saw anywhere on the page, so nothing
-// else on the page is live: the entry line's element above all, whose text the log repeats.
+// else on the page is live while the game plays: the entry line's element above all, whose text
+// the log repeats.
 //
 // The entry line is kept in an element of its own that is always current and never spoken by
 // itself; the log says the line once the player pauses, or before the game says anything else,
