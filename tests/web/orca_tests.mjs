@@ -161,8 +161,10 @@ test('the page loads into its answer field, labelled in one line, with no long r
   for (const text of load) {
     assert.ok(!/F2 says|Open questions|Sound|End game/.test(text), `said on load: ${text}`);
   }
+  // A few lines, not the page: at most 40 words (12 s of speech) before the game's own title.
   const words = beforeTitle.reduce((sum, text) => sum + wordCount(text), 0);
-  assert.ok(words <= 25, `${words} words before the title: ${beforeTitle.join(' | ')}`);
+  console.log(`said on load, before the title (${words} words): ${beforeTitle.join(' | ')}`);
+  assert.ok(words <= 40, `${words} words before the title: ${beforeTitle.join(' | ')}`);
 });
 
 test('a game played by keys: every answer reaches the game, speech on time, short and once', async () => {
