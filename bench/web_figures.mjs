@@ -124,18 +124,21 @@ async function cpuOver(seconds, pages) {
   return after.map((value, i) => ((value - before[i]) / seconds) * 100);
 }
 
+// The page twice: as it is, its text field focused (whose caret blinks), and with nothing focused.
 async function idleFigure() {
   const page = await open(server.url, titlePrompt);
+  const unfocused = await open(server.url, titlePrompt);
   const floor = await open(floorServer.url, firstFrame);
-  await Promise.all([page.go(), floor.go()]);
+  await Promise.all([page.go(), unfocused.go(), floor.go()]);
+  await unfocused.page.evaluate(() => document.activeElement.blur());
   await page.page.waitForTimeout(1000);
-  const [pageCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, floor]);
+  const [pageCpu, unfocusedCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, unfocused, floor]);
   console.log(
     `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page ` +
-      `${percent(pageCpu)} of a core, floor ${percent(floorCpu)} (goal <= 0.005 %)`,
+      `${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), floor ` +
+      `${percent(floorCpu)} (goal <= 0.005 %)`,
   );
-  await page.context.close();
-  await floor.context.close();
+  for (const each of [page, unfocused, floor]) await each.context.close();
 }
 
 async function tuneFigure() {
@@ -166,7 +169,11 @@ async function tuneFigure() {
 function sizeFigure() {
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
   const sizes = {};
-  for (const name of readdirSync(dist)) {
+  // The files the page loads at start; of packs/ (the shelf) only shelf.json, a few hundred bytes,
+  // is fetched then, and a pack when it is chosen.
+  for (const entry of readdirSync(dist, { withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const name = entry.name;
     const bytes = readFileSync(path.join(dist, name));
     sizes[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   }

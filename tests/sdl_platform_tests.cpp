@@ -228,5 +228,34 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   EXPECT_EQ(std::filesystem::file_size(audio_file_), written);
 }
 
+// While the device rests the game holds SDL's audio lock, and SDL marks a lost device only under
+// that lock: a device lost during a rest (here the disk driver's file is /dev/full, so its first
+// write fails) is reported once the game plays again, and the note it queued takes its length by
+// the clock all the same. Nothing waits on the audio side meanwhile but SDL's own audio thread.
+TEST_F(SdlPlatformTest, ADeviceLostWhileRestingIsReportedWhenTheGamePlaysAgain) {
+  platform_.reset();
+  setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+  std::string error;
+  platform_ = SdlPlatform::Create(error);
+  ASSERT_NE(platform_, nullptr) << error;
+  Runtime rt(*platform_);
+  rt.Wait(0.3);  // silent: the device rests, and its first write has failed
+  // Whether the loss was held back by the rest (SDL's first write may also fail before the first
+  // rest begins, and then it is reported at once).
+  RecordProperty("loss_held_back_by_the_rest", OpenOutputDevice() != 0 ? 1 : 0);
+  const Micros queued_at = rt.Now();
+  rt.Tone(440, 2);  // two ticks, about 0.11 s
+  Micros reported_at = -1;
+  while (rt.Now() - queued_at < 5'000'000) {
+    rt.Wait(0.06);  // one tick
+    if (reported_at < 0 && OpenOutputDevice() == 0) reported_at = rt.Now();
+    if (reported_at >= 0 && rt.music().Silent()) break;
+  }
+  ASSERT_GE(reported_at, 0) << "the loss was never reported";
+  EXPECT_TRUE(rt.music().Silent());
+  EXPECT_GE(rt.Now() - queued_at, TicksToMicros(2));  // the note kept its length
+  RecordProperty("loss_reported_after_note_us", static_cast<int>(reported_at - queued_at));
+}
+
 }  // namespace
 }  // namespace quelb::runtime

@@ -113,8 +113,12 @@ export function servePage(dist, setUp = () => {}) {
 // A fresh page on the game, with its console errors and warnings, its uncaught errors and every
 // request it makes collected. `initScript` runs in the page before its own scripts; `prepare`
 // runs once the page exists, before it loads, and what it resolves to is returned alongside.
-export async function openGame(session, { initScript, prepare } = {}) {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 1100 } });
+// `device` gives the context's options (a phone's viewport, touch, pixel ratio).
+export async function openGame(
+  session,
+  { initScript, prepare, device = { viewport: { width: 1400, height: 1100 } } } = {},
+) {
+  const context = await session.browser.newContext(device);
   const page = await context.newPage();
   const problems = [];
   const requests = [];

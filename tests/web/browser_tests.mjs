@@ -60,13 +60,19 @@ test('the title and the question screen are the headless frames; nothing loads f
     () => performance.getEntriesByName('quelb-first-frame').length,
   );
   assert.equal(firstFrame, 1);
-  // The largest whole scale that fits beside the controls, following the window.
-  const shownWidth = () => page.evaluate(() => document.getElementById('screen').clientWidth);
-  assert.equal(await shownWidth(), 2 * WIDTH);
-  await page.setViewportSize({ width: 2000, height: 1600 });
-  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 1920);
+  // The largest whole scale that fits beside the controls, following the window; where that would
+  // leave much of the room unused (1.5 would be 1), the scale that fits.
+  const shownWidth = (width) =>
+    page.waitForFunction(
+      (wanted) => document.getElementById('screen').clientWidth === wanted,
+      width,
+    );
+  await page.setViewportSize({ width: 2000, height: 1200 });
+  await shownWidth(2 * WIDTH);
+  await page.setViewportSize({ width: 2000, height: 1700 });
+  await shownWidth(3 * WIDTH);
   await page.setViewportSize({ width: 1000, height: 900 });
-  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640);
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth > 900);
 
   await page.keyboard.press('Space');
   await awaitAnswer(page);
@@ -186,7 +192,7 @@ function recordAudio() {
   window.recordedAudio = [];
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function (message, ...rest) {
-    if (message instanceof Float32Array) window.recordedAudio.push(Array.from(message));
+    if (message instanceof Int16Array) window.recordedAudio.push(Array.from(message));
     return post.call(this, message, ...rest);
   };
 }
@@ -217,6 +223,49 @@ test('after the sound button the page hands Web Audio the tune, starting with C 
   const frequency = (rising / note.length) * 48000;
   assert.ok(note.length > 2000, `the first note lasts ${note.length} samples`);
   assert.ok(Math.abs(frequency - 264) < 4, `the first note is ${frequency.toFixed(1)} Hz`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The starts of the runs of at least `length` silent samples.
+function silences(samples, length) {
+  const starts = [];
+  let run = 0;
+  for (let i = 0; i < samples.length; ++i) {
+    run = samples[i] === 0 ? run + 1 : 0;
+    if (run === length) starts.push(i - length + 1);
+  }
+  return starts;
+}
+
+test('a whole pass of the tune in the page lasts what the game says, to the sample', async () => {
+  const { context, page, problems } = await openGame({ initScript: recordAudio });
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Space');
+  await awaitAnswer(page);
+  await page.click('#sound');
+  // Each pass holds four quarter rests, a second of silence each; the first rest of the second
+  // pass comes one pass after the first rest of the first.
+  const rest = 24000;
+  await page.waitForFunction(
+    (length) => {
+      let run = 0;
+      let count = 0;
+      for (const chunk of window.recordedAudio) {
+        for (const sample of chunk) {
+          run = sample === 0 ? run + 1 : 0;
+          if (run === length) ++count;
+        }
+      }
+      return count >= 5;
+    },
+    rest,
+    { timeout: 40000, polling: 500 },
+  );
+  const starts = silences(await page.evaluate(() => window.recordedAudio.flat()), rest);
+  // 32 sixteenth notes of 145 music units and 4 quarter rests of 582 at tempo 60: 6968 units of
+  // 2048 timer cycles at 1193182 Hz, 574080.3 samples at 48 kHz.
+  assert.ok(Math.abs(starts[4] - starts[0] - 574080) <= 1, `a pass is ${starts[4] - starts[0]}`);
   assert.deepEqual(problems, []);
   await context.close();
 });

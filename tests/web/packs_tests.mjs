@@ -304,6 +304,18 @@ test(
       await assertQuestionsInUse(page, 'Questions: built-in');
       assert.doesNotMatch(await firstQuestion(page), /QUOKKA/);
     }
+    // A link that unpacks to more than a pack may hold: unpacked no further, refused by the reader.
+    const bomb = deflateRawSync(Buffer.alloc(5 * 1024 * 1024, '#')).toString('base64url');
+    await page.goto('about:blank');
+    await page.goto(`${session.server.url}#pack=${bomb}`);
+    await page.locator('#pack-problems').waitFor({ state: 'visible' });
+    assert.match(
+      await page.locator('#pack-problems-list li').first().textContent(),
+      /the file holds more than 4194304 bytes/,
+    );
+    assert.match(await textOf(page, '#pack-problems-advice'), /whoever sent the link/);
+    await page.click('#pack-problems-close');
+
     // A link put in the address of a page already open (the fragment alone changes).
     await page.evaluate((hash) => {
       window.location.hash = hash;

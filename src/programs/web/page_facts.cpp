@@ -9,6 +9,7 @@
 #include "runtime/pc_keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/web/browser_keys.h"
+#include "runtime/web/input_phase.h"
 
 namespace {
 
@@ -30,6 +31,35 @@ runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
     }
   }
   return runtime::KeyPress{static_cast<uint8_t>(definition.scan_code), 0, modifiers};
+}
+
+// The phases' names as a JavaScript object of constants, and the list of those that offer help.
+std::string PhaseFacts() {
+  using runtime::web::InputPhase;
+  struct Constant {
+    InputPhase phase;
+    const char* name;
+  };
+  const Constant constants[] = {{InputPhase::kNone, "NONE"},
+                                {InputPhase::kAnyKey, "ANY_KEY"},
+                                {InputPhase::kTypedAnswer, "TYPED_ANSWER"},
+                                {InputPhase::kChoice, "CHOICE"}};
+  std::string text =
+      "// What the game waits for (the names the module hands to page.inputPhase), and the phases "
+      "in\n// which it takes F1 for its help.\nexport const PHASE = Object.freeze({\n";
+  for (const Constant& c : constants) {
+    text +=
+        std::string("  ") + c.name + ": '" + std::string(runtime::web::PhaseName(c.phase)) + "',\n";
+  }
+  text += "});\nexport const HELP_PHASES = [";
+  bool first = true;
+  for (const InputPhase phase : runtime::web::kEveryInputPhase) {
+    if (!runtime::web::OffersHelp(phase)) continue;
+    text +=
+        std::string(first ? "" : ", ") + "'" + std::string(runtime::web::PhaseName(phase)) + "'";
+    first = false;
+  }
+  return text + "];\n";
 }
 
 std::string KeystrokeArray(const runtime::HotKeyDefinition& definition) {
@@ -70,7 +100,8 @@ int main(int argc, char** argv) {
       "// What a keydown's verdict asks of the page.\n"
       "export const PREVENT_DEFAULT = " +
       std::to_string(verdict::kPreventDefault) +
-      ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n";
+      ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n" +
+      PhaseFacts();
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {

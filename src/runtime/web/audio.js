@@ -2,7 +2,8 @@
 // game asks for. The audio thread's worklet asks for samples; the game renders them here. A
 // browser lets a page sound only after a user gesture, so the audio context is made on the first
 // key or click; until then the game keeps the tune's timing by the clock. While the game has
-// nothing to play the context is suspended and costs nothing.
+// nothing to play the context is suspended, once the worklet has played what it was given, and
+// costs nothing.
 export class Speaker {
   constructor() {
     this.AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -40,9 +41,10 @@ export class Speaker {
 
   apply() {
     if (this.resting) {
-      this.context.suspend().catch(() => {});
+      this.node.port.postMessage('drain'); // it answers 'drained' once it has played it all
       return;
     }
+    this.node.port.postMessage('play');
     this.resuming = true;
     const done = () => {
       this.resuming = false;
@@ -70,10 +72,12 @@ export class Speaker {
       outputChannelCount: [1],
     });
     node.port.onmessage = (event) => {
-      const samples = this.render(event.data);
-      const out = new Float32Array(samples.length);
-      for (let i = 0; i < samples.length; ++i) out[i] = samples[i] / 32768;
-      node.port.postMessage(out, [out.buffer]);
+      if (event.data === 'drained') {
+        if (this.resting) this.context.suspend().catch(() => {});
+        return;
+      }
+      const samples = this.render(event.data).slice(); // out of the module's memory
+      node.port.postMessage(samples, [samples.buffer]);
     };
     node.connect(this.context.destination);
     this.node = node;

@@ -1,13 +1,10 @@
-// The screen on the page: the game's frames drawn into the canvas, shown at the largest integer
-// scale that fits, crisp; the screen's text kept beside it for assistive technology.
+// The screen on the page: the game's frames drawn into the canvas (its size on the page: fit.js);
+// the screen's text kept beside it for assistive technology.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export class Display {
-  // `others` are the page's elements above or below the screen, whose room it leaves them.
-  constructor(canvas, stage, others, textElement) {
+  constructor(canvas, textElement) {
     this.canvas = canvas;
-    this.stage = stage;
-    this.others = others;
     this.textElement = textElement;
     canvas.width = WIDTH;
     canvas.height = HEIGHT;
@@ -15,24 +12,6 @@ export class Display {
     this.image = null; // the frame in the module's memory, as image data
     this.text = '';
     this.shown = false;
-    window.addEventListener('resize', () => this.fit());
-    new ResizeObserver(() => this.fit()).observe(stage);
-    this.fit();
-  }
-
-  fit() {
-    const style = getComputedStyle(this.stage);
-    const gap = parseFloat(style.rowGap) || 0;
-    const width =
-      this.stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    let height =
-      this.stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    for (const element of this.others) {
-      if (element.offsetParent !== null) height -= element.offsetHeight + gap;
-    }
-    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
-    this.canvas.style.width = `${WIDTH * scale}px`;
-    this.canvas.style.height = `${HEIGHT * scale}px`;
   }
 
   // `rgba` is a view of the whole frame in the module's memory, whose pixel rows [top, bottom)

@@ -1,6 +1,7 @@
 // Starts the game in the page: checks the browser, loads the WebAssembly module and joins the
 // screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
 import { Display } from './canvas.js';
+import { ScreenFit } from './fit.js';
 import { TextEntry } from './text_entry.js';
 import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
@@ -57,11 +58,12 @@ function toggleFullscreen() {
 
 async function start() {
   const canvas = document.getElementById('screen');
-  const display = new Display(
+  const display = new Display(canvas, document.getElementById('screen-text'));
+  const fit = new ScreenFit(
     canvas,
     document.getElementById('stage'),
-    ['controls', 'notice', 'pack-message', 'editor'].map((id) => document.getElementById(id)),
-    document.getElementById('screen-text'),
+    document.getElementById('screen-area'),
+    document.getElementById('play-input'),
   );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
@@ -167,7 +169,7 @@ async function start() {
     const notice = document.getElementById('notice');
     notice.textContent = 'This browser has no Web Audio: the game plays without sound.';
     notice.hidden = false;
-    display.fit();
+    fit.fit();
   }
   for (const type of ['keydown', 'pointerdown']) {
     document.addEventListener(type, () => speaker.gesture(), { capture: true });
@@ -178,16 +180,16 @@ async function start() {
     window,
     (on) => ready && module._quelb_set_reduce_flashing(on ? 1 : 0),
     (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
-    () => field.focus(),
+    () => field.focus({ preventScroll: true }),
   );
-  const message = new PackMessage(document, () => display.fit());
+  const message = new PackMessage(document, () => fit.fit());
   const say = (text) => message.say(text);
   const packs = new QuestionPacks(document, field, whenReady, controls, say);
   const shelf = new Shelf(document, window, (entry) =>
     links.openNamed(entry.file, 'The shelf’s pack'),
   );
   const links = new PackLinks(window, packs, shelf, message);
-  new Editor(document, window, packs, links, say, () => display.fit());
+  new Editor(document, window, packs, links, say, () => fit.fit());
   document.getElementById('share').addEventListener('click', () => {
     if (packs.playing) {
       links.share(packs.playing.name, packs.playing.bytes);
@@ -204,7 +206,7 @@ async function start() {
   // Focus is in the field before the page has loaded, so a screen reader takes the page in with
   // it there and switches to focus mode; a focus that came after the load would come while Orca
   // reads the page from the top, which keeps it in browse mode.
-  field.focus();
+  field.focus({ preventScroll: true });
   links.openAddress();
 
   const { default: createQuelb } = await import('./quelb.js');

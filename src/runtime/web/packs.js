@@ -45,7 +45,6 @@ export class QuestionPacks {
     this.controls = controls;
     this.say = say;
     this.playing = null; // { name, bytes } of the pack in play; null: the built-in questions
-    this.listeners = [];
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
     this.builtIn = element('built-in-questions');
@@ -94,11 +93,6 @@ export class QuestionPacks {
       }
       this.openFile(file);
     });
-  }
-
-  // `listener(playing)` hears of every change of the questions in play ({ name, bytes } or null).
-  onChange(listener) {
-    this.listeners.push(listener);
   }
 
   // Reads no more of the file than the reader's limit and one byte: a larger file is refused by
@@ -190,7 +184,6 @@ export class QuestionPacks {
     this.builtIn.hidden = !fromPack;
     this.controls.newGameStarted();
     this.field.focus();
-    for (const listener of this.listeners) listener(this.playing);
   }
 
   showProblems(name, lines, count, advice = FILE_ADVICE) {

@@ -106,16 +106,19 @@ double WebPlatform::SecondsSinceMidnight() {
 void WebPlatform::PumpEvents(InputSink& sink) {
   if (Now() - task_start_ >= kLongestTask) Sleep(0);
   ServiceAudio(sink);
-  Deliver(sink);
+  Deliver(sink, false);
 }
 
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
-  if (keys_.empty()) {
+  // Only typed keys wait, and the game cannot take one now: it sleeps.
+  const bool only_typed =
+      std::all_of(keys_.begin(), keys_.end(), [](const PageKey& key) { return key.typed; });
+  if (keys_.empty() || (only_typed && !for_input)) {
     // Every key the page handed over has been taken and the game waits for the next: the page's
     // text field may now show the entry line as the game has it.
-    if (for_input && !idle_reported_) {
+    if (for_input && keys_.empty() && !idle_reported_) {
       idle_reported_ = true;
       quelb_input_idle();
     }
@@ -124,7 +127,7 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
     Sleep(timeout > kLongestTimer ? -1 : timeout);
     ServiceAudio(sink);
   }
-  Deliver(sink);
+  Deliver(sink, for_input);
 }
 
 void WebPlatform::Sleep(Micros timeout) {
@@ -132,12 +135,20 @@ void WebPlatform::Sleep(Micros timeout) {
   task_start_ = Now();
 }
 
-void WebPlatform::Deliver(InputSink& sink) {
+void WebPlatform::Deliver(InputSink& sink, bool for_input) {
   if (new_game_) sink.CloseRequested();
-  while (!keys_.empty()) {
-    const KeyPress key = keys_.front();
-    keys_.pop_front();
-    sink.KeyDown(key);
+  // Text from the field comes in bursts (a pasted or corrected word) that would overflow the
+  // keyboard buffer: its keys are handed over one at a time, when the game waits for a key. Key
+  // events and buttons are handed over at once, as from a keyboard.
+  bool typed_key_given = false;
+  for (auto key = keys_.begin(); key != keys_.end();) {
+    if (key->typed && (!for_input || typed_key_given)) {
+      ++key;
+      continue;
+    }
+    typed_key_given = typed_key_given || key->typed;
+    sink.KeyDown(key->press);
+    key = keys_.erase(key);
   }
 }
 
@@ -226,13 +237,15 @@ void WebPlatform::Blur() {
 }
 
 void WebPlatform::Press(const KeyPress& key) {
-  keys_.push_back(key);
+  keys_.push_back({key, false});
   idle_reported_ = false;
   quelb_wake();
 }
 
 void WebPlatform::TypeText(std::string_view utf8) {
-  for (const KeyPress& key : web::KeyPressesForText(utf8)) Press(key);
+  for (const KeyPress& key : web::KeyPressesForText(utf8)) keys_.push_back({key, true});
+  idle_reported_ = false;
+  quelb_wake();
 }
 
 void WebPlatform::Announce(const Announcement& announcement) {

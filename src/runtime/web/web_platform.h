@@ -57,14 +57,19 @@ class WebPlatform final : public Platform {
   void RequestNewGame();
 
  private:
-  void Deliver(InputSink& sink);
+  // Hands the waiting keys to the game; those typed in the text field only while it waits for one.
+  void Deliver(InputSink& sink, bool for_input);
   // Yields to the page for up to `timeout` (0: only to let it run; under 0: until woken).
   void Sleep(Micros timeout);
   void ServiceAudio(InputSink& sink);
 
   bool web_audio_ = false;  // the browser has Web Audio
   web::BrowserKeyboard keyboard_;
-  std::deque<KeyPress> keys_;
+  struct PageKey {
+    KeyPress press;
+    bool typed = false;  // from the text field, not a key event or a button
+  };
+  std::deque<PageKey> keys_;
   std::vector<uint32_t> frame_;  // RGBA bytes in memory order, as canvas image data wants them
   std::string screen_text_;      // the text grid in UTF-8, for the page's text alternative
   std::string next_screen_text_;

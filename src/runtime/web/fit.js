@@ -1,0 +1,79 @@
+// The screen's size on the page: 4:3, as large as the room the page's other parts leave it. A whole
+// number of device pixels per game pixel is pixel-exact, so the largest whole scale that fits is
+// used unless it would leave more than 15 % of the fitting size unused (below one device pixel
+// per game pixel, and for instance at 1.5); then the screen fills the room at the fitting scale,
+// drawn with the nearest game pixel (sharp), or smoothed where it is smaller than one device pixel
+// per game pixel, since there the nearest pixel would drop whole rows of the text. The screen never overflows the window's width or
+// height. The place for the answer (`answer`: the text field, or A, B and C) always stays in view
+// below it; where the page's other parts (its controls, a pack's message, the editor) would leave
+// the screen less than 75 % of the height it has without them, they follow below the window's
+// edge, reached by scrolling. On a phone held sideways they stand in a column beside it.
+const WIDTH = 640;
+const HEIGHT = 480;
+export const WHOLE_SCALE_SHARE = 0.85;
+const KEEP_SHARE = 0.75;
+
+// Device pixels per game pixel, for a room of `width` x `height` CSS pixels at `ratio` device
+// pixels per CSS pixel.
+export function screenScale(width, height, ratio) {
+  const fitting = Math.max(0, Math.min(width / WIDTH, height / HEIGHT) * ratio);
+  const whole = Math.floor(fitting);
+  return whole >= 1 && whole >= WHOLE_SCALE_SHARE * fitting ? whole : fitting;
+}
+
+export class ScreenFit {
+  // `area` holds the canvas among the children of `stage`, the page's column; `answer` is the
+  // place for the answer below it.
+  constructor(canvas, stage, area, answer) {
+    this.canvas = canvas;
+    this.stage = stage;
+    this.area = area;
+    this.answer = answer;
+    window.addEventListener('resize', () => this.fit());
+    const observer = new ResizeObserver(() => this.fit());
+    for (const element of stage.children) if (element !== area) observer.observe(element);
+    this.fit();
+  }
+
+  fit() {
+    const style = getComputedStyle(this.stage);
+    const gap = parseFloat(style.rowGap) || 0;
+    const room = {
+      width:
+        this.stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+      height:
+        document.documentElement.clientHeight -
+        parseFloat(style.paddingTop) -
+        parseFloat(style.paddingBottom),
+    };
+    // The page's other parts: above and below the screen, or in a column beside it (style.css).
+    const beside = style.display === 'grid';
+    let others = 0;
+    let answer = 0;
+    for (const element of this.stage.children) {
+      if (element === this.area || element.offsetParent === null) continue;
+      const { position, gridColumnStart } = getComputedStyle(element);
+      if (position === 'absolute' || position === 'fixed') continue;
+      if (beside) {
+        if (gridColumnStart === '2') others = Math.max(others, element.offsetWidth);
+      } else if (element === this.answer) {
+        answer = element.offsetHeight + gap;
+      } else {
+        others += element.offsetHeight + gap;
+      }
+    }
+    let width = room.width;
+    let height = room.height;
+    if (beside) {
+      width -= others + (parseFloat(style.columnGap) || 0);
+    } else {
+      height -= answer;
+      if (height - others >= KEEP_SHARE * height) height -= others;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const scale = screenScale(width, height, ratio);
+    this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;
+    this.canvas.style.height = `${Math.floor(HEIGHT * scale) / ratio}px`;
+    this.canvas.classList.toggle('reduced', scale < 1);
+  }
+}

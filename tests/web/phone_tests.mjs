@@ -1,0 +1,317 @@
+// The page on a phone and on every size of window, in headless Chromium: a whole game by touch and
+// an on-screen keyboard's input events alone (no key event at all), the screen and every button
+// in reach at each size and zoom, crisp at whole scales; axe-core in the states touch adds.
+// Usage: node phone_tests.mjs DIST_DIR BANK_TOOL
+// Exits 77 (skipped) when the page is not built or the test driver is not installed.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import {
+  openGame as openPage,
+  screenText,
+  servePage,
+  skipUnlessReady,
+  waitForText,
+} from './browser.mjs';
+
+const [dist, bankTool] = process.argv.slice(2);
+const axePath = await skipUnlessReady(dist, () =>
+  createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+);
+
+const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
+
+let bank; // the built-in questions as their rows show them, with their right answers
+const session = servePage(dist, () => {
+  bank = JSON.parse(execFileSync(bankTool, { encoding: 'utf8' }));
+});
+
+// Counts every key event the page sees: an on-screen keyboard here sends none.
+function countKeyEvents() {
+  window.keyEvents = 0;
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    window.addEventListener(type, () => ++window.keyEvents, { capture: true });
+  }
+}
+
+const words = (text) => (text ?? '').replace(/\s+/g, ' ').trim();
+const rows = async (page) => ['', ...(await screenText(page)).split('\n')];
+const phase = (page) => page.locator('#answer-form').getAttribute('data-phase');
+
+// The score line's numbers: [right, answered].
+async function score(page) {
+  const match = (await screenText(page)).match(/Number correct:\s*(\d+)\s*out of\s*(\d+)/);
+  return match ? [Number(match[1]), Number(match[2])] : null;
+}
+
+// Waits until the game awaits an answer; resolves to the question's bank record.
+async function awaitAnswer(page) {
+  await page.waitForFunction(
+    () => /^(typed-answer|choice)$/.test(document.getElementById('answer-form').dataset.phase),
+    null,
+    { timeout: 30000, polling: 20 },
+  );
+  const shown = await rows(page);
+  const question = words(shown.slice(7, 11).join(' '));
+  const record = bank.find((entry) => words(entry.question) === question);
+  assert.ok(record, `the question "${question}" is in the bank`);
+  return record;
+}
+
+async function waitForScore(page, expected) {
+  await page.waitForFunction(
+    (text) => document.getElementById('screen-text').textContent.includes(text),
+    `Number correct: ${expected[0]} out of ${expected[1]}`,
+    { timeout: 20000 },
+  );
+}
+
+// The entry line as the screen shows it, between its markers.
+async function entryLine(page) {
+  const row = (await rows(page))[15];
+  const match = row.match(/\u00AB(.*)\u00BB/);
+  return match ? match[1] : null;
+}
+
+async function waitForEntry(page, text) {
+  try {
+    await page.waitForFunction(
+      (wanted) => {
+        const row = document.getElementById('screen-text').textContent.split('\n')[14] ?? '';
+        return row.includes(`\u00AB${wanted}\u00BB`);
+      },
+      text,
+      { timeout: 5000 },
+    );
+  } catch {
+    const field = await page.inputValue('#answer');
+    throw new Error(
+      `the entry line never showed "${text}": it shows "${await entryLine(page)}", the field "${field}"`,
+    );
+  }
+}
+
+async function axeViolations(page) {
+  await page.evaluate(readFileSync(axePath, 'utf8'));
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+}
+
+// A typed answer as an on-screen keyboard sends it: a word committed at once, a word composed and
+// then corrected (an IME or a suggestion), a word replaced over a selection, a selection deleted,
+// and the keyboard's Enter (which submits the field's form). Ends with `answer` in the field.
+async function typeByScreenKeyboard(page, cdp, answer) {
+  await page.tap('#screen'); // brings up the keyboard: the field has the focus
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+  assert.equal(await page.locator('#answer').getAttribute('inputmode'), 'text');
+  const [first, rest] = [answer.slice(0, 2), answer.slice(2)];
+  await cdp.send('Input.insertText', { text: first });
+  await waitForEntry(page, first);
+  // Composition: a wrong guess first, then the word meant, then committed.
+  await cdp.send('Input.imeSetComposition', { text: 'QX', selectionStart: 2, selectionEnd: 2 });
+  await waitForEntry(page, `${first}QX`);
+  await cdp.send('Input.imeSetComposition', {
+    text: rest,
+    selectionStart: rest.length,
+    selectionEnd: rest.length,
+  });
+  await waitForEntry(page, answer);
+  await cdp.send('Input.insertText', { text: rest }); // commits the composition
+  await waitForEntry(page, answer);
+  // A word chosen over a selection, then the selection deleted: back to the answer.
+  await page.evaluate(() => document.getElementById('answer').setSelectionRange(0, 1));
+  await cdp.send('Input.insertText', { text: 'ZZZ' });
+  await waitForEntry(page, `ZZZ${answer.slice(1)}`);
+  await page.evaluate(() => {
+    document.getElementById('answer').setSelectionRange(0, 3);
+    document.execCommand('delete');
+  });
+  await waitForEntry(page, answer.slice(1));
+  await page.evaluate(() => document.getElementById('answer').setSelectionRange(0, 0));
+  await cdp.send('Input.insertText', { text: answer[0] });
+  await waitForEntry(page, answer);
+  assert.equal(await page.inputValue('#answer'), answer);
+  await page.evaluate(() => document.getElementById('answer-form').requestSubmit());
+}
+
+test('by touch alone on a phone: a tap starts, the text field takes a typed answer with its corrections, B by tap, help by taps, the end says the score', async () => {
+  const { context, page, problems } = await openPage(session, {
+    device: PHONE,
+    initScript: countKeyEvents,
+  });
+  const cdp = await context.newCDPSession(page);
+  await waitForText(page, 'Press a key to continue...');
+  assert.ok(await page.locator('#choices').isHidden());
+  assert.ok(await page.locator('#help').isDisabled(), 'no help on the title');
+  await page.tap('#screen');
+
+  let expected = [0, 0];
+  let typed = false;
+  let chosen = false;
+  const axeChecked = { typed: false, choice: false };
+  for (let question = 0; question < 40 && !(typed && chosen); ++question) {
+    const record = await awaitAnswer(page);
+    if (record.kind === 0 && !typed && record.answer.length <= 20) {
+      assert.equal(await phase(page), 'typed-answer');
+      assert.ok(await page.locator('#answer').isVisible());
+      if (!axeChecked.typed) {
+        assert.deepEqual(await axeViolations(page), [], 'while a typed answer is awaited');
+        axeChecked.typed = true;
+      }
+      await typeByScreenKeyboard(page, cdp, record.answer.toUpperCase());
+      expected = [expected[0] + 1, expected[1] + 1];
+      typed = true;
+    } else if (record.kind !== 0 && !chosen) {
+      await page.locator('#choices').waitFor({ state: 'visible' });
+      for (const box of await Promise.all(
+        (await page.locator('#choices button').all()).map((b) => b.boundingBox()),
+      )) {
+        assert.ok(
+          box.width >= 44 && box.height >= 44,
+          `a choice button is ${box.width}x${box.height}`,
+        );
+      }
+      if (!axeChecked.choice) {
+        assert.deepEqual(await axeViolations(page), [], 'while a choice is awaited');
+        axeChecked.choice = true;
+      }
+      await page.getByRole('button', { name: 'B', exact: true }).tap();
+      expected = [expected[0] + (record.kind === 2 ? 1 : 0), expected[1] + 1];
+      chosen = true;
+    } else {
+      // Help by taps: the overlay, closed by a tap on the screen; the question is not scored.
+      await page.tap('#help');
+      await waitForText(page, 'Hit a key to resume...');
+      assert.ok(await page.locator('#help').isDisabled(), 'no help over the help');
+      await page.tap('#screen');
+      await page.waitForFunction(
+        () => !document.getElementById('screen-text').textContent.includes('Hit a key'),
+      );
+      continue;
+    }
+    await waitForScore(page, expected);
+    assert.ok(await page.locator('#choices').isHidden());
+  }
+  assert.ok(typed && chosen, 'a typed and a multiple-choice question came up');
+  // Help once more by taps, from an awaited answer: nothing reaches the next entry line.
+  await awaitAnswer(page);
+  await page.tap('#help');
+  await waitForText(page, 'Hit a key to resume...');
+  await page.tap('#screen');
+  await page.tap('#screen'); // a second tap is no key for the next question
+  const next = await awaitAnswer(page);
+  if (next.kind === 0) assert.equal(await entryLine(page), '');
+  assert.deepEqual(await score(page), expected);
+
+  await page.tap('#end-game');
+  await page.locator('#ended').waitFor({ state: 'visible' });
+  assert.equal(
+    await page.locator('#ended-text').textContent(),
+    `The game has ended. Number correct: ${expected[0]} out of ${expected[1]}.`,
+  );
+  assert.deepEqual(await axeViolations(page), [], 'once ended');
+  assert.equal(await page.evaluate(() => window.keyEvents), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The colours of the screen's picture in the canvas itself, and those the page shows in its place
+// on the display (a screenshot of the canvas's box, decoded in the page): how many pixels shown
+// have a colour the picture lacks (none, when every game pixel covers whole device pixels).
+// The box's outermost CSS pixel is left out: it may share device pixels with the page around it.
+async function coloursOutsidePicture(page) {
+  const box = await page.locator('#screen').boundingBox();
+  const clip = { x: box.x + 1, y: box.y + 1, width: box.width - 2, height: box.height - 2 };
+  const shot = await page.screenshot({ clip });
+  return page.evaluate(async (png) => {
+    const colours = (bitmap) => {
+      const copy = document.createElement('canvas');
+      copy.width = bitmap.width;
+      copy.height = bitmap.height;
+      const context = copy.getContext('2d', { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      return new Uint32Array(context.getImageData(0, 0, copy.width, copy.height).data.buffer);
+    };
+    const picture = new Set(colours(await createImageBitmap(document.getElementById('screen'))));
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    return colours(await createImageBitmap(image)).filter((colour) => !picture.has(colour)).length;
+  }, shot.toString('base64'));
+}
+
+// Whether `box` lies inside the window.
+const inside = (box, viewport) =>
+  box.x >= 0 &&
+  box.y >= 0 &&
+  box.x + box.width <= viewport.width + 0.5 &&
+  box.y + box.height <= viewport.height + 0.5;
+
+const SIZES = [
+  [
+    'a small phone, 320x568',
+    { ...PHONE, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 },
+  ],
+  ['a phone, 390x844', PHONE],
+  ['a phone on its side, 844x390', { ...PHONE, viewport: { width: 844, height: 390 } }],
+  ['a laptop, 1280x800', { viewport: { width: 1280, height: 800 } }],
+  ['a desktop, 1920x1080', { viewport: { width: 1920, height: 1080 } }],
+  ['a large desktop, 2000x1600', { viewport: { width: 2000, height: 1600 } }],
+  // Zoom divides the window's CSS pixels and multiplies the device pixels per CSS pixel.
+  ['1280x1024 at 200 %', { viewport: { width: 640, height: 512 }, deviceScaleFactor: 2 }],
+  ['1280x1024 at 400 %', { viewport: { width: 320, height: 256 }, deviceScaleFactor: 4 }],
+];
+
+test('at every size and zoom the whole screen and the place for the answer are in view, every button is in reach, whole scales are crisp', async () => {
+  let wholeScales = 0;
+  for (const [name, device] of SIZES) {
+    const { context, page, problems } = await openPage(session, { device });
+    const viewport = device.viewport;
+    const ratio = device.deviceScaleFactor ?? 1;
+    await waitForText(page, 'Press a key to continue...');
+    assert.ok(
+      await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
+      `${name}: nothing is wider than the window`,
+    );
+    const screen = await page.locator('#screen').boundingBox();
+    assert.ok(inside(screen, viewport), `${name}: the screen ${JSON.stringify(screen)} is in view`);
+    assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01, `${name}: 4:3`);
+    const devicePixels = screen.width * ratio;
+    if (Math.abs(devicePixels / 640 - Math.round(devicePixels / 640)) < 1e-3) {
+      assert.equal(await coloursOutsidePicture(page), 0, `${name}: crisp at a whole scale`);
+      ++wholeScales;
+    }
+
+    // Every button can be scrolled to and pressed there: nothing covers it.
+    for (const button of await page.locator('button:visible').all()) {
+      await button.scrollIntoViewIfNeeded();
+      const box = await button.boundingBox();
+      assert.ok(inside(box, viewport), `${name}: ${await button.textContent()} in reach`);
+      const hit = await page.evaluate(
+        ([x, y, element]) => element.contains(document.elementFromPoint(x, y)),
+        [box.x + box.width / 2, box.y + box.height / 2, await button.elementHandle()],
+      );
+      assert.ok(hit, `${name}: ${await button.textContent()} is not covered`);
+    }
+
+    // With an answer awaited, the screen and the place for the answer are in view together.
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.locator('#screen').click();
+    await awaitAnswer(page);
+    const answer = await page
+      .locator((await phase(page)) === 'choice' ? '#choices' : '#answer')
+      .boundingBox();
+    assert.ok(inside(answer, viewport), `${name}: the place for the answer is in view`);
+    assert.ok(inside(await page.locator('#screen').boundingBox(), viewport), name);
+    assert.deepEqual(problems, [], name);
+    await context.close();
+  }
+  assert.ok(wholeScales >= 2, 'some sizes show whole scales');
+});
