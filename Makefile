@@ -15,6 +15,10 @@ CLANG_PACKAGES = clang libclang-rt-14-dev
 WEB_BUILD ?= build-web
 WEB_PACKAGES = emscripten nodejs chromium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# The page played with a screen reader (tests/web/orca_tests.mjs): Orca reading Chromium on a
+# virtual display, with its own D-Bus session, accessibility bus, speech and window manager.
+SCREEN_READER_PACKAGES = orca speech-dispatcher dbus-x11 python3-pyatspi at-spi2-core xvfb \
+                         xdotool x11-utils openbox chromium
 # The npm packages of tests/web/: the browser tests' driver, and ESLint and Prettier for the
 # page's scripts, the browser tests and the figures (every tracked .js and .mjs file).
 JS_BIN = tests/web/node_modules/.bin
@@ -27,7 +31,7 @@ cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInf
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
         clang tsan format format-check package clean web web-deps web-figures \
-        js-deps lint-js format-js package-check tidy
+        js-deps lint-js format-js package-check tidy screen-reader-deps
 
 all: build
 
@@ -49,8 +53,11 @@ build: configure
 play: build
 	$(BUILD)/quelb
 
-test: test-deps build web
+test: test-deps build web screen-reader-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+screen-reader-deps:
+	@tools/install-deps.sh $(SCREEN_READER_PACKAGES)
 
 # The same without the tests labelled `long` (the million-key storm, the 100,000 questions, the
 # page's runs in the browser).
