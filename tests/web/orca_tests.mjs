@@ -4,7 +4,8 @@
 // log is watched through DevTools only to know when each line appeared.
 // Checks: the page loads into the answer field with a short label and no long read-out; at least
 // four questions of both kinds, each answer reaching the game (its verdict is the one meant);
-// each prompt spoken within 3 s of appearing, each verdict within 2 s of its key; the typed
+// each prompt spoken within 3 s of appearing (or at once after its own question, when that is
+// too long to be said by then), each verdict within 2 s of its key; the typed
 // answer spoken back before the verdict; no utterance over 30 words while a question is
 // answered; nothing spoken twice; and a button (Help, by Tab and Enter) hands over its key and
 // gives focus back to the field, which Orca then names for what the game awaits.
