@@ -15,6 +15,10 @@ CLANG_PACKAGES = clang libclang-rt-14-dev
 WEB_BUILD ?= build-web
 WEB_PACKAGES = emscripten nodejs chromium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# The page played with a screen reader (tests/web/orca_tests.mjs): Orca reading Chromium on a
+# virtual display, with its own D-Bus session, accessibility bus, speech and window manager.
+SCREEN_READER_PACKAGES = orca speech-dispatcher dbus-x11 python3-pyatspi at-spi2-core xvfb \
+                         xdotool x11-utils openbox chromium
 # The npm packages of tests/web/: the browser tests' driver, and ESLint and Prettier for the
 # page's scripts, the browser tests and the figures (every tracked .js and .mjs file).
 JS_BIN = tests/web/node_modules/.bin
@@ -27,7 +31,7 @@ cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInf
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
         clang tsan format format-check package clean web web-deps web-figures \
-        js-deps lint-js format-js package-check tidy
+        js-deps lint-js format-js package-check tidy screen-reader-deps
 
 all: build
 
@@ -49,8 +53,11 @@ build: configure
 play: build
 	$(BUILD)/quelb
 
-test: test-deps build web
+test: test-deps build web screen-reader-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+screen-reader-deps:
+	@tools/install-deps.sh $(SCREEN_READER_PACKAGES)
 
 # The same without the tests labelled `long` (the million-key storm, the 100,000 questions, the
 # page's runs in the browser).
@@ -86,29 +93,35 @@ bench: build
 golden: build
 	$(BUILD)/tools/quelb_golden tests/golden
 
-# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too).
+# The suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it too),
+# but for the game under Xvfb and valgrind, which cannot host the sanitizers' runtime, and the
+# tests labelled `long`: the million-key storm and the 100,000 questions check the game's
+# behaviour and resident memory at scale, which `make test` does, while random keys and packs
+# reach these sanitizers through the fuzzers' runs in `make clang`.
 sanitize: test-deps
 	$(call cmake_configure,build-asan,-DQUELB_SANITIZE=ON -DQUELB_BENCHMARKS=OFF)
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck|^web_"
+	  ctest --output-on-failure -j $(JOBS) -E "^xvfb_|memcheck|^web_" -LE long
 
-# The whole suite built by clang with every warning an error, the fuzzers' smoke runs included,
-# but for the browser page, which the clang build does not change (DWARF 4: valgrind 3.19 cannot
-# read clang's DWARF 5).
+# The suite built by clang with every warning an error, with the fuzzers' smoke runs (under
+# AddressSanitizer and UndefinedBehaviorSanitizer) and valgrind's memcheck (DWARF 4: valgrind 3.19
+# cannot read clang's DWARF 5). Left to `make test`: the page (which the clang build does not
+# change), the game under Xvfb (which `make tsan` runs too) and the tests labelled `long`.
 clang: clang-deps
 	$(call cmake_configure,build-clang,-DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-Werror -gdwarf-4" -DQUELB_BENCHMARKS=OFF -DQUELB_REQUIRE_FUZZERS=ON)
 	@cmake --build build-clang -j $(JOBS)
-	cd build-clang && ctest --output-on-failure -j $(JOBS) -E "^web_"
+	cd build-clang && ctest --output-on-failure -j $(JOBS) -E "^web_|^xvfb_" -LE long
 
 # The tests labelled `threads` (the SDL backend, the music queue's audio thread, the game under Xvfb)
-# under ThreadSanitizer. Address-space randomisation is switched off for the run: clang 14's
-# ThreadSanitizer cannot place its shadow memory when the kernel randomises with more than 28 bits.
+# under ThreadSanitizer, building only what they run. Address-space randomisation is switched off
+# for the run: clang 14's ThreadSanitizer cannot place its shadow memory when the kernel
+# randomises with more than 28 bits.
 tsan: clang-deps
 	$(call cmake_configure,build-tsan,-DCMAKE_CXX_COMPILER=clang++ -DQUELB_TSAN=ON \
 	  -DQUELB_BENCHMARKS=OFF)
-	@cmake --build build-tsan -j $(JOBS)
+	@cmake --build build-tsan -j $(JOBS) --target thread_test_programs
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan_suppressions.txt" \
 	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) -L threads --no-tests=error
 

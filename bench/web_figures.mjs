@@ -169,7 +169,11 @@ async function tuneFigure() {
 function sizeFigure() {
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
   const sizes = {};
-  for (const name of readdirSync(dist)) {
+  // The files the page loads at start; of packs/ (the shelf) only shelf.json, a few hundred bytes,
+  // is fetched then, and a pack when it is chosen.
+  for (const entry of readdirSync(dist, { withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const name = entry.name;
     const bytes = readFileSync(path.join(dist, name));
     sizes[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   }

@@ -64,8 +64,14 @@ std::string Shown(const std::string& questionText) {
   return shown;
 }
 
-std::string Score(int right, int answered) {
+// The score as the panel's row 25 shows it, and as it is said: in words, with the share of right
+// answers that row 19 shows under the left picture.
+std::string ScoreLine(int right, int answered) {
   return "Number correct: " + std::to_string(right) + " out of " + std::to_string(answered);
+}
+std::string ScoreWords(int right, int answered) {
+  return std::to_string(right) + " out of " + std::to_string(answered) + ", " +
+         std::to_string(100 * right / answered) + " percent right";
 }
 
 class AnnouncedGame : public ::testing::Test {
@@ -81,10 +87,21 @@ class AnnouncedGame : public ::testing::Test {
   void CheckAgainstScreen(const Announcement& a) {
     const runtime::Screen& screen = rt_.screen();
     switch (a.kind) {
-      case Kind::kQuestion:
-        if (Trim(screen.CellText(8, 1, 80)) != "") ++wrapped_questions_;
-        EXPECT_EQ(Trim(screen.CellText(9, 1, 80)), "") << "nothing below the question";
+      case Kind::kQuestion:  // said as its typing begins: the rows are blank yet
+        for (int row = 7; row <= 9; ++row) EXPECT_EQ(Trim(screen.CellText(row, 1, 80)), "");
+        question_said_ = a.text;
         break;
+      case Kind::kAwaitingTypedAnswer:
+      case Kind::kAwaitingChoice: {  // by now the rows show what was said
+        std::string shown;
+        for (int row = 7; row <= 9; ++row) {
+          const std::string line = Trim(screen.CellText(row, 1, 80));
+          if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(shown, question_said_);
+        if (Trim(screen.CellText(8, 1, 80)) != "") ++wrapped_questions_;
+        break;
+      }
       case Kind::kOption: {
         const int option = a.text[0] - 'A';  // 0, 1, 2
         const int row = 13 + 2 * option;
@@ -130,8 +147,10 @@ class AnnouncedGame : public ::testing::Test {
     }
     ExpectPresentation();
     EXPECT_EQ(heard_, expected_) << "question " << s_.questionNumber;
-    if (!last_score_.empty()) {  // the score said after the verdict is the one the panel shows
-      EXPECT_EQ(Trim(rt_.screen().CellText(25, 26, 40)), last_score_);
+    if (rights_ + wrongs_ > 0) {  // the score said after the verdict is the one the panel shows
+      EXPECT_EQ(Trim(rt_.screen().CellText(25, 26, 40)), ScoreLine(rights_, rights_ + wrongs_));
+      EXPECT_EQ(Trim(rt_.screen().CellText(19, 16, 5)),
+                std::to_string(100 * rights_ / (rights_ + wrongs_)) + "%");
     }
     Play(s_.questionNumber);
     return true;
@@ -187,8 +206,7 @@ class AnnouncedGame : public ::testing::Test {
     (right ? rights_ : wrongs_) += 1;
     expected_.push_back(
         {right ? Kind::kVerdictRight : Kind::kVerdictWrong, right ? "Right" : "Wrong"});
-    last_score_ = Score(rights_, rights_ + wrongs_);
-    expected_.push_back({Kind::kScore, last_score_});
+    expected_.push_back({Kind::kScore, ScoreWords(rights_, rights_ + wrongs_)});
   }
 
   // Expects the echo of each text; types the characters by which each outgrows the one before.
@@ -204,7 +222,7 @@ class AnnouncedGame : public ::testing::Test {
   runtime::Runtime rt_{platform_};
   GameState s_;
   std::vector<Announcement> heard_, expected_;
-  std::string typed_, last_score_;
+  std::string typed_, question_said_;
   int rights_ = 0, wrongs_ = 0, wrapped_questions_ = 0;
 };
 

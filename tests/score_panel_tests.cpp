@@ -84,17 +84,23 @@ TEST_F(ScorePanel, ScoreLineShowsTheCounts) {
   ExpectCells(25, 50, " 5 ", 4);
 }
 
-TEST(ScorePanelPercent, ComputedExactlyAndRoundedDown) {
+// The shares shown, and the score as a screen reader says it after the verdict: the same figure.
+TEST(ScorePanelPercent, ComputedExactlyAndRoundedDownAndSaidInWords) {
   const struct {
     Counts counts;
     float left;
     const char* leftField;   // from column 16
     const char* rightField;  // from column 57
+    const char* words;
   } cases[] = {
-      {{1, 0}, 100, " 100% ", " 0% "},  {{0, 1}, 0, " 0% ", " 100% "},
-      {{1, 2}, 33, " 33% ", " 67% "},   {{2, 1}, 66, " 66% ", " 34% "},
-      {{53, 47}, 53, " 53% ", " 47% "}, {{1, 99}, 1, " 1% ", " 99% "},
-      {{99, 1}, 99, " 99% ", " 1% "},   {{7, 93}, 7, " 7% ", " 93% "},
+      {{1, 0}, 100, " 100% ", " 0% ", "1 out of 1, 100 percent right"},
+      {{0, 1}, 0, " 0% ", " 100% ", "0 out of 1, 0 percent right"},
+      {{1, 2}, 33, " 33% ", " 67% ", "1 out of 3, 33 percent right"},
+      {{2, 1}, 66, " 66% ", " 34% ", "2 out of 3, 66 percent right"},
+      {{53, 47}, 53, " 53% ", " 47% ", "53 out of 100, 53 percent right"},
+      {{1, 99}, 1, " 1% ", " 99% ", "1 out of 100, 1 percent right"},
+      {{99, 1}, 99, " 99% ", " 1% ", "99 out of 100, 99 percent right"},
+      {{7, 93}, 7, " 7% ", " 93% ", "7 out of 100, 7 percent right"},
   };
   for (const auto& c : cases) {
     PanelRig f;
@@ -105,7 +111,9 @@ TEST(ScorePanelPercent, ComputedExactlyAndRoundedDown) {
     EXPECT_EQ(f.kept.rightPercent, 100 - c.left);
     f.ExpectCells(19, 16, c.leftField, 4);
     f.ExpectCells(19, 57, c.rightField, 4);
+    EXPECT_EQ(ScoreWords(c.counts.right, c.counts.right + c.counts.wrong), c.words);
   }
+  EXPECT_EQ(ScoreWords(0, 0), "0 out of 0") << "no share before the first answer";
 }
 
 TEST_F(ScorePanel, NotReadyShowsTheKeptPercentages) {

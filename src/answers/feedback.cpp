@@ -52,7 +52,7 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
   rightCount += 1;
   rt.Announce(runtime::AnnouncementKind::kVerdictRight);
   rt.Announce(runtime::AnnouncementKind::kScore,
-              [&] { return screen::ScoreLineText(correctCount, answeredCount); });
+              [&] { return screen::ScoreWords(correctCount, answeredCount); });
   // A typed answer (kind 0) clears its entry line on row 15 as option A's row stays.
   KeepOnlyOptionRow(rt, kind == 0 ? 1 : kind);
   FlashPicture(rt, kLeftPictureAttribute, flash);
@@ -65,7 +65,7 @@ void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, floa
   answeredCount += 1;
   rt.Announce(runtime::AnnouncementKind::kVerdictWrong);
   rt.Announce(runtime::AnnouncementKind::kScore,  // every answer not wrong was right
-              [&] { return screen::ScoreLineText(answeredCount - wrongCount, answeredCount); });
+              [&] { return screen::ScoreWords(answeredCount - wrongCount, answeredCount); });
   // The wrong choice stays; with no option chosen (a typed answer) the entry line stays.
   KeepOnlyOptionRow(rt, chosenOption);
   if (rightAnswer) ShowRightAnswer(rt, *rightAnswer);

@@ -13,14 +13,14 @@ namespace quelb::runtime {
 
 enum class AnnouncementKind {
   kTitle,                // one line of the title screen: the caption, credit line, hint, prompt
-  kQuestion,             // the question once typed out, its wrapped rows joined with a space
+  kQuestion,             // the question as its typing out begins, its rows joined with a space
   kOption,               // "A. text", as each option appears
   kAwaitingTypedAnswer,  // "Type your answer, then Enter"
   kAwaitingChoice,       // "Press A, B or C"
   kEntryLine,            // the typed text as the entry line shows it, after every edit
   kVerdictRight,         // "Right"
   kVerdictWrong,         // "Wrong"
-  kScore,                // the score line, "Number correct: 3 out of 5"
+  kScore,                // the score in words, "2 out of 3, 66 percent right"
   kSearching,            // "Searching..."
   kHelp,                 // one line of the help overlay
   kSoundNotice,          // "SOUND ON" or "SOUND OFF"

@@ -54,7 +54,23 @@ std::vector<std::string> WrapQuestion(std::string_view questionText) {
   return lines;
 }
 
+// The question as a screen reader says it: the rows it will show, each without the blanks around
+// it, joined by a space into one sentence.
+std::string SpokenQuestion(std::string_view questionText) {
+  std::string spoken;
+  for (const std::string& line : WrapQuestion(questionText)) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!spoken.empty()) spoken += ' ';
+    spoken += line.substr(first, line.find_last_not_of(' ') - first + 1);
+  }
+  return spoken;
+}
+
 void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
+  // Said as its typing out begins, so that the speech runs while the rows fill and the answer's
+  // prompt after it is heard a second or so sooner.
+  rt.Announce(runtime::AnnouncementKind::kQuestion, [&] { return SpokenQuestion(questionText); });
   std::string questionLine, finished;
   int questionRow = kQuestionFirstRow;
   for (const char c : questionText) {
@@ -68,8 +84,6 @@ void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
     rt.NewLine();
     rt.Pause(kCharacterPause);
   }
-  rt.Announce(runtime::AnnouncementKind::kQuestion,
-              runtime::ScreenArea{kQuestionFirstRow, questionRow});
 }
 
 }  // namespace quelb::screen

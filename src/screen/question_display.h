@@ -27,4 +27,7 @@ char ShownCharacter(char c);
 // The lines ShowQuestion leaves on the screen for a text, from the first row on, as shown.
 std::vector<std::string> WrapQuestion(std::string_view questionText);
 
+// The announcement of a question: its shown lines trimmed and joined by a space.
+std::string SpokenQuestion(std::string_view questionText);
+
 }  // namespace quelb::screen

@@ -22,6 +22,14 @@ void ShowPercent(runtime::Runtime& rt, int column, float percent) {
   rt.PrintText("% ");
 }
 
+// A count as plain digits, without the blanks the screen prints around a number.
+std::string CountText(float count) {
+  std::string text = runtime::NumberText(count);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 std::string ScoreLineText(float correctCount, float answeredCount) {
@@ -30,6 +38,22 @@ std::string ScoreLineText(float correctCount, float answeredCount) {
   line += kOutOfText;
   line += runtime::NumberText(answeredCount);
   return line;
+}
+
+float RightPercent(float rightCount, float wrongCount) {
+  // In double, 100 x right / total is exact wherever it is a whole number (53 of 100 gives 53,
+  // not 52.999...), so rounding down never loses one.
+  const double total = static_cast<double>(rightCount) + static_cast<double>(wrongCount);
+  return static_cast<float>(std::floor(100.0 * rightCount / total));
+}
+
+std::string ScoreWords(float correctCount, float answeredCount) {
+  std::string words = CountText(correctCount) + " out of " + CountText(answeredCount);
+  if (answeredCount > 0) {
+    words += ", " + CountText(RightPercent(correctCount, answeredCount - correctCount)) +
+             " percent right";
+  }
+  return words;
 }
 
 void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& rightCount,
@@ -57,12 +81,9 @@ void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& r
   rt.PrintNumber(answeredCount);
 
   if (percentReady == 1) {
-    // In double, 100 x right / total is exact wherever it is a whole number (53 of 100 gives 53,
-    // not 52.999...), so rounding down never loses one. The callers never ask with no answers; if
-    // they did, the kept shares stay.
-    const double total = static_cast<double>(rightCount) + static_cast<double>(wrongCount);
-    if (total != 0) {
-      kept.leftPercent = static_cast<float>(std::floor(100.0 * rightCount / total));
+    // The callers never ask with no answers; if they did, the kept shares stay.
+    if (static_cast<double>(rightCount) + static_cast<double>(wrongCount) != 0) {
+      kept.leftPercent = RightPercent(rightCount, wrongCount);
       kept.rightPercent = 100 - kept.leftPercent;
     }
   }

@@ -14,6 +14,14 @@ inline constexpr std::string_view kOutOfText = "out of";
 // The score line as the panel prints it from row 25, column 26: "Number correct: 3 out of 5 ".
 std::string ScoreLineText(float correctCount, float answeredCount);
 
+// The share of right answers the panel shows under the left picture, rounded down: 2 of 3 is 66.
+// `rightCount` + `wrongCount` must be above 0.
+float RightPercent(float rightCount, float wrongCount);
+
+// The score in words, as a screen reader says it after a verdict: "2 out of 3, 66 percent right"
+// (the percentage is left out while nothing is answered).
+std::string ScoreWords(float correctCount, float answeredCount);
+
 // The percentages the panel keeps from one call to the next, for the whole run.
 struct ScorePanelMemory {
   float leftPercent = 0;

@@ -23,6 +23,11 @@ const axePath = await skipUnlessReady(dist, () =>
 );
 
 const AWAITING = /^(Press A, B or C|Type your answer, then Enter)$/;
+// The answer field's name for each prompt, once focus comes back to it.
+const AWAITING_NAMES = {
+  'Press A, B or C': 'Choose A, B or C',
+  'Type your answer, then Enter': 'Your answer',
+};
 const TITLE_LINES = [
   'THE QUELB Trivia Game', // the caption is a picture: its words are in no text cell
   'Based on the novel by Marrowfenton',
@@ -134,7 +139,12 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
     assert.ok(record, `the first line, ${story[0]}, is a question of the bank`);
     const typed = record.kind === 0;
     await screenAgrees(page, (rows) => {
-      if (lastScore) assert.equal(rows[25], lastScore, 'the score said is the one the panel shows');
+      if (lastScore) {
+        // the score said is the one the panel shows, its share that under the left picture
+        const [, right, answered, percent] = lastScore.match(/^(\d+) out of (\d+), (\d+) /);
+        assert.equal(rows[25], `Number correct: ${right} out of ${answered}`);
+        assert.ok(rows[19].startsWith(`${percent}%`), rows[19]);
+      }
       assert.equal(story[0], rows.slice(7, 10).filter(Boolean).join(' '));
       if (typed) {
         assert.deepEqual(story.slice(1), ['Type your answer, then Enter']);
@@ -163,8 +173,8 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
     lines = await waitForLog(
       page,
       cdp,
-      (l) => /^Number correct:/.test(l.at(-1) ?? ''),
-      'the score line',
+      (l) => /^\d+ out of \d+, \d+ percent right$/.test(l.at(-1) ?? ''),
+      'the score in words',
     );
     assert.equal(lines.at(-2), right ? 'Right' : 'Wrong');
     lastScore = lines.at(-1);
@@ -227,20 +237,13 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await page.keyboard.press('Space');
   await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
 
-  // The text field the game's keys go through, with a name and the screen's text.
+  // The text field the game's keys go through: it has had focus since the page loaded, and its
+  // name and description stay what they were, whatever the game awaits now.
   let node = await focusedNode(cdp);
   assert.equal(node?.role?.value, 'textbox');
-  assert.ok(node?.name?.value);
-  // Its description is the screen's text (read twice over, until the two reads agree, since an
-  // option may still be typing out).
-  await screenAgrees(
-    page,
-    async () => {
-      const description = words((await focusedNode(cdp))?.description?.value);
-      assert.equal(description, words(await screenText(page)));
-    },
-    5000,
-  );
+  assert.equal(node?.name?.value, 'Press a key');
+  assert.equal(node?.description?.value ?? '', '');
+  const awaited = AWAITING_NAMES[(await spoken(cdp)).at(-1)];
 
   // Tab walks the buttons (the shelf's list and the option's checkbox too) in order, each
   // named and with a focus ring,
@@ -249,8 +252,12 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   for (let i = 0; i < 20; ++i) {
     await page.keyboard.press('Tab');
     const id = await focusedId(page);
-    if (id === 'answer') break;
     node = await focusedNode(cdp);
+    if (id === 'answer') {
+      // Come back to, the field says what is awaited.
+      assert.equal(node?.name?.value, awaited);
+      break;
+    }
     if (!node) continue; // the page itself, between the last control and the text field
     assert.ok(
       ['button', 'checkbox', 'combobox'].includes(node.role?.value),
@@ -285,22 +292,26 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await context.close();
 });
 
-test('the log: a fast typist hears the line before the verdict, each page starts afresh', async () => {
+test('the log: one line at a time, a fast typist hears the line before the verdict, each page starts afresh', async () => {
   const { context, page, problems } = await openGame();
   const heard = await page.evaluate(async () => {
-    const { Announcer, ENTRY_PAUSE_MS } = await import('./announcer.js');
+    const { Announcer, ENTRY_PAUSE_MS, LINE_GAP_MS } = await import('./announcer.js');
     const log = document.createElement('div');
     const entryLine = document.createElement('span');
     const announcer = new Announcer(log, entryLine);
-    const pause = () => new Promise((resolve) => setTimeout(resolve, ENTRY_PAUSE_MS + 100));
+    const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const pause = () => wait(ENTRY_PAUSE_MS + 8 * LINE_GAP_MS);
     const lines = () => [...log.children].map((line) => line.textContent);
     const steps = [];
     const step = (name) => steps.push([name, lines(), entryLine.textContent]);
     for (const line of ['caption', 'credit', 'hint', 'prompt']) announcer.say('title', line);
-    step('the title, one line each');
+    step('lines said together reach the log one at a time');
+    await wait(8 * LINE_GAP_MS);
+    step('the title, one line each, in order');
     announcer.say('question', 'Q1');
     announcer.say('awaiting', 'Type your answer, then Enter');
     for (const text of ['p', 'pa', 'par']) announcer.say('entry', text);
+    await wait(3 * LINE_GAP_MS);
     step('typing: nothing said yet, the line readable');
     await pause();
     step('a pause says the line');
@@ -310,6 +321,7 @@ test('the log: a fast typist hears the line before the verdict, each page starts
     announcer.say('entry', 'pari');
     announcer.say('entry', 'paris');
     announcer.say('verdict', 'Right');
+    await wait(8 * LINE_GAP_MS);
     step('unchanged is not said again; Enter before the pause says the line first');
     announcer.say('question', 'Q2');
     announcer.say('awaiting', 'Type your answer, then Enter');
@@ -317,10 +329,15 @@ test('the log: a fast typist hears the line before the verdict, each page starts
     announcer.say('entry', '');
     await pause();
     step('a new page; an emptied line says nothing');
+    announcer.sayScreen('  THE QUELB TRIVIA \n\n   Q2  \n   \u00ABpa\u00BB  \n 66%   34% ');
+    await wait(8 * LINE_GAP_MS);
+    step('the screen on request, a line for each row that is not blank, in words');
     return steps;
   });
+  const q2 = ['Q2', 'Type your answer, then Enter'];
   assert.deepEqual(heard, [
-    ['the title, one line each', ['caption', 'credit', 'hint', 'prompt'], ''],
+    ['lines said together reach the log one at a time', ['caption'], ''],
+    ['the title, one line each, in order', ['caption', 'credit', 'hint', 'prompt'], ''],
     ['typing: nothing said yet, the line readable', ['Q1', 'Type your answer, then Enter'], 'par'],
     ['a pause says the line', ['Q1', 'Type your answer, then Enter', 'par'], 'par'],
     [
@@ -328,7 +345,12 @@ test('the log: a fast typist hears the line before the verdict, each page starts
       ['Q1', 'Type your answer, then Enter', 'par', 'paris', 'Right'],
       'paris',
     ],
-    ['a new page; an emptied line says nothing', ['Q2', 'Type your answer, then Enter'], ''],
+    ['a new page; an emptied line says nothing', q2, ''],
+    [
+      'the screen on request, a line for each row that is not blank, in words',
+      [...q2, 'THE QUELB TRIVIA', 'Q2', '"pa"', '66 percent 34 percent'],
+      '',
+    ],
   ]);
   assert.deepEqual(problems, []);
   await context.close();

@@ -161,7 +161,12 @@ test('the right answer is shown and announced after a wrong one once the box is 
       await page.keyboard.type('qqq');
       await page.keyboard.press('Enter');
       await waitForText(page, /Answer: \S/);
-      assert.match(await log.textContent(), /Answer: \S/);
+      // The live log says its lines one at a time: the answer comes after the verdict and score.
+      await page.waitForFunction(
+        () => /Answer: \S/.test(document.getElementById('announcer').textContent),
+        null,
+        { timeout: 5000 },
+      );
       typedSeen = true;
     } else {
       await choose(page, options[question % options.length], 2);

@@ -1,14 +1,17 @@
 // Writes game_facts.js at build time: the facts the page's scripts need from the game (the frame's
-// size, the keystrokes of the page's buttons, the key event protocol), taken from their
-// definitions here, so the page keeps no copy of them.
+// size, the keystrokes of the page's buttons, the key event protocol, the characters shown as
+// escapes, a pack name's length), taken from their definitions here, so the page keeps no copy.
 #include <cstdio>
 #include <string>
 
 #include "game/game.h"
+#include "programs/web/question_packs.h"
+#include "questions/question_pack.h"
 #include "runtime/keys.h"
 #include "runtime/pc_keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/web/browser_keys.h"
+#include "runtime/web/input_phase.h"
 
 namespace {
 
@@ -30,6 +33,53 @@ runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
     }
   }
   return runtime::KeyPress{static_cast<uint8_t>(definition.scan_code), 0, modifiers};
+}
+
+// The phases' names as a JavaScript object of constants, and the list of those that offer help.
+std::string PhaseFacts() {
+  using runtime::web::InputPhase;
+  struct Constant {
+    InputPhase phase;
+    const char* name;
+  };
+  const Constant constants[] = {{InputPhase::kNone, "NONE"},
+                                {InputPhase::kAnyKey, "ANY_KEY"},
+                                {InputPhase::kTypedAnswer, "TYPED_ANSWER"},
+                                {InputPhase::kChoice, "CHOICE"}};
+  std::string text =
+      "// What the game waits for (the names the module hands to page.inputPhase), and the phases "
+      "in\n// which it takes F1 for its help.\nexport const PHASE = Object.freeze({\n";
+  for (const Constant& c : constants) {
+    text +=
+        std::string("  ") + c.name + ": '" + std::string(runtime::web::PhaseName(c.phase)) + "',\n";
+  }
+  text += "});\nexport const HELP_PHASES = [";
+  bool first = true;
+  for (const InputPhase phase : runtime::web::kEveryInputPhase) {
+    if (!runtime::web::OffersHelp(phase)) continue;
+    text +=
+        std::string(first ? "" : ", ") + "'" + std::string(runtime::web::PhaseName(phase)) + "'";
+    first = false;
+  }
+  return text + "];\n";
+}
+
+// The text rules the page shares with the game: which characters a line shows as escapes, and
+// how long a pack's name may be.
+std::string TextFacts() {
+  std::string text =
+      "// The characters shown as escapes (\\u202E) in a line of text: [first, last] code points.\n"
+      "export const UNPRINTABLE = [\n";
+  for (const questions::CodePointRange& range : questions::UnprintableRanges()) {
+    char line[40];
+    std::snprintf(line, sizeof line, "  [0x%04X, 0x%04X],\n", static_cast<unsigned>(range.first),
+                  static_cast<unsigned>(range.last));
+    text += line;
+  }
+  return text +
+         "];\n// The most bytes of UTF-8 in a pack's name as the page hands it to the game.\n"
+         "export const MAX_NAME_BYTES = " +
+         std::to_string(runtime::web::kPackNameMaxBytes) + ";\n";
 }
 
 std::string KeystrokeArray(const runtime::HotKeyDefinition& definition) {
@@ -70,7 +120,8 @@ int main(int argc, char** argv) {
       "// What a keydown's verdict asks of the page.\n"
       "export const PREVENT_DEFAULT = " +
       std::to_string(verdict::kPreventDefault) +
-      ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n";
+      ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n" +
+      PhaseFacts() + TextFacts();
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {

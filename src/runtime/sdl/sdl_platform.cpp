@@ -359,6 +359,9 @@ void SdlPlatform::Present(const Screen& screen) {
 }
 
 void SdlPlatform::RedrawLastFrame() {
+  // Before the game's first frame there is nothing to show again: that frame follows at once, and
+  // a present of the blank frame ahead of it would only hold it up.
+  if (!state_->presented) return;
   UploadRows(0, kScreenHeight);
   ShowTexture();
 }

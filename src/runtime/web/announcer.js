@@ -1,9 +1,18 @@
-// What the game shows, said to a screen reader: each announcement of the game becomes a line of
-// the page's live log (role="log", polite), which holds the lines of the current question (or of
-// the title screen) and is cleared when the next one begins. The entry line is kept in an element
-// of its own that is always current and never spoken by itself; the log says the line once the
-// player pauses (or before the game says anything else), so typing is not drowned in speech.
+// What the game says, for a screen reader: each announcement of the game becomes a line of the
+// page's live log (role="log", polite), which holds the lines of the current question (or of the
+// title screen) and is cleared when the next one begins.
+//
+// Lines reach the log one at a time, LINE_GAP_MS apart: lines added together reach a screen
+// reader in no fixed order (Orca in Chromium said a question after its prompt). Orca drops a
+// live line whose text is that of the last live change it saw anywhere on the page, so nothing
+// else on the page is live while the game plays: the entry line's element above all, whose text
+// the log repeats.
+//
+// The entry line is kept in an element of its own that is always current and never spoken by
+// itself; the log says the line once the player pauses, or before the game says anything else,
+// so a fast typist hears the answer before the verdict and typing is not drowned in speech.
 export const ENTRY_PAUSE_MS = 600;
+export const LINE_GAP_MS = 150;
 
 export class Announcer {
   constructor(log, entryLine) {
@@ -11,16 +20,19 @@ export class Announcer {
     this.entryLine = entryLine;
     this.pendingEntry = null; // the entry line not yet said
     this.saidEntry = '';
-    this.timer = 0;
+    this.entryTimer = 0;
+    this.lines = []; // { kind, text, newPage } waiting for their turn in the log
+    this.lineTimer = 0;
   }
 
-  // An announcement of the game: `kind` names what it is, `text` is what the screen shows.
+  // An announcement of the game: `kind` names what it is (web_platform.cpp names them), `text`
+  // is what it says.
   say(kind, text) {
     if (kind === 'entry') {
       this.entryLine.textContent = text;
       this.pendingEntry = text;
-      clearTimeout(this.timer);
-      this.timer = setTimeout(() => this.flushEntry(), ENTRY_PAUSE_MS);
+      clearTimeout(this.entryTimer);
+      this.entryTimer = setTimeout(() => this.flushEntry(), ENTRY_PAUSE_MS);
       return;
     }
     this.flushEntry();
@@ -29,29 +41,59 @@ export class Announcer {
       this.entryLine.textContent = '';
       this.saidEntry = '';
     }
-    // A question, or the first line of the title screen, begins a new page of the log (the kinds'
-    // names come from web_platform.cpp).
-    const lastKind = this.log.lastElementChild?.dataset.kind;
-    if (kind === 'question' || (kind === 'title' && lastKind !== 'title')) {
-      this.log.replaceChildren();
-    }
-    this.append(kind, text);
+    // A question, or the first line of the title screen, begins a new page of the log.
+    const newPage = kind === 'question' || (kind === 'title' && this.lastKind() !== 'title');
+    this.queue(kind, text, newPage);
+  }
+
+  // The screen's text on the player's request, one line for each row that is not blank, in
+  // words where the screen has symbols that speech drops or spells out ("66%", the entry
+  // line's guillemets).
+  sayScreen(text) {
+    this.flushEntry();
+    const rows = text
+      .split('\n')
+      .map((row) =>
+        row
+          .replace(/(\d)%/g, '$1 percent')
+          .replace(/[\u00AB\u00BB]/g, '"')
+          .replace(/\s+/g, ' ')
+          .trim(),
+      )
+      .filter(Boolean);
+    for (const row of rows) this.queue('screen', row, false);
   }
 
   flushEntry() {
-    clearTimeout(this.timer);
+    clearTimeout(this.entryTimer);
     const text = this.pendingEntry;
     this.pendingEntry = null;
     // An emptied line, or one the log has said already, is not said again.
     if (text === null || text.trim() === '' || text === this.saidEntry) return;
     this.saidEntry = text;
-    this.append('entry', text);
+    this.queue('entry', text, false);
   }
 
-  append(kind, text) {
-    const line = this.log.ownerDocument.createElement('p');
-    line.dataset.kind = kind;
-    line.textContent = text;
-    this.log.append(line);
+  lastKind() {
+    return (this.lines.at(-1) ?? { kind: this.log.lastElementChild?.dataset.kind }).kind;
+  }
+
+  queue(kind, text, newPage) {
+    this.lines.push({ kind, text, newPage });
+    if (!this.lineTimer) this.next();
+  }
+
+  next() {
+    const line = this.lines.shift();
+    if (!line) {
+      this.lineTimer = 0;
+      return;
+    }
+    if (line.newPage) this.log.replaceChildren();
+    const element = this.log.ownerDocument.createElement('p');
+    element.dataset.kind = line.kind;
+    element.textContent = line.text;
+    this.log.append(element);
+    this.lineTimer = setTimeout(() => this.next(), LINE_GAP_MS);
   }
 }

@@ -4,9 +4,13 @@
 // awaited); Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
 // the game's text field after a button is used; once the game has ended the page says the final
 // score line and focus moves to Play again.
-import { HELP_KEYSTROKE, SOUND_KEYSTROKE, QUIT_KEYSTROKE } from './game_facts.js';
-
-const HELP_PHASES = ['typed-answer', 'choice'];
+import {
+  HELP_KEYSTROKE,
+  SOUND_KEYSTROKE,
+  QUIT_KEYSTROKE,
+  PHASE,
+  HELP_PHASES,
+} from './game_facts.js';
 
 export class Controls {
   constructor(document, focusTarget, game, toggleFullscreen) {
@@ -19,7 +23,7 @@ export class Controls {
     this.sound = document.getElementById('sound');
     this.soundState = document.getElementById('sound-state');
     this.endGame = document.getElementById('end-game');
-    this.phase = 'none';
+    this.phase = PHASE.NONE;
     this.running = true;
     this.bind(this.help, () => game.press(...HELP_KEYSTROKE));
     this.bind(this.sound, () => game.press(...SOUND_KEYSTROKE));
@@ -70,7 +74,7 @@ export class Controls {
   newGameStarted() {
     this.ended.hidden = true;
     this.running = true;
-    this.phase = 'none';
+    this.phase = PHASE.NONE;
     this.showSound(false, false);
     this.enable();
   }

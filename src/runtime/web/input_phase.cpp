@@ -44,4 +44,8 @@ std::string_view PhaseName(InputPhase phase) {
   return "none";
 }
 
+bool OffersHelp(InputPhase phase) {
+  return phase == InputPhase::kTypedAnswer || phase == InputPhase::kChoice;
+}
+
 }  // namespace quelb::runtime::web

@@ -23,4 +23,10 @@ std::optional<InputPhase> PhaseAfter(AnnouncementKind kind);
 // The page's name of a phase: "none", "any-key", "typed-answer", "choice".
 std::string_view PhaseName(InputPhase phase);
 
+// Whether the game takes F1 for its help in `phase`: while an answer is awaited.
+bool OffersHelp(InputPhase phase);
+
+inline constexpr InputPhase kEveryInputPhase[] = {InputPhase::kNone, InputPhase::kAnyKey,
+                                                  InputPhase::kTypedAnswer, InputPhase::kChoice};
+
 }  // namespace quelb::runtime::web

@@ -8,6 +8,8 @@ import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
 import { Controls } from './controls.js';
 import { Announcer } from './announcer.js';
+import { AnswerLabel } from './answer_label.js';
+import { attachScreenReading } from './screen_reading.js';
 import { QuestionPacks } from './packs.js';
 import { PackMessage } from './pack_message.js';
 import { PackLinks } from './links.js';
@@ -125,6 +127,8 @@ async function start() {
     toggleFullscreen,
   );
   const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
+  const answerLabel = new AnswerLabel(field, document.getElementById('answer-label'));
+  attachScreenReading(document, display, announcer);
 
   Object.assign(page, {
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
@@ -154,6 +158,7 @@ async function start() {
       announcer.say(kind, text);
     },
     inputPhase: (phase) => {
+      answerLabel.follow(phase);
       textEntry.setPhase(phase);
       touch.setPhase(phase);
       controls.setPhase(phase);
@@ -208,6 +213,9 @@ async function start() {
       );
     }
   });
+  // Focus is in the field before the page has loaded, so a screen reader takes the page in with
+  // it there and switches to focus mode; a focus that came after the load would come while Orca
+  // reads the page from the top, which keeps it in browse mode.
   field.focus({ preventScroll: true });
   links.openAddress();
 

@@ -5,6 +5,7 @@
 // characters; Enter submits. The entry line, its limit and the judge stay the game's: once the game
 // has taken every key, the field shows the entry line as the game has it.
 import { keyEvent } from './keys.js';
+import { PHASE } from './game_facts.js';
 
 const BACKSPACE = '\b';
 const ENTER = '\r';
@@ -26,7 +27,7 @@ export class TextEntry {
     this.game = game;
     this.sent = ''; // the field's text as the game has been sent it
     this.entry = ''; // the entry line as the game last showed it
-    this.phase = 'none';
+    this.phase = PHASE.NONE;
     this.composing = false;
     this.idle = false; // the game has taken every key sent and waits for more
     field.addEventListener('keydown', (event) => {
@@ -83,7 +84,7 @@ export class TextEntry {
   setPhase(phase) {
     this.phase = phase;
     this.form.dataset.phase = phase;
-    this.field.inputMode = phase === 'typed-answer' ? 'text' : 'none';
+    this.field.inputMode = phase === PHASE.TYPED_ANSWER ? 'text' : 'none';
   }
 
   // An announcement of the game: the entry line is followed, and starts empty.
@@ -100,7 +101,7 @@ export class TextEntry {
 
   // The field shows the entry line as the game has it (empty while no answer is typed).
   showEntry() {
-    const wanted = this.phase === 'typed-answer' ? this.entry : '';
+    const wanted = this.phase === PHASE.TYPED_ANSWER ? this.entry : '';
     this.sent = wanted;
     if (this.field.value === wanted) return;
     this.field.value = wanted;
