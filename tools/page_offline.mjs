@@ -123,7 +123,11 @@ const files = readdirSync(dist, { recursive: true, withFileTypes: true })
   .filter((name) => !NOT_CACHED.has(name))
   .sort();
 const hash = createHash('sha256');
-for (const name of files) hash.update(name).update('\0').update(readFileSync(path.join(dist, name)));
+for (const name of files)
+  hash
+    .update(name)
+    .update('\0')
+    .update(readFileSync(path.join(dist, name)));
 const build = { version: hash.digest('hex').slice(0, 16), files: ['./', ...files] };
 writeIfChanged(
   path.join(dist, 'build.js'),

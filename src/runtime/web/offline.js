@@ -10,7 +10,8 @@ export function keepOffline(window, untouched) {
     if (updating) window.location.reload();
   });
   const offer = (registration) => {
-    if (updating && registration.waiting && untouched()) registration.waiting.postMessage('take-over');
+    if (updating && registration.waiting && untouched())
+      registration.waiting.postMessage('take-over');
   };
   workers
     .register('service-worker.js', { updateViaCache: 'none' })
