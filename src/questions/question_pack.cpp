@@ -669,21 +669,23 @@ std::string FormatProblems(const PackResult& result, std::string_view packName) 
   return out;
 }
 
-bool IsUnprintable(char32_t code) {
+std::span<const CodePointRange> UnprintableRanges() {
   // The controls, then Unicode's default-ignorable code points (which show nothing), the
   // separators and the bidirectional controls among them.
-  struct Range {
-    char32_t first, last;
-  };
-  static constexpr Range kUnprintable[] = {
+  static constexpr CodePointRange kUnprintable[] = {
       {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},
       {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
       {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
       {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},
       {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
   };
-  return std::any_of(std::begin(kUnprintable), std::end(kUnprintable),
-                     [code](const Range& r) { return code >= r.first && code <= r.last; });
+  return kUnprintable;
+}
+
+bool IsUnprintable(char32_t code) {
+  const std::span<const CodePointRange> ranges = UnprintableRanges();
+  return std::any_of(ranges.begin(), ranges.end(),
+                     [code](const CodePointRange& r) { return code >= r.first && code <= r.last; });
 }
 
 std::string EscapeUnprintable(std::string_view text) {

@@ -66,6 +66,15 @@ std::string FormatNotes(const PackResult& result, std::string_view packName);
 // reorder, join or hide text (U+202E RIGHT-TO-LEFT OVERRIDE and its kin).
 bool IsUnprintable(char32_t code);
 
+// The code points from `first` to `last`, both included.
+struct CodePointRange {
+  char32_t first = 0;
+  char32_t last = 0;
+};
+// The characters IsUnprintable names, as ranges in ascending order (the page's scripts take them
+// from here).
+std::span<const CodePointRange> UnprintableRanges();
+
 // `text` made safe to show in one line of a terminal or of the page: every unprintable character
 // becomes an escape (\t, \n, \r, \x1B, \u202E, \U000E0041), and so does every byte that is not
 // UTF-8

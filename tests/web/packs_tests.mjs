@@ -505,13 +505,18 @@ test(
     assert.ok(new TextEncoder().encode(title.split(' was not opened')[0]).length <= 255);
     await page.click('#pack-problems-close');
 
-    await openFile(page, 'evil\u202Etxt.exe', BROKEN_PACK);
+    // A right-to-left override, a combining grapheme joiner, a tag and a backslash that could
+    // forge an escape.
+    await openFile(page, 'evil\u202Etxt\u034F\u{E0041}\\x41.exe', BROKEN_PACK);
     await page.locator('#pack-problems').waitFor({ state: 'visible' });
-    // Escaped as the command line escapes it, in the title and in every problem.
-    assert.match(await textOf(page, '#pack-problems-title'), /^evil\\u202Etxt\.exe was not/);
+    // Escaped as the command line escapes it, by the page in the title and by the module in every
+    // problem.
+    const escaped = 'evil\\u202Etxt\\u034F\\U000E0041\\\\x41.exe';
+    const evilTitle = await textOf(page, '#pack-problems-title');
+    assert.ok(evilTitle.startsWith(`${escaped} was not`), evilTitle);
     const listed = await page.locator('#pack-problems-list li').allTextContents();
     assert.ok(
-      listed.length === 3 && listed.every((line) => line.startsWith('evil\\u202Etxt.exe:')),
+      listed.length === 3 && listed.every((line) => line.startsWith(`${escaped}:`)),
       listed.join('\n'),
     );
     await page.click('#pack-problems-close');

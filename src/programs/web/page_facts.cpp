@@ -1,10 +1,12 @@
 // Writes game_facts.js at build time: the facts the page's scripts need from the game (the frame's
-// size, the keystrokes of the page's buttons, the key event protocol), taken from their
-// definitions here, so the page keeps no copy of them.
+// size, the keystrokes of the page's buttons, the key event protocol, the characters shown as
+// escapes, a pack name's length), taken from their definitions here, so the page keeps no copy.
 #include <cstdio>
 #include <string>
 
 #include "game/game.h"
+#include "programs/web/question_packs.h"
+#include "questions/question_pack.h"
 #include "runtime/keys.h"
 #include "runtime/pc_keyboard.h"
 #include "runtime/screen.h"
@@ -62,6 +64,24 @@ std::string PhaseFacts() {
   return text + "];\n";
 }
 
+// The text rules the page shares with the game: which characters a line shows as escapes, and
+// how long a pack's name may be.
+std::string TextFacts() {
+  std::string text =
+      "// The characters shown as escapes (\\u202E) in a line of text: [first, last] code points.\n"
+      "export const UNPRINTABLE = [\n";
+  for (const questions::CodePointRange& range : questions::UnprintableRanges()) {
+    char line[40];
+    std::snprintf(line, sizeof line, "  [0x%04X, 0x%04X],\n", static_cast<unsigned>(range.first),
+                  static_cast<unsigned>(range.last));
+    text += line;
+  }
+  return text +
+         "];\n// The most bytes of UTF-8 in a pack's name as the page hands it to the game.\n"
+         "export const MAX_NAME_BYTES = " +
+         std::to_string(runtime::web::kPackNameMaxBytes) + ";\n";
+}
+
 std::string KeystrokeArray(const runtime::HotKeyDefinition& definition) {
   const runtime::KeyPress press = Keystroke(definition);
   return "[" + std::to_string(press.scan_code) + ", " + std::to_string(press.character) + ", " +
@@ -101,7 +121,7 @@ int main(int argc, char** argv) {
       "export const PREVENT_DEFAULT = " +
       std::to_string(verdict::kPreventDefault) +
       ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n" +
-      PhaseFacts();
+      PhaseFacts() + TextFacts();
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {

@@ -15,6 +15,10 @@
 
 namespace quelb::runtime::web {
 
+// The most bytes of UTF-8 in a pack's name: the page cuts a longer file name between characters
+// (ending it in "…") before it hands the name over.
+inline constexpr size_t kPackNameMaxBytes = 255;
+
 class QuestionPacks {
  public:
   QuestionPacks() = default;

@@ -33,16 +33,19 @@ std::string failure;
 // problem and `refused` is returned. The buffer is freed either way.
 template <typename Check>
 int Guarded(int refused, Check check) {
+  using questions::EscapeUnprintable;
   failure.clear();
   int result = refused;
   try {
     result = check();
   } catch (const std::bad_alloc&) {
-    failure = pack_name + ":1:1: the pack is too large for the memory the page may use\n";
+    failure = EscapeUnprintable(pack_name) +
+              ":1:1: the pack is too large for the memory the page may use\n";
   } catch (const std::exception& error) {
-    failure = pack_name + ":1:1: the pack could not be checked (" + error.what() + ")\n";
+    failure = EscapeUnprintable(pack_name) + ":1:1: the pack could not be checked (" +
+              EscapeUnprintable(error.what()) + ")\n";
   } catch (...) {
-    failure = pack_name + ":1:1: the pack could not be checked\n";
+    failure = EscapeUnprintable(pack_name) + ":1:1: the pack could not be checked\n";
   }
   std::string().swap(pack_bytes);
   return result;
@@ -80,11 +83,12 @@ EMSCRIPTEN_KEEPALIVE char* quelb_pack_buffer(int size) {
   return pack_bytes.data();
 }
 
-// Room for the file's name, `size` bytes of UTF-8 (the page sends at most 255).
+// Room for the file's name, `size` bytes of UTF-8 (the page sends at most kPackNameMaxBytes).
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
   using quelb::runtime::web::pack_name;
+  constexpr int kMostBytes = static_cast<int>(quelb::runtime::web::kPackNameMaxBytes);
   try {
-    pack_name.assign(static_cast<size_t>(std::clamp(size, 0, 255)), '\0');
+    pack_name.assign(static_cast<size_t>(std::clamp(size, 0, kMostBytes)), '\0');
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -3,17 +3,19 @@
 // the live log, so the name changes only while the field does not have focus, and as focus
 // leaves it: whoever comes back to the field hears what is awaited, and while they play in it
 // the news comes from the live log alone.
+import { PHASE } from './game_facts.js';
+
 const NAMES = {
-  'any-key': 'Press a key',
-  'typed-answer': 'Your answer',
-  choice: 'Choose A, B or C',
+  [PHASE.ANY_KEY]: 'Press a key',
+  [PHASE.TYPED_ANSWER]: 'Your answer',
+  [PHASE.CHOICE]: 'Choose A, B or C',
 };
 
 export class AnswerLabel {
   constructor(field, label) {
     this.field = field;
     this.label = label;
-    this.wanted = NAMES['any-key'];
+    this.wanted = NAMES[PHASE.ANY_KEY];
     this.apply();
     field.addEventListener('blur', () => this.apply());
   }

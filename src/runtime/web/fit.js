@@ -8,8 +8,8 @@
 // below it; where the page's other parts (its controls, a pack's message, the editor) would leave
 // the screen less than 75 % of the height it has without them, they follow below the window's
 // edge, reached by scrolling. On a phone held sideways they stand in a column beside it.
-const WIDTH = 640;
-const HEIGHT = 480;
+import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
+
 export const WHOLE_SCALE_SHARE = 0.85;
 const KEEP_SHARE = 0.75;
 

@@ -3,11 +3,11 @@
 // reader. A good pack ends the game in progress and a new game plays it at once; a broken one is
 // listed, problem by problem, and nothing of it is loaded. "Built-in questions" goes back to the
 // game's own questions.
+import { MAX_NAME_BYTES } from './game_facts.js';
 import { printable } from './printable.js';
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
-const MAX_NAME_BYTES = 255;
 const FILE_ADVICE =
   'Nothing of it was loaded: the game goes on with the questions it had. Mend these lines ' +
   'and open the file again.';
@@ -135,11 +135,13 @@ export class QuestionPacks {
     const module = await this.whenReady;
     const result = this.call(module, name, bytes, () => module._quelb_pack_check());
     const count = result.count;
+    // The module's lines begin with the name as it escapes it.
+    const shownName = printable(name);
     return {
       count,
       questions: count === 0 ? module._quelb_pack_checked_questions() : 0,
-      problems: parseProblems(name, result.lines),
-      notes: parseProblems(name, result.notes).map((note) => ({
+      problems: parseProblems(shownName, result.lines),
+      notes: parseProblems(shownName, result.notes).map((note) => ({
         ...note,
         message: note.message.replace(/^note: /, ''),
       })),
@@ -147,6 +149,8 @@ export class QuestionPacks {
   }
 
   // Hands the module `name` and `bytes` and runs `run` over them: { count, lines, problemCount }.
+  // The module's lines come escaped by the game's own rule (printable.js follows it), so they are
+  // shown as they are.
   call(module, name, bytes, run) {
     const nameBytes = encoder.encode(name);
     const namePointer = module._quelb_pack_name(nameBytes.length);
@@ -162,8 +166,7 @@ export class QuestionPacks {
       decoder
         .decode(module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)))
         .split('\n')
-        .filter((line) => line !== '')
-        .map(printable);
+        .filter((line) => line !== '');
     return {
       count,
       lines: linesAt(module._quelb_pack_problems()),

@@ -1,0 +1,56 @@
+// Lighthouse's mobile performance figures of the page beside the one-canvas floor page's, in one
+// run on the system's chromium (its default mobile emulation: a phone's screen, a slow network
+// and a 4x slower CPU, simulated). Usage, after `make web`:
+//   cd bench/lighthouse && npm ci && node web_lighthouse.mjs ../../build-web/dist
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import lighthouse from 'lighthouse';
+import * as chromeLauncher from 'chrome-launcher';
+import { findChromium, serve } from '../../tests/web/browser.mjs';
+
+const dist = process.argv[2] || '../../build-web/dist';
+const RUNS = Number(process.env.RUNS || 3);
+const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'web_floors');
+
+const server = await serve(dist);
+const floorServer = await serve(floors);
+const flags = ['--headless=new', '--disable-gpu', '--no-first-run'];
+if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+const chrome = await chromeLauncher.launch({ chromePath: findChromium(), chromeFlags: flags });
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const results = { page: [], floor: [] };
+for (let run = 0; run < RUNS; ++run) {
+  for (const [name, url] of [
+    ['page', server.url],
+    ['floor', floorServer.url],
+  ]) {
+    const { lhr } = await lighthouse(url, {
+      port: chrome.port,
+      onlyCategories: ['performance'],
+      logLevel: 'error',
+    });
+    results[name].push({
+      score: lhr.categories.performance.score * 100,
+      blocking: lhr.audits['total-blocking-time'].numericValue,
+      paint: lhr.audits['first-contentful-paint'].numericValue,
+      largest: lhr.audits['largest-contentful-paint'].numericValue,
+      index: lhr.audits['speed-index'].numericValue,
+      shift: lhr.audits['cumulative-layout-shift'].numericValue,
+    });
+  }
+}
+await chrome.kill();
+await server.close();
+await floorServer.close();
+
+const say = (list) =>
+  `score ${median(list.map((r) => r.score)).toFixed(0)}, total blocking time ` +
+  `${median(list.map((r) => r.blocking)).toFixed(0)} ms, first contentful paint ` +
+  `${median(list.map((r) => r.paint)).toFixed(0)} ms, largest contentful paint ` +
+  `${median(list.map((r) => r.largest)).toFixed(0)} ms, speed index ${median(list.map((r) => r.index)).toFixed(0)} ms, ` +
+  `layout shift ${median(list.map((r) => r.shift)).toFixed(3)}`;
+console.log(
+  `Lighthouse mobile performance, median of ${RUNS}: page ${say(results.page)}; one-canvas ` +
+    `floor ${say(results.floor)} (goal: score >= 98, total blocking time <= 150 ms)`,
+);
