@@ -22,7 +22,9 @@ const firstFrameTime = (page) =>
     .waitForFunction(() => performance.getEntriesByName('quelb-first-frame').length > 0, null, {
       timeout: 30000,
     })
-    .then(() => page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime));
+    .then(() =>
+      page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime),
+    );
 const controlled = (page) =>
   page.waitForFunction(() => navigator.serviceWorker?.controller, null, { timeout: 30000 });
 
@@ -87,7 +89,9 @@ for (let i = 0; i < 40; ++i) {
     { timeout: 30000 },
   );
 }
-const field = await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
+const field = await page.evaluate(
+  () => document.activeElement?.id || document.activeElement?.tagName,
+);
 const cdp = await context.newCDPSession(page);
 await cdp.send('Performance.enable');
 await page.waitForTimeout(2000);
@@ -95,7 +99,7 @@ const taskSeconds = async () =>
   (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
 const before = await taskSeconds();
 await page.waitForTimeout(TYPING_SECONDS * 1000);
-const cpu = ((await taskSeconds()) - before) / TYPING_SECONDS * 100;
+const cpu = (((await taskSeconds()) - before) / TYPING_SECONDS) * 100;
 console.log(
   `typing: main-thread CPU while a typed answer is awaited (focus on ${field}), ` +
     `${TYPING_SECONDS} s: ${cpu.toFixed(4)} % of a core`,
