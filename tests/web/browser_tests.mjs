@@ -238,8 +238,24 @@ function silences(samples, length) {
   return starts;
 }
 
-test('a whole pass of the tune in the page lasts what the game says, to the sample', async () => {
-  const { context, page, problems } = await openGame({ initScript: recordAudio });
+// Counts the gaps the speaker's worklet reports (samples that ran out while it played).
+function countGaps() {
+  window.gaps = 0;
+  const Node = window.AudioWorkletNode;
+  window.AudioWorkletNode = class extends Node {
+    constructor(...options) {
+      super(...options);
+      this.port.addEventListener('message', (event) => {
+        if (event.data === 'underrun') window.gaps += 1;
+      });
+    }
+  };
+}
+
+test('a whole pass of the tune in the page lasts what the game says, to the sample, without a gap', async () => {
+  const { context, page, problems } = await openGame({
+    initScript: `(${recordAudio})(); (${countGaps})();`,
+  });
   await waitForText(page, 'Press a key to continue...');
   await page.keyboard.press('Space');
   await awaitAnswer(page);
@@ -266,6 +282,7 @@ test('a whole pass of the tune in the page lasts what the game says, to the samp
   // 32 sixteenth notes of 145 music units and 4 quarter rests of 582 at tempo 60: 6968 units of
   // 2048 timer cycles at 1193182 Hz, 574080.3 samples at 48 kHz.
   assert.ok(Math.abs(starts[4] - starts[0] - 574080) <= 1, `a pass is ${starts[4] - starts[0]}`);
+  assert.equal(await page.evaluate(() => window.gaps), 0, 'gaps in the sound');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -4,9 +4,11 @@
 // log is watched through DevTools only to know when each line appeared.
 // Checks: the page loads into the answer field with a short label and no long read-out; at least
 // four questions of both kinds, each answer reaching the game (its verdict is the one meant);
-// each prompt spoken within 3 s of appearing, each verdict within 2 s of its key; the typed
+// each prompt spoken within 3 s of appearing (or at once after its own question, when that is
+// too long to be said by then), each verdict within 2 s of its key; the typed
 // answer spoken back before the verdict; no utterance over 30 words while a question is
-// answered; nothing spoken twice.
+// answered; nothing spoken twice; and a button (Help, by Tab and Enter) hands over its key and
+// gives focus back to the field, which Orca then names for what the game awaits.
 // Usage: node orca_tests.mjs DIST_DIR BANK_TOOL [--keep] (--keep leaves the session's folder)
 // Exits 77 (skipped) when the page is not built, the test driver is not installed, or the
 // desktop's tools are missing (make test installs them).
@@ -283,4 +285,41 @@ test('a game played by keys: every answer reaches the game, speech on time, shor
       `later than ${PROMPT_WITHIN_S} s, behind their own long question: ${figures.heldUp.length}` +
       (figures.heldUp.length ? ` (${figures.heldUp.join(', ')})` : ''),
   );
+});
+
+test('a button hands over its key and focus comes back to the field, named for what is awaited', async () => {
+  const lines = await pageLines();
+  const lastScore = lines.findLastIndex((l) => l.kind === 'score');
+  const prompt = await waitForLine(lastScore + 1, (l) => l.kind === 'awaiting', 'a prompt');
+  await waitToHear(prompt.text, prompt.at - 0.5, `the prompt ${prompt.text}`);
+  const awaited = prompt.text.startsWith('Type') ? 'Your answer' : 'Choose A, B or C';
+  const focusedId = () => page.evaluate(() => document.activeElement.id);
+
+  // Tab leaves the field for the buttons (Orca to browse mode); Help hands over F1.
+  for (let i = 0; i < 10 && (await focusedId()) !== 'help'; ++i) session.key('Tab');
+  assert.equal(await focusedId(), 'help');
+  const pressedAt = Date.now() / 1000;
+  session.key('Return');
+  await waitFor(async () => (await focusedId()) === 'answer', 'focus back in the field', 10000);
+  // Coming back, Orca says the field's name, now what the game awaits.
+  await waitToHear(`${awaited} entry`, pressedAt, `the field named ${awaited}`);
+  const help = await waitForLine(lastScore + 1, (l) => l.text === 'Hit a key to resume...', 'help');
+  await waitToHear(help.text, pressedAt, 'the end of the help');
+
+  // The keys reach the game again without a screen-reader command: a key resumes, and the next
+  // question's answer is judged.
+  const seen = (await pageLines()).length;
+  session.key('space');
+  const next = await waitForLine(seen, (l) => l.kind === 'awaiting', 'the next prompt');
+  await waitToHear(next.text, next.at - 0.5, `the prompt ${next.text}`);
+  if (next.text.startsWith('Type')) {
+    const typingAt = Date.now() / 1000;
+    session.type('zq');
+    await waitFor(() => heard('zq', typingAt)?.end, 'the typed answer said back', SPEECH_WAIT_MS);
+    session.key('Return');
+  } else {
+    session.key('a');
+  }
+  const verdict = await waitForLine(seen, (l) => l.kind === 'verdict', 'the verdict');
+  await waitToHear(verdict.text, verdict.at - 0.5, `the verdict ${verdict.text}`);
 });

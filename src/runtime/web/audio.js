@@ -76,6 +76,7 @@ export class Speaker {
         if (this.resting) this.context.suspend().catch(() => {});
         return;
       }
+      if (event.data === 'underrun') return; // a gap: the main thread was late by a chunk
       const samples = this.render(event.data).slice(); // out of the module's memory
       node.port.postMessage(samples, [samples.buffer]);
     };

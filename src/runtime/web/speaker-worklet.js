@@ -1,7 +1,8 @@
 // The audio side of the speaker, in the audio rendering thread: plays the samples the game renders
 // on the page's thread and asks for more before they run out. Silence while none have come. The
 // chunks are large (85 ms at 48 kHz), so the page's thread is asked about 12 times a second; on
-// 'drain' it asks for no more and says 'drained' once it has played all it holds.
+// 'drain' it asks for no more and says 'drained' once it has played all it holds. Should the samples
+// ever run out while it plays, it says 'underrun' (a gap in the sound).
 const CHUNK_FRAMES = 12288;
 const AHEAD_FRAMES = 2 * CHUNK_FRAMES;
 
@@ -14,10 +15,12 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     this.requested = 0; // frames asked for and not yet received
     this.draining = false; // asks for no more until 'play'
     this.drained = false; // has said so
+    this.sounding = false; // has played samples since the last 'play'
     this.port.onmessage = (event) => {
       if (event.data === 'drain' || event.data === 'play') {
         this.draining = event.data === 'drain';
         this.drained = false;
+        this.sounding = false;
         return;
       }
       this.chunks.push(event.data);
@@ -42,6 +45,8 @@ class SpeakerProcessor extends AudioWorkletProcessor {
       }
     }
     out.fill(0, written);
+    if (written > 0) this.sounding = true;
+    if (written < out.length && this.sounding && !this.draining) this.port.postMessage('underrun');
     if (this.draining) {
       if (!this.drained && this.queued === 0 && this.requested === 0) {
         this.drained = true;
