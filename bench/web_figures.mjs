@@ -185,10 +185,13 @@ async function tuneFigure() {
   await floor.page.waitForFunction(() => performance.getEntriesByName('floor-sounding').length);
   await page.page.waitForTimeout(5000); // the question typed out, the sound notice gone
   const [pageCpu, floorCpu] = await cpuOver(TUNE_SECONDS, [page, floor]);
+  // Again with nothing focused: the text field's blinking caret costs a share of its own.
+  await page.page.evaluate(() => document.activeElement.blur());
+  const [unfocusedCpu] = await cpuOver(TUNE_SECONDS, [page]);
   console.log(
     `tune: main-thread CPU while a question waits with the tune on, ${TUNE_SECONDS} s: ` +
-      `page ${percent(pageCpu)} of a core, one-oscillator floor ${percent(floorCpu)} ` +
-      '(goal <= 0.3 %)',
+      `page ${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), ` +
+      `one-oscillator floor ${percent(floorCpu)} (goal <= 0.3 %)`,
   );
   await page.context.close();
   await floor.context.close();
