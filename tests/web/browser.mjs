@@ -20,7 +20,8 @@ const TYPES = {
 };
 
 // A static server of `folder`, bound to 127.0.0.1 on a free port. Resolves to { url, close }.
-export function serve(folder) {
+// `served(name, bytes)` hears of every file sent.
+export function serve(folder, served = () => {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -36,6 +37,7 @@ export function serve(folder) {
         'Cache-Control': 'no-store',
       });
       response.end(body);
+      served(name, body.length);
     } catch {
       response.writeHead(404).end();
     }

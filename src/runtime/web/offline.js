@@ -13,16 +13,20 @@ export function keepOffline(window, untouched) {
     if (updating && registration.waiting && untouched())
       registration.waiting.postMessage('take-over');
   };
-  workers
-    .register('service-worker.js', { updateViaCache: 'none' })
-    .then((registration) => {
-      offer(registration);
-      registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
-        worker?.addEventListener('statechange', () => {
-          if (worker.state === 'installed') offer(registration);
+  const register = () =>
+    workers
+      .register('service-worker.js', { updateViaCache: 'none' })
+      .then((registration) => {
+        offer(registration);
+        registration.addEventListener('updatefound', () => {
+          const worker = registration.installing;
+          worker?.addEventListener('statechange', () => {
+            if (worker.state === 'installed') offer(registration);
+          });
         });
-      });
-    })
-    .catch((error) => console.warn(`The page cannot be kept for offline play: ${error.message}`));
+      })
+      .catch((error) => console.warn(`The page cannot be kept for offline play: ${error.message}`));
+  // After the page's own load, whose files come first.
+  if (window.document.readyState === 'complete') register();
+  else window.addEventListener('load', register, { once: true });
 }
