@@ -16,8 +16,9 @@ const dist = process.argv[2] || 'build-web/dist';
 const chosen = new Set(process.argv.slice(3));
 const wanted = (name) => chosen.size === 0 || chosen.has(name);
 const LOADS = 20;
-const IDLE_SECONDS = 30;
+const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 30);
 const TUNE_SECONDS = 20;
+const WAKE_SECONDS = 10;
 const THROTTLE = 4;
 
 const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web_floors');
@@ -138,7 +139,34 @@ async function idleFigure() {
       `${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), floor ` +
       `${percent(floorCpu)} (goal <= 0.005 %)`,
   );
-  for (const each of [page, unfocused, floor]) await each.context.close();
+  // Tracing sees every page of the browser: one page at a time.
+  await page.context.close();
+  await floor.context.close();
+  const pageWakes = await wakeUps(unfocused.page);
+  await unfocused.context.close();
+  const floorAgain = await open(floorServer.url, firstFrame);
+  await floorAgain.go();
+  await floorAgain.page.waitForTimeout(1000);
+  const floorWakes = await wakeUps(floorAgain.page);
+  await floorAgain.context.close();
+  console.log(
+    `idle: entries of the page's own code (timers fired, functions called, frames, events) while ` +
+      `the title waits, ${WAKE_SECONDS} s: page with nothing focused ${pageWakes}, floor ${floorWakes} (goal: 0)`,
+  );
+}
+
+// How often the page's main thread runs its own JavaScript (a timer, a message, an animation
+// frame, an event) over WAKE_SECONDS.
+async function wakeUps(page) {
+  await browser.startTracing(page, {
+    categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'],
+  });
+  await page.waitForTimeout(WAKE_SECONDS * 1000);
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const main = events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain');
+  const threads = new Set(main.map((e) => `${e.pid}:${e.tid}`));
+  const own = ['TimerFire', 'FunctionCall', 'FireAnimationFrame', 'EventDispatch'];
+  return events.filter((e) => own.includes(e.name) && threads.has(`${e.pid}:${e.tid}`)).length;
 }
 
 async function tuneFigure() {
@@ -157,10 +185,13 @@ async function tuneFigure() {
   await floor.page.waitForFunction(() => performance.getEntriesByName('floor-sounding').length);
   await page.page.waitForTimeout(5000); // the question typed out, the sound notice gone
   const [pageCpu, floorCpu] = await cpuOver(TUNE_SECONDS, [page, floor]);
+  // Again with nothing focused: the text field's blinking caret costs a share of its own.
+  await page.page.evaluate(() => document.activeElement.blur());
+  const [unfocusedCpu] = await cpuOver(TUNE_SECONDS, [page]);
   console.log(
     `tune: main-thread CPU while a question waits with the tune on, ${TUNE_SECONDS} s: ` +
-      `page ${percent(pageCpu)} of a core, one-oscillator floor ${percent(floorCpu)} ` +
-      '(goal <= 0.3 %)',
+      `page ${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), ` +
+      `one-oscillator floor ${percent(floorCpu)} (goal <= 0.3 %)`,
   );
   await page.context.close();
   await floor.context.close();

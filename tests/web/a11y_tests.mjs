@@ -282,6 +282,16 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   ]) {
     assert.ok(names.includes(name), name);
   }
+  // Their shortcuts, named from the game's own hot keys.
+  const shortcuts = await page.$$eval('#controls [aria-keyshortcuts]', (buttons) =>
+    buttons.map((button) => `${button.id} ${button.getAttribute('aria-keyshortcuts')}`),
+  );
+  assert.deepEqual(shortcuts, [
+    'help F1',
+    'sound Shift+Escape',
+    'end-game Control+Escape',
+    'fullscreen Alt+Enter',
+  ]);
 
   // A button pressed by keyboard does its work and gives the focus back to the game.
   await page.focus('#help');

@@ -14,10 +14,14 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A static server of `folder`, bound to 127.0.0.1 on a free port. Resolves to { url, close }.
-export function serve(folder) {
+// `served(name, bytes)` hears of every file sent.
+export function serve(folder, served = () => {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -33,6 +37,7 @@ export function serve(folder) {
         'Cache-Control': 'no-store',
       });
       response.end(body);
+      served(name, body.length);
     } catch {
       response.writeHead(404).end();
     }
@@ -41,7 +46,12 @@ export function serve(folder) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        // Kept-alive connections too: once closed, the page's network to it is gone.
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
       });
     });
   });
@@ -61,7 +71,9 @@ export function findChromium() {
 }
 
 // Headless Chromium; playwright gives each launch a fresh temporary profile.
-export async function launch() {
+// `profile`: a folder for a lasting profile, as a browser's user has (resolves to its context);
+// else a browser whose contexts are fresh and off the record.
+export async function launch(profile) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no chromium on PATH');
   const args = [
@@ -75,6 +87,9 @@ export async function launch() {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const { chromium } = await import('playwright-core');
+  if (profile) {
+    return chromium.launchPersistentContext(profile, { executablePath, args, headless: true });
+  }
   return chromium.launch({ executablePath, args, headless: true });
 }
 

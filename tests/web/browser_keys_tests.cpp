@@ -120,6 +120,18 @@ TEST(BrowserKeys, CodeNamesAreHidUsages) {
   for (const char* unknown : {"F0", "F13", "F01", "Key", "Keya", "Digit", "KeyAB", "Fn", ""}) {
     EXPECT_EQ(UsageForCode(unknown), 0) << unknown;
   }
+  // Every usage that has a name gets it back (the page's shortcuts are named this way).
+  int named = 0;
+  for (uint16_t usage = 1; usage < 256; ++usage) {
+    const std::string code = CodeForUsage(usage);
+    if (code.empty()) continue;
+    ++named;
+    EXPECT_EQ(UsageForCode(code), usage) << code;
+  }
+  EXPECT_GT(named, 100);
+  EXPECT_EQ(CodeForUsage(41), "Escape");
+  EXPECT_EQ(CodeForUsage(58), "F1");
+  EXPECT_EQ(CodeForUsage(0), "");
 }
 
 // A text field's input as the keys a keyboard sends for it: the entry line then takes what it

@@ -18,7 +18,7 @@ export default [
   // The page's modules, in the browser.
   {
     files: ['src/runtime/web/**/*.js'],
-    ignores: ['src/runtime/web/speaker-worklet.js'],
+    ignores: ['src/runtime/web/speaker-worklet.js', 'src/runtime/web/service-worker.js'],
     languageOptions: { sourceType: 'module', globals: globals.browser },
   },
   // The audio worklet runs in the audio rendering thread, with its own globals.
@@ -34,6 +34,11 @@ export default [
         currentTime: 'readonly',
       },
     },
+  },
+  // The service worker: a classic worker script with the service worker's globals.
+  {
+    files: ['src/runtime/web/service-worker.js'],
+    languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
   // An emscripten library: a script that the linker merges into its own output, where these
   // names are defined.
@@ -55,7 +60,7 @@ export default [
   },
   // Node scripts that also hand functions to the page (page.evaluate), which run there.
   {
-    files: ['tests/web/**/*.mjs', 'bench/**/*.mjs'],
+    files: ['tests/web/**/*.mjs', 'bench/**/*.mjs', 'tools/**/*.mjs'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
 ];

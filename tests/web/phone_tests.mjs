@@ -6,11 +6,15 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { createRequire } from 'node:module';
 import {
+  launch,
   openGame as openPage,
   screenText,
+  serve,
   servePage,
   skipUnlessReady,
   waitForText,
@@ -314,4 +318,116 @@ test('at every size and zoom the whole screen and the place for the answer are i
     await context.close();
   }
   assert.ok(wholeScales >= 2, 'some sizes show whole scales');
+});
+
+// The page's caches of builds (the service worker's), once its worker is active and in control.
+async function installed(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+    timeout: 20000,
+  });
+  return page.evaluate(() => caches.keys());
+}
+
+test('installable; after one visit, with the network cut, a reload plays', async () => {
+  // A lasting profile, as a browser's user has: a fresh context is off the record, where no page
+  // is installable.
+  const profile = mkdtempSync(path.join(tmpdir(), 'quelb-profile-'));
+  const context = await launch(profile);
+  try {
+    await installedThenOffline(context);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+async function installedThenOffline(context) {
+  const page = context.pages()[0] ?? (await context.newPage());
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  const server = await serve(dist);
+  await page.goto(server.url);
+  const cdp = await context.newCDPSession(page);
+  await waitForText(page, 'Press a key to continue...');
+  assert.equal((await installed(page)).length, 1);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  assert.match(manifest.url, /manifest\.webmanifest$/);
+  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  const favicon = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="icon"]');
+    const response = await fetch(link.href);
+    const bitmap = await createImageBitmap(await response.blob());
+    return [response.headers.get('Content-Type'), bitmap.width, bitmap.height];
+  });
+  assert.deepEqual(favicon, ['image/png', 128, 128]);
+
+  // The network cut: the page's server gone, and the page told it is offline.
+  await server.close();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: true,
+    latency: 0,
+    downloadThroughput: -1,
+    uploadThroughput: -1,
+  });
+  await page.reload();
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Space');
+  await awaitAnswer(page);
+  // The worker's look for a new build fails without a network, and says so; nothing else does.
+  assert.deepEqual(
+    problems.filter((problem) => !/service-worker\.js|offline play/.test(problem)),
+    [],
+  );
+  const elsewhere = await page.evaluate(() =>
+    fetch('not-of-the-build.txt').then(
+      () => 'fetched',
+      () => 'no network',
+    ),
+  );
+  assert.equal(elsewhere, 'no network');
+}
+
+test('a new build replaces the cached one on the next visit, whole', async () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'quelb-build-'));
+  cpSync(dist, folder, { recursive: true });
+  const server = await serve(folder);
+  const context = await session.browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForText(page, 'Press a key to continue...');
+    const [first] = await installed(page);
+
+    // The next build: a changed page and style, listed anew as the web build does.
+    const index = path.join(folder, 'index.html');
+    writeFileSync(
+      index,
+      readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="build" content="two">'),
+    );
+    appendFileSync(path.join(folder, 'style.css'), '\n/* build two */\n');
+    execFileSync(process.execPath, [
+      new URL('../../tools/page_offline.mjs', import.meta.url).pathname,
+      folder,
+      new URL('../../data/quelb.png', import.meta.url).pathname,
+    ]);
+
+    // The visit starts on the old build, which hands over to the new one and loads afresh.
+    await page.goto(server.url);
+    await page.waitForSelector('meta[name="build"]', { state: 'attached', timeout: 20000 });
+    await waitForText(page, 'Press a key to continue...');
+    const caches = await page.evaluate(() => caches.keys());
+    assert.equal(caches.length, 1);
+    assert.notEqual(caches[0], first);
+    const style = await page.evaluate(() => fetch('style.css').then((response) => response.text()));
+    assert.match(style, /build two/);
+  } finally {
+    await context.close();
+    await server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
 });

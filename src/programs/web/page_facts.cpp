@@ -2,6 +2,7 @@
 // size, the keystrokes of the page's buttons, the key event protocol, the characters shown as
 // escapes, a pack name's length), taken from their definitions here, so the page keeps no copy.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/game.h"
@@ -79,7 +80,45 @@ std::string TextFacts() {
   return text +
          "];\n// The most bytes of UTF-8 in a pack's name as the page hands it to the game.\n"
          "export const MAX_NAME_BYTES = " +
-         std::to_string(runtime::web::kPackNameMaxBytes) + ";\n";
+         std::to_string(programs::web::kPackNameMaxBytes) + ";\n";
+}
+
+// A shortcut as aria-keyshortcuts names it: the modifiers, then the key. The keys named here
+// (F1, Escape, Enter) have the same KeyboardEvent.key value as their code name.
+std::string ShortcutName(uint8_t modifiers, uint16_t usage) {
+  std::string name;
+  if (modifiers & runtime::modifier::kCtrl) name += "Control+";
+  if (modifiers & runtime::modifier::kAlt) name += "Alt+";
+  if (modifiers & runtime::modifier::kShift) name += "Shift+";
+  return name + runtime::web::CodeForUsage(usage);
+}
+
+// The first named key that makes `definition`'s scan code, with its modifiers.
+std::string Shortcut(const runtime::HotKeyDefinition& definition) {
+  for (uint16_t usage = 0; usage < 256; ++usage) {
+    const runtime::PcKey key = runtime::PcKeyForUsage(usage);
+    if (key.rule == runtime::KeyRule::kIgnored || key.scan_code != definition.scan_code ||
+        runtime::web::CodeForUsage(usage).empty()) {
+      continue;
+    }
+    return ShortcutName(static_cast<uint8_t>(definition.any_modifiers ? 0 : definition.flags),
+                        usage);
+  }
+  std::fprintf(stderr, "page_facts: no key makes scan code %d\n", definition.scan_code);
+  std::exit(1);
+}
+
+// The first named key and single modifier that switch full screen.
+std::string FullscreenShortcut() {
+  for (uint16_t usage = 0; usage < 256; ++usage) {
+    if (runtime::web::CodeForUsage(usage).empty()) continue;
+    for (const uint8_t modifiers :
+         {runtime::modifier::kAlt, runtime::modifier::kCtrl, runtime::modifier::kShift}) {
+      if (runtime::IsFullscreenSwitch(usage, modifiers)) return ShortcutName(modifiers, usage);
+    }
+  }
+  std::fprintf(stderr, "page_facts: no key switches full screen\n");
+  std::exit(1);
 }
 
 std::string KeystrokeArray(const runtime::HotKeyDefinition& definition) {
@@ -110,6 +149,13 @@ int main(int argc, char** argv) {
       ";\nexport const SOUND_KEYSTROKE = " + KeystrokeArray(game::kSoundKeyDefinition) +
       ";\nexport const QUIT_KEYSTROKE = " + KeystrokeArray(game::kQuitKeyDefinition) +
       ";\n"
+      "// The buttons' keys as aria-keyshortcuts names them, and full screen's.\n"
+      "export const HELP_SHORTCUT = '" +
+      Shortcut(runtime::kHelpKeyDefinition) + "';\nexport const SOUND_SHORTCUT = '" +
+      Shortcut(game::kSoundKeyDefinition) + "';\nexport const QUIT_SHORTCUT = '" +
+      Shortcut(game::kQuitKeyDefinition) + "';\nexport const FULLSCREEN_SHORTCUT = '" +
+      FullscreenShortcut() +
+      "';\n"
       "// The state bits of a key event: getModifierState's names, and the event's repeat.\n"
       "export const MODIFIER_STATE = [\n  ['Shift', " +
       std::to_string(state::kShift) + "],\n  ['Control', " + std::to_string(state::kControl) +

@@ -108,6 +108,21 @@ uint16_t UsageForCode(std::string_view code) {
   return found == std::end(kCodeNames) ? 0 : found->usage;
 }
 
+std::string CodeForUsage(uint16_t usage) {
+  const auto* found = std::find_if(std::begin(kCodeNames), std::end(kCodeNames),
+                                   [usage](const CodeName& name) { return name.usage == usage; });
+  if (found != std::end(kCodeNames)) return std::string(found->code);
+  // The names UsageForCode reads by their pattern: letters, digits and function keys.
+  std::vector<std::string> patterned;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) patterned.push_back(std::string("Key") + letter);
+  for (char digit = '0'; digit <= '9'; ++digit) patterned.push_back(std::string("Digit") + digit);
+  for (int number = 1; number <= 12; ++number) patterned.push_back("F" + std::to_string(number));
+  for (const std::string& name : patterned) {
+    if (UsageForCode(name) == usage) return name;
+  }
+  return {};
+}
+
 std::vector<KeyPress> KeyPressesForText(std::string_view utf8) {
   std::vector<KeyPress> presses;
   for (size_t at = 0; at < utf8.size();) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ inline constexpr int kToggleFullscreen = 2;  // the page switches full screen (A
 
 // The HID usage of a KeyboardEvent.code name; 0 for a name that is not a key of a PC keyboard.
 uint16_t UsageForCode(std::string_view code);
+// The KeyboardEvent.code name of a HID usage, the inverse of UsageForCode; empty for a usage
+// that no name has.
+std::string CodeForUsage(uint16_t usage);
 
 struct BrowserKeyResult {
   std::optional<KeyPress> press;   // what the game receives, if anything

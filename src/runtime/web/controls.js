@@ -1,6 +1,6 @@
 // The page's buttons. Help, Sound and End game hand the game the keystrokes of its hot keys
 // (game_facts.js, without lock bits), since browsers and desktops take some of those keys before
-// the page sees them. Help is there only while the game offers it (while an answer is
+// the page sees them, and name those keys as their shortcuts (Full screen's too). Help is there only while the game offers it (while an answer is
 // awaited); Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
 // the game's text field after a button is used; once the game has ended the page says the final
 // score line and focus moves to Play again.
@@ -8,6 +8,10 @@ import {
   HELP_KEYSTROKE,
   SOUND_KEYSTROKE,
   QUIT_KEYSTROKE,
+  HELP_SHORTCUT,
+  SOUND_SHORTCUT,
+  QUIT_SHORTCUT,
+  FULLSCREEN_SHORTCUT,
   PHASE,
   HELP_PHASES,
 } from './game_facts.js';
@@ -29,6 +33,13 @@ export class Controls {
     this.bind(this.sound, () => game.press(...SOUND_KEYSTROKE));
     this.bind(this.endGame, () => game.press(...QUIT_KEYSTROKE));
     this.bind(document.getElementById('fullscreen'), toggleFullscreen);
+    const shortcuts = [
+      [this.help, HELP_SHORTCUT],
+      [this.sound, SOUND_SHORTCUT],
+      [this.endGame, QUIT_SHORTCUT],
+      [document.getElementById('fullscreen'), FULLSCREEN_SHORTCUT],
+    ];
+    for (const [button, shortcut] of shortcuts) button.setAttribute('aria-keyshortcuts', shortcut);
     this.playAgain.addEventListener('click', () => {
       this.newGameStarted();
       focusTarget.focus({ preventScroll: true });

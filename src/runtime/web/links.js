@@ -82,7 +82,7 @@ export class PackLinks {
     } catch (error) {
       const why = error instanceof LinkError ? error.message : 'it cannot be read';
       this.message.say(
-        `This link's pack cannot be opened: ${why}. Nothing of it was loaded; the game goes on ` +
+        `This link’s pack cannot be opened: ${why}. Nothing of it was loaded; the game goes on ` +
           'with the questions it had.',
       );
       return false;

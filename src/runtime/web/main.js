@@ -2,6 +2,7 @@
 // screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
 import { Display } from './canvas.js';
 import { ScreenFit } from './fit.js';
+import { keepOffline } from './offline.js';
 import { TextEntry } from './text_entry.js';
 import { TouchControls } from './touch.js';
 import { Speaker } from './audio.js';
@@ -171,9 +172,18 @@ async function start() {
     notice.hidden = false;
     fit.fit();
   }
+  let touched = false; // a key or a tap has reached the page
   for (const type of ['keydown', 'pointerdown']) {
-    document.addEventListener(type, () => speaker.gesture(), { capture: true });
+    document.addEventListener(
+      type,
+      () => {
+        touched = true;
+        speaker.gesture();
+      },
+      { capture: true },
+    );
   }
+  keepOffline(window, () => !touched);
   controls = new Controls(document, field, game, toggleFullscreen);
   options = new Options(
     document,

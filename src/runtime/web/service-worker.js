@@ -1,0 +1,51 @@
+// The page's service worker: keeps every file of one build (build.js, written by the web build)
+// in a cache of that build's own, so the page loads and plays with no network after the first
+// visit. A new build is fetched whole into a new cache while the old one goes on serving the
+// pages that use it; it takes over only when the page asks (offline.js), which then loads afresh,
+// and the old cache goes: a page never mixes the files of two builds.
+importScripts('build.js');
+
+const { version, files } = self.QUELB_BUILD;
+const CACHE = `quelb-${version}`;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    caches
+      .open(CACHE)
+      // Each file asked of the server anew (a copy the browser holds is used only if the server
+      // says it is still current), so no file of an earlier build slips into this one.
+      .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })))),
+  );
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches
+      .keys()
+      .then((names) =>
+        Promise.all(
+          names
+            .filter((name) => name.startsWith('quelb-') && name !== CACHE)
+            .map((name) => caches.delete(name)),
+        ),
+      )
+      .then(() => self.clients.claim()),
+  );
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
+});
+
+// The page's own files from this build's cache (a link's query or fragment names the same file);
+// anything else, such as a pack fetched from another site, from the network.
+self.addEventListener('fetch', (event) => {
+  const { request } = event;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    caches
+      .open(CACHE)
+      .then((cache) => cache.match(request, { ignoreSearch: true }))
+      .then((kept) => kept ?? fetch(request)),
+  );
+});
