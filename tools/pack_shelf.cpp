@@ -1,7 +1,9 @@
 // Lists the packs shipped with the page while it is built: checks each with the game's pack reader
 // (a broken one stops the build with its problems) and writes shelf.json, a file, title and number
-// of questions for each. The title is the pack's first comment line, up to a colon if it has one.
-// Usage: pack_shelf OUTPUT.json PACK...
+// of questions for each, and the page with the same list as the options of its shelf, so that the
+// page never changes its controls after it has loaded (a screen reader would take that for news).
+// The title is the pack's first comment line, up to a colon if it has one.
+// Usage: pack_shelf OUTPUT.json PAGE.html OUTPUT.html PACK...
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,52 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string ReadAll(const std::filesystem::path& path, bool& good) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  good = file.good() || file.eof();
+  return bytes;
+}
+
+bool WriteAll(const char* path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) std::cerr << path << ": cannot be written\n";
+  return static_cast<bool>(out);
+}
+
+// Replaces the one `marker` in `page` with `replacement`; false when the page lacks it.
+bool ReplaceMarker(std::string& page, std::string_view marker, std::string_view replacement) {
+  const size_t at = page.find(marker);
+  if (at == std::string::npos) return false;
+  page.replace(at, marker.size(), replacement);
+  return true;
+}
+
 std::string Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return "";
@@ -60,19 +108,26 @@ std::string TitleOf(std::string_view bytes, const std::string& fallback) {
 
 }  // namespace
 
+constexpr int kFirstPack = 4;
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: pack_shelf OUTPUT.json PACK...\n";
+  if (argc < kFirstPack) {
+    std::cerr << "usage: pack_shelf OUTPUT.json PAGE.html OUTPUT.html PACK...\n";
     return 2;
   }
+  bool readable = true;
+  std::string page = ReadAll(argv[2], readable);
+  if (!readable) {
+    std::cerr << argv[2] << ": cannot be read\n";
+    return 1;
+  }
   std::string json = "[";
+  std::string options;
   bool good = true;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = kFirstPack; i < argc; ++i) {
     const std::filesystem::path path = argv[i];
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
+    const std::string bytes = ReadAll(path, readable);
+    if (!readable) {
       std::cerr << path.string() << ": cannot be read\n";
       return 1;
     }
@@ -83,17 +138,23 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string name = path.filename().string();
-    json += std::string(i > 2 ? "," : "") + "\n  {\"file\": " + JsonString(name) +
-            ", \"title\": " + JsonString(TitleOf(bytes, path.stem().string())) +
-            ", \"questions\": " + std::to_string(pack.records.size()) + "}";
+    const std::string title = TitleOf(bytes, path.stem().string());
+    const size_t count = pack.records.size();
+    json += std::string(i > kFirstPack ? "," : "") + "\n  {\"file\": " + JsonString(name) +
+            ", \"title\": " + JsonString(title) + ", \"questions\": " + std::to_string(count) + "}";
+    const std::string shown = quelb::questions::EscapeUnprintable(title);
+    options += "\n          <option value=\"" + HtmlText(name) + "\" data-title=\"" +
+               HtmlText(shown) + "\" data-questions=\"" + std::to_string(count) + "\">" +
+               HtmlText(shown) + " (" + std::to_string(count) +
+               (count == 1 ? " question" : " questions") + ")</option>";
   }
   if (!good) return 1;
-  std::ofstream out(argv[1], std::ios::binary);
-  out << json << "\n]\n";
-  out.close();
-  if (!out) {
-    std::cerr << argv[1] << ": cannot be written\n";
+  // A page with packs shows its shelf from the start.
+  if (!ReplaceMarker(page, "<!-- the shelf's packs -->", options) ||
+      (argc > kFirstPack && !ReplaceMarker(page, "<span id=\"shelf-controls\" hidden>",
+                                           "<span id=\"shelf-controls\">"))) {
+    std::cerr << argv[2] << ": the page has no place for the shelf\n";
     return 1;
   }
-  return 0;
+  return WriteAll(argv[1], json + "\n]\n") && WriteAll(argv[3], page) ? 0 : 1;
 }
