@@ -16,11 +16,13 @@
 #include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 
-namespace quelb::game {
+namespace quelb::programs::desktop {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+// A pack's bank is played by the game itself.
+using namespace quelb::game;
 
 TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
   struct Case {
@@ -344,4 +346,4 @@ TEST_F(PackGame, AnInvalidArgumentThatIsNoRefusedBankIsNotReportedAsOne) {
 }
 
 }  // namespace
-}  // namespace quelb::game
+}  // namespace quelb::programs::desktop

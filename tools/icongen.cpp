@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
   std::fprintf(out,
                "// Made by tools/icongen from the title sequence's left figure.\n"
                "#include \"programs/desktop/game_icon.h\"\n\n"
-               "namespace quelb::game {\n\n"
+               "namespace quelb::programs::desktop {\n\n"
                "const std::array<uint32_t, kGameIconSize * kGameIconSize> kGameIcon = {\n");
   const uint32_t black = 0xFF000000u | runtime::ColourRgb(0);
   const uint32_t red = 0xFF000000u | runtime::ColourRgb(kFigureColour);
-  for (int y = 0; y < game::kGameIconSize; ++y) {
-    for (int x = 0; x < game::kGameIconSize; ++x) {
+  for (int y = 0; y < programs::desktop::kGameIconSize; ++y) {
+    for (int x = 0; x < programs::desktop::kGameIconSize; ++x) {
       const int fx = x - kFigureLeft;
       const int fy = y - kFigureTop;
       const bool inside = fx >= 0 && fy >= 0 && fx < figure.width && fy < figure.height;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                    x % 8 == 7 ? "\n" : " ");
     }
   }
-  std::fprintf(out, "};\n\n}  // namespace quelb::game\n");
+  std::fprintf(out, "};\n\n}  // namespace quelb::programs::desktop\n");
   if (std::fclose(out) != 0) {
     std::perror(argv[1]);
     return 1;

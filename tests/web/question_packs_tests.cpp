@@ -7,7 +7,7 @@
 #include "questions/question_bank.h"
 #include "questions/question_pack.h"
 
-namespace quelb::runtime::web {
+namespace quelb::programs::web {
 namespace {
 
 using ::testing::HasSubstr;
@@ -70,4 +70,4 @@ TEST(QuestionPacks, ACheckListsProblemsAndNeverChangesTheNextGamesQuestions) {
 }
 
 }  // namespace
-}  // namespace quelb::runtime::web
+}  // namespace quelb::programs::web

@@ -10,7 +10,7 @@
 
 #include "questions/question_pack.h"
 
-namespace quelb::game {
+namespace quelb::programs::desktop {
 
 namespace {
 
@@ -239,4 +239,4 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options};
 }
 
-}  // namespace quelb::game
+}  // namespace quelb::programs::desktop

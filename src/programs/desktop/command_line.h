@@ -12,15 +12,15 @@
 #include "game/game.h"
 #include "questions/question_bank.h"
 
-namespace quelb::game {
+namespace quelb::programs::desktop {
 
 enum class Command { kPlay, kPlayPack, kCheckPack, kExportQuestions, kHelp, kVersion, kError };
 
 struct CommandLine {
   Command command = Command::kPlay;
-  std::string packPath;  // as the user typed it
-  std::string error;     // for kError: one line saying what was wrong
-  GameOptions options;   // --reduce-flashing, --show-answers: they go with any command
+  std::string packPath;       // as the user typed it
+  std::string error;          // for kError: one line saying what was wrong
+  game::GameOptions options;  // --reduce-flashing, --show-answers: they go with any command
 };
 
 // The arguments after the program's name.
@@ -37,7 +37,7 @@ std::optional<std::string> ReadPackFile(const std::string& path, std::string& er
 struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
-  GameOptions options;
+  game::GameOptions options;
 };
 
 // Carries out everything that needs no display; the messages go to `out` and `err`. What cannot
@@ -45,4 +45,4 @@ struct Launch {
 Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& out,
                      std::ostream& err);
 
-}  // namespace quelb::game
+}  // namespace quelb::programs::desktop

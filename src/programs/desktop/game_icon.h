@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace quelb::game {
+namespace quelb::programs::desktop {
 
 inline constexpr int kGameIconSize = 128;
 extern const std::array<uint32_t, kGameIconSize * kGameIconSize> kGameIcon;
 
-}  // namespace quelb::game
+}  // namespace quelb::programs::desktop

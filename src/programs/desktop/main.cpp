@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   // A pipe whose reader has gone fails the write, which the command line reports, rather than
   // ending the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
-  const quelb::game::Launch launch = quelb::game::PrepareLaunch(arguments, std::cout, std::cerr);
+  const quelb::programs::desktop::Launch launch =
+      quelb::programs::desktop::PrepareLaunch(arguments, std::cout, std::cerr);
   if (launch.exitStatus) return *launch.exitStatus;
   std::signal(SIGPIPE, SIG_DFL);
   std::signal(SIGHUP, HandOnHangUp);
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
   }
-  platform->SetWindowIcon(quelb::game::kGameIcon, quelb::game::kGameIconSize);
+  platform->SetWindowIcon(quelb::programs::desktop::kGameIcon,
+                          quelb::programs::desktop::kGameIconSize);
   if (launch.bank.empty()) {
     return quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
                                     launch.options);

@@ -80,7 +80,7 @@ std::string TextFacts() {
   return text +
          "];\n// The most bytes of UTF-8 in a pack's name as the page hands it to the game.\n"
          "export const MAX_NAME_BYTES = " +
-         std::to_string(runtime::web::kPackNameMaxBytes) + ";\n";
+         std::to_string(programs::web::kPackNameMaxBytes) + ";\n";
 }
 
 // A shortcut as aria-keyshortcuts names it: the modifiers, then the key. The keys named here

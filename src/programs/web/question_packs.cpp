@@ -5,7 +5,7 @@
 
 #include "questions/question_pack.h"
 
-namespace quelb::runtime::web {
+namespace quelb::programs::web {
 
 bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   questions::PackResult pack = questions::ReadPack(bytes);
@@ -43,4 +43,4 @@ size_t QuestionPacks::QuestionCount() const {
   return (next_ ? next_->size() : questions::BuiltInRecords().size()) - 1;
 }
 
-}  // namespace quelb::runtime::web
+}  // namespace quelb::programs::web

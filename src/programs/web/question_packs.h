@@ -13,7 +13,7 @@
 #include "questions/question_bank.h"
 #include "questions/question_pack.h"
 
-namespace quelb::runtime::web {
+namespace quelb::programs::web {
 
 // The most bytes of UTF-8 in a pack's name: the page cuts a longer file name between characters
 // (ending it in "…") before it hands the name over.
@@ -60,4 +60,4 @@ class QuestionPacks {
 // The page's one instance (web_packs.cpp), which the page's entry points and main share.
 QuestionPacks& PageQuestions();
 
-}  // namespace quelb::runtime::web
+}  // namespace quelb::programs::web

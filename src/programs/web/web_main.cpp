@@ -34,7 +34,7 @@ int main() {
   for (;;) {
     quelb::game::PlayProgram(
         platform, [&](const auto& announcement) { platform.Announce(announcement); },
-        quelb::runtime::web::PageQuestions().BankForNewGame(), page_options);
+        quelb::programs::web::PageQuestions().BankForNewGame(), page_options);
     platform.WaitForPlayAgain();
   }
 }

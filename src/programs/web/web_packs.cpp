@@ -14,7 +14,7 @@
 #include "questions/question_pack.h"
 #include "runtime/web/web_platform.h"
 
-namespace quelb::runtime::web {
+namespace quelb::programs::web {
 
 QuestionPacks& PageQuestions() {
   static QuestionPacks packs;
@@ -52,14 +52,14 @@ int Guarded(int refused, Check check) {
 }
 
 void StartNewGame() {
-  if (WebPlatform* platform = WebPlatform::Instance()) platform->RequestNewGame();
+  if (runtime::WebPlatform* platform = runtime::WebPlatform::Instance()) platform->RequestNewGame();
 }
 
 }  // namespace
 
-}  // namespace quelb::runtime::web
+}  // namespace quelb::programs::web
 
-using quelb::runtime::web::PageQuestions;
+using quelb::programs::web::PageQuestions;
 
 extern "C" {
 
@@ -72,7 +72,7 @@ EMSCRIPTEN_KEEPALIVE int quelb_pack_read_limit() {
 // Room for `size` bytes of a file (cut at the read limit), to be filled by the page; null when
 // the memory cannot hold them.
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_buffer(int size) {
-  using quelb::runtime::web::pack_bytes;
+  using quelb::programs::web::pack_bytes;
   const int room = std::clamp(size, 0, quelb_pack_read_limit());
   try {
     pack_bytes.assign(static_cast<size_t>(room), '\0');
@@ -85,8 +85,8 @@ EMSCRIPTEN_KEEPALIVE char* quelb_pack_buffer(int size) {
 
 // Room for the file's name, `size` bytes of UTF-8 (the page sends at most kPackNameMaxBytes).
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
-  using quelb::runtime::web::pack_name;
-  constexpr int kMostBytes = static_cast<int>(quelb::runtime::web::kPackNameMaxBytes);
+  using quelb::programs::web::pack_name;
+  constexpr int kMostBytes = static_cast<int>(quelb::programs::web::kPackNameMaxBytes);
   try {
     pack_name.assign(static_cast<size_t>(std::clamp(size, 0, kMostBytes)), '\0');
   } catch (const std::bad_alloc&) {
@@ -98,11 +98,11 @@ EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
 // Checks the buffer as the named pack. Returns the number of its questions when it is good (a
 // new game with it starts at once), or 0 when it is not (quelb_pack_problems says why).
 EMSCRIPTEN_KEEPALIVE int quelb_pack_open() {
-  using quelb::runtime::web::pack_bytes;
-  using quelb::runtime::web::pack_name;
-  return quelb::runtime::web::Guarded(0, [] {
+  using quelb::programs::web::pack_bytes;
+  using quelb::programs::web::pack_name;
+  return quelb::programs::web::Guarded(0, [] {
     if (!PageQuestions().Open(pack_name, pack_bytes)) return 0;
-    quelb::runtime::web::StartNewGame();
+    quelb::programs::web::StartNewGame();
     return static_cast<int>(PageQuestions().QuestionCount());
   });
 }
@@ -110,9 +110,9 @@ EMSCRIPTEN_KEEPALIVE int quelb_pack_open() {
 // Checks the buffer as the named pack without opening it (the page's editor). Returns the number
 // of its problems, listed by quelb_pack_problems; 0 when it is good.
 EMSCRIPTEN_KEEPALIVE int quelb_pack_check() {
-  using quelb::runtime::web::pack_bytes;
-  using quelb::runtime::web::pack_name;
-  return quelb::runtime::web::Guarded(
+  using quelb::programs::web::pack_bytes;
+  using quelb::programs::web::pack_name;
+  return quelb::programs::web::Guarded(
       1, [] { return static_cast<int>(PageQuestions().Check(pack_name, pack_bytes)); });
 }
 
@@ -123,26 +123,26 @@ EMSCRIPTEN_KEEPALIVE int quelb_pack_checked_questions() {
 
 // The last broken pack's problems, a "PACK:LINE:COLUMN: message" line each.
 EMSCRIPTEN_KEEPALIVE const char* quelb_pack_problems() {
-  using quelb::runtime::web::failure;
+  using quelb::programs::web::failure;
   return failure.empty() ? PageQuestions().Problems().c_str() : failure.c_str();
 }
 
 // The last pack's notes, a "PACK:LINE:COLUMN: note: message" line each.
 EMSCRIPTEN_KEEPALIVE const char* quelb_pack_notes() {
-  using quelb::runtime::web::failure;
+  using quelb::programs::web::failure;
   static const std::string none;
   return failure.empty() ? PageQuestions().Notes().c_str() : none.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int quelb_pack_problem_count() {
-  using quelb::runtime::web::failure;
+  using quelb::programs::web::failure;
   return failure.empty() ? static_cast<int>(PageQuestions().ProblemCount()) : 1;
 }
 
 // Back to the built-in questions with a new game at once.
 EMSCRIPTEN_KEEPALIVE void quelb_use_built_in() {
   PageQuestions().UseBuiltIn();
-  quelb::runtime::web::StartNewGame();
+  quelb::programs::web::StartNewGame();
 }
 
 }  // extern "C"
