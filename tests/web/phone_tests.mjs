@@ -273,6 +273,46 @@ const SIZES = [
   ['1280x1024 at 400 %', { viewport: { width: 320, height: 256 }, deviceScaleFactor: 4 }],
 ];
 
+// An IME on the desktop page: its keydowns (key "Unidentified", code 229, or while composing) are
+// left to the composition, whose text reaches the entry line once; a real key beside it is a key.
+test('an IME on the desktop: its keydowns type nothing twice, its composition types once', async () => {
+  const { context, page, problems } = await openPage(session);
+  const cdp = await context.newCDPSession(page);
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Space');
+  for (let question = 0; question < 40; ++question) {
+    const record = await awaitAnswer(page);
+    if (record.kind === 0) break;
+    await page.keyboard.press('KeyA');
+    await page.waitForFunction(
+      () => document.getElementById('answer-form').dataset.phase !== 'choice',
+    );
+  }
+  await page.evaluate(() => {
+    const field = document.getElementById('answer');
+    for (const init of [
+      { key: 'Unidentified', keyCode: 229 },
+      { key: 'Process', code: 'KeyK', keyCode: 229 },
+      { key: 'k', code: 'KeyK', isComposing: true },
+    ]) {
+      field.dispatchEvent(
+        new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }),
+      );
+    }
+  });
+  await cdp.send('Input.imeSetComposition', { text: 'ka', selectionStart: 2, selectionEnd: 2 });
+  await waitForEntry(page, 'ka');
+  await cdp.send('Input.insertText', { text: 'KA' });
+  await waitForEntry(page, 'KA');
+  await page.keyboard.press('KeyZ');
+  await waitForEntry(page, 'KAz');
+  await page.keyboard.press('Backspace');
+  await waitForEntry(page, 'KA');
+  assert.equal(await page.inputValue('#answer'), 'KA');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('at every size and zoom the whole screen and the place for the answer are in view, every button is in reach, whole scales are crisp', async () => {
   let wholeScales = 0;
   for (const [name, device] of SIZES) {
