@@ -7,11 +7,22 @@
 // height. The place for the answer (`answer`: the text field, or A, B and C) always stays in view
 // below it; where the page's other parts (its controls, a pack's message, the editor) would leave
 // the screen less than 75 % of the height it has without them, they follow below the window's
-// edge, reached by scrolling. On a phone held sideways they stand in a column beside it.
+// edge, reached by scrolling. On a phone held sideways they stand in a column beside it, and so
+// they do in a wide window where the screen comes out larger or at a whole scale that way.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export const WHOLE_SCALE_SHARE = 0.85;
 const KEEP_SHARE = 0.75;
+const PHONE_ON_ITS_SIDE = '(orientation: landscape) and (max-height: 500px) and (min-width: 600px)';
+const WIDE_WINDOW = '(min-aspect-ratio: 4/3) and (min-width: 1100px)';
+
+// Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one, then
+// the larger.
+function better(a, b) {
+  const aWhole = Number.isInteger(a);
+  const bWhole = Number.isInteger(b);
+  return aWhole !== bWhole ? aWhole : a > b;
+}
 
 // Device pixels per game pixel, for a room of `width` x `height` CSS pixels at `ratio` device
 // pixels per CSS pixel.
@@ -36,6 +47,21 @@ export class ScreenFit {
   }
 
   fit() {
+    let beside = window.matchMedia(PHONE_ON_ITS_SIDE).matches;
+    if (!beside && window.matchMedia(WIDE_WINDOW).matches) {
+      beside = better(this.scaleFor(true), this.scaleFor(false));
+    }
+    const scale = this.scaleFor(beside);
+    const ratio = window.devicePixelRatio || 1;
+    this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;
+    this.canvas.style.height = `${Math.floor(HEIGHT * scale) / ratio}px`;
+    this.canvas.classList.toggle('reduced', scale < 1);
+  }
+
+  // Lays the page's other parts out above and below the screen, or in a column `beside` it
+  // (style.css), and returns the screen's scale in the room they leave.
+  scaleFor(beside) {
+    this.stage.classList.toggle('beside', beside);
     const style = getComputedStyle(this.stage);
     const gap = parseFloat(style.rowGap) || 0;
     const room = {
@@ -46,8 +72,6 @@ export class ScreenFit {
         parseFloat(style.paddingTop) -
         parseFloat(style.paddingBottom),
     };
-    // The page's other parts: above and below the screen, or in a column beside it (style.css).
-    const beside = style.display === 'grid';
     let others = 0;
     let answer = 0;
     for (const element of this.stage.children) {
@@ -70,10 +94,6 @@ export class ScreenFit {
       height -= answer;
       if (height - others >= KEEP_SHARE * height) height -= others;
     }
-    const ratio = window.devicePixelRatio || 1;
-    const scale = screenScale(width, height, ratio);
-    this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;
-    this.canvas.style.height = `${Math.floor(HEIGHT * scale) / ratio}px`;
-    this.canvas.classList.toggle('reduced', scale < 1);
+    return screenScale(width, height, window.devicePixelRatio || 1);
   }
 }
