@@ -588,3 +588,29 @@ test('a pack opened while the game is still loading plays as soon as it has load
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('the editor and its buttons stay reachable where the controls stand beside the screen', async () => {
+  // A laptop's window and a phone on its side: the screen sticks in view beside the controls
+  // while the page scrolls, and must not cover what follows below it.
+  for (const device of [
+    { viewport: { width: 1280, height: 800 } },
+    { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+  ]) {
+    const { context, page } = await openGame({ device });
+    await waitForText(page, 'Press a key to continue...', 20000);
+    await page.click('#write-questions');
+    await page.locator('#editor').waitFor({ state: 'visible' });
+    for (const id of ['editor-text', 'editor-play', 'editor-close']) {
+      const on = await page.evaluate((id) => {
+        const element = document.getElementById(id);
+        element.scrollIntoView({ block: 'center' });
+        const box = element.getBoundingClientRect();
+        return document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2)?.id;
+      }, id);
+      assert.equal(on, id, `${id} at ${device.viewport.width}x${device.viewport.height}`);
+    }
+    await page.click('#editor-close');
+    assert.ok(await page.locator('#editor').isHidden());
+    await context.close();
+  }
+});
