@@ -115,6 +115,9 @@ test('the page names every module and the wasm it loads in a preload, and fetche
 test('real key events and the buttons play the game; End game, then Play again', async () => {
   const { context, page, problems } = await openGame();
   await waitForText(page, 'Press a key to continue...');
+  // On the title Sound and End game are not offered: the game takes their keys as any key.
+  assert.ok(await page.locator('#sound').isDisabled());
+  assert.ok(await page.locator('#end-game').isDisabled());
   await page.keyboard.press('Enter');
   let typedDone = false;
   let choiceDone = false;
@@ -364,7 +367,11 @@ test('ten thousand random keys and clicks leave no error and the game answering'
   await page.focus('#answer');
   // Still answering: from whatever screen the storm left, End game (unless it has ended already;
   // on the title it only moves on), Play again, and a question is asked and scored.
-  if (!(await page.locator('#ended').isVisible())) await page.click('#end-game');
+  if (!(await page.locator('#ended').isVisible())) {
+    // On the title screen End game is not offered yet: a key goes on first.
+    if (await page.locator('#end-game').isDisabled()) await page.keyboard.press('Space');
+    await page.click('#end-game');
+  }
   const ended = await page
     .locator('#ended')
     .waitFor({ state: 'visible', timeout: 5000 })

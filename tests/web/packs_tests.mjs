@@ -186,8 +186,8 @@ test(
     assert.ok(await dropFile(page, 'dropped.txt', QUOKKA_PACK), 'dragover lets the drop happen');
     await page.locator('#ended').waitFor({ state: 'hidden' });
     await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
-    assert.ok(await page.locator('#end-game').isEnabled());
     assert.match(await firstQuestion(page), /QUOKKA/);
+    assert.ok(await page.locator('#end-game').isEnabled());
     // Help is offered once the answer is awaited.
     await page.waitForFunction(() => !document.getElementById('help').disabled, null, {
       timeout: 5000,

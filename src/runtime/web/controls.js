@@ -1,7 +1,9 @@
 // The page's buttons. Help, Sound and End game hand the game the keystrokes of its hot keys
 // (game_facts.js, without lock bits), since browsers and desktops take some of those keys before
-// the page sees them, and name those keys as their shortcuts (Full screen's too). Help is there only while the game offers it (while an answer is
-// awaited); Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
+// the page sees them, and name those keys as their shortcuts (Full screen's too). Help is there
+// only while the game offers it (while an answer is awaited); Sound and End game once the title
+// screen is over, since before that the game takes their keys as any other key and would only
+// go on. Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
 // the game's text field after a button is used; once the game has ended the page says the final
 // score line and focus moves to Play again.
 import {
@@ -29,6 +31,7 @@ export class Controls {
     this.endGame = document.getElementById('end-game');
     this.phase = PHASE.NONE;
     this.running = true;
+    this.pastTitle = false; // the first key wait, the title's, is over
     this.bind(this.help, () => game.press(...HELP_KEYSTROKE));
     this.bind(this.sound, () => game.press(...SOUND_KEYSTROKE));
     this.bind(this.endGame, () => game.press(...QUIT_KEYSTROKE));
@@ -58,11 +61,12 @@ export class Controls {
 
   enable() {
     this.help.disabled = !this.running || !HELP_PHASES.includes(this.phase);
-    this.sound.disabled = !this.running;
-    this.endGame.disabled = !this.running;
+    this.sound.disabled = !this.running || !this.pastTitle;
+    this.endGame.disabled = !this.running || !this.pastTitle;
   }
 
   setPhase(phase) {
+    if (this.phase === PHASE.ANY_KEY && phase !== PHASE.ANY_KEY) this.pastTitle = true;
     this.phase = phase;
     this.enable();
   }
@@ -86,6 +90,7 @@ export class Controls {
     this.ended.hidden = true;
     this.running = true;
     this.phase = PHASE.NONE;
+    this.pastTitle = false;
     this.showSound(false, false);
     this.enable();
   }
