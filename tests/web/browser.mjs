@@ -93,7 +93,7 @@ export async function launch(profile) {
   return chromium.launch({ executablePath, args, headless: true });
 }
 
-// Exits 77 (skipped) unless `dist` holds a built page and the test driver is installed. `load`
+// Skips (see skip) unless `dist` holds a built page and the test driver is installed. `load`
 // finds whatever else the test needs from the driver's packages; its result is returned.
 export async function skipUnlessReady(dist, load = () => undefined) {
   if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
