@@ -17,8 +17,8 @@ WEB_PACKAGES = emscripten nodejs chromium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 # The page played with a screen reader (tests/web/orca_tests.mjs): Orca reading Chromium on a
 # virtual display, with its own D-Bus session, accessibility bus, speech and window manager.
-SCREEN_READER_PACKAGES = orca speech-dispatcher dbus-x11 python3-pyatspi at-spi2-core xvfb \
-                         xdotool x11-utils openbox chromium
+SCREEN_READER_PACKAGES = orca speech-dispatcher dbus-x11 python3-pyatspi at-spi2-core libglib2.0-bin \
+                         procps xvfb xdotool x11-utils openbox chromium
 # The npm packages of tests/web/: the browser tests' driver, and ESLint and Prettier for the
 # page's scripts, the browser tests and the figures (every tracked .js and .mjs file).
 JS_BIN = tests/web/node_modules/.bin

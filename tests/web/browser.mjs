@@ -93,20 +93,29 @@ export async function launch(profile) {
   return chromium.launch({ executablePath, args, headless: true });
 }
 
-// Exits 77 (skipped) unless `dist` holds a built page and the test driver is installed. `load`
+// Skips (see skip) unless `dist` holds a built page and the test driver is installed. `load`
 // finds whatever else the test needs from the driver's packages; its result is returned.
 export async function skipUnlessReady(dist, load = () => undefined) {
   if (!dist || !existsSync(path.join(dist, 'quelb.wasm'))) {
-    console.log(`skipped: no built page in ${dist} (make web)`);
-    process.exit(77);
+    skip(`no built page in ${dist} (make web)`);
   }
   try {
     await import('playwright-core');
     return await load();
   } catch (error) {
-    console.log(`skipped: no test driver (cd tests/web && npm ci): ${error.message}`);
-    process.exit(77);
+    skip(`no test driver (cd tests/web && npm ci): ${error.message}`);
   }
+}
+
+// Exits 77 (skipped), saying why; under CI, where `make test` has installed and built everything
+// the browser tests need, a test that cannot run fails instead of passing unseen.
+export function skip(why) {
+  if (process.env.CI === 'true') {
+    console.log(`failed: under CI every browser test must run, but ${why}`);
+    process.exit(1);
+  }
+  console.log(`skipped: ${why}`);
+  process.exit(77);
 }
 
 // The page served and a browser started before a test file's tests, both stopped after them.

@@ -15,16 +15,13 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { serve, skipUnlessReady } from './browser.mjs';
+import { serve, skip, skipUnlessReady } from './browser.mjs';
 import { DesktopSession, missingTools, waitFor } from './desktop_session.mjs';
 
 const [dist, bankTool, ...options] = process.argv.slice(2);
 await skipUnlessReady(dist);
 const missing = missingTools();
-if (missing.length > 0) {
-  console.log(`skipped: the screen-reader desktop needs ${missing.join(', ')} (make test)`);
-  process.exit(77);
-}
+if (missing.length > 0) skip(`the screen-reader desktop needs ${missing.join(', ')} (make test)`);
 
 const PROMPT_WITHIN_S = 3;
 const VERDICT_WITHIN_S = 2;
