@@ -2,16 +2,12 @@
 // pack on the page's shelf (as Share makes it), the longest address Chromium keeps whole, and how
 // long a page opened on a link takes until the link's pack plays.
 // Usage: node bench/web_link_figures.mjs build-web/dist  (after `make web`)
-import { serve, launch, waitForText } from '../tests/web/browser.mjs';
+import { openTitle } from '../tests/web/browser.mjs';
 
 const dist = process.argv[2] || 'build-web/dist';
 const RUNS = 5;
 
-const server = await serve(dist);
-const browser = await launch();
-const page = await browser.newPage();
-await page.goto(server.url);
-await waitForText(page, 'Press a key to continue...', 20000);
+const { server, page, close } = await openTitle(dist);
 
 const links = await page.evaluate(async () => {
   const { linkFor } = await import('./pack_link.js');
@@ -66,5 +62,4 @@ for (const [what, url] of [
       `max ${Math.round(times.at(-1))} ms over ${RUNS} loads`,
   );
 }
-await browser.close();
-await server.close();
+await close();

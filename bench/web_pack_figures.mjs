@@ -3,16 +3,12 @@
 // page's main thread, so this is also how long the page stands still) and for the example pack.
 // Usage: node bench/web_pack_figures.mjs build-web/dist  (after `make web`)
 import { readFileSync } from 'node:fs';
-import { serve, launch, waitForText } from '../tests/web/browser.mjs';
+import { openTitle } from '../tests/web/browser.mjs';
 
 const dist = process.argv[2] || 'build-web/dist';
 const RUNS = 5;
 
-const server = await serve(dist);
-const browser = await launch();
-const page = await browser.newPage();
-await page.goto(server.url);
-await waitForText(page, 'Press a key to continue...', 20000);
+const { page, close } = await openTitle(dist);
 
 // In the page: drops a pack made by `make(limit)` RUNS times; the milliseconds from the drop to
 // the verdict (the line on the questions in use, or the problem list), and what it said.
@@ -76,5 +72,4 @@ for (const [name, source] of Object.entries(packs)) {
       `max ${max.toFixed(0)} ms over ${RUNS} drops; "${verdict}"`,
   );
 }
-await browser.close();
-await server.close();
+await close();

@@ -93,6 +93,21 @@ export async function launch(profile) {
   return chromium.launch({ executablePath, args, headless: true });
 }
 
+// For the figure scripts: `dist` served, a browser started and one page on the title screen.
+// Resolves to { server, browser, page, close }.
+export async function openTitle(dist) {
+  const server = await serve(dist);
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await waitForText(page, 'Press a key to continue...', 20000);
+  const close = async () => {
+    await browser.close();
+    await server.close();
+  };
+  return { server, browser, page, close };
+}
+
 // Skips (see skip) unless `dist` holds a built page and the test driver is installed. `load`
 // finds whatever else the test needs from the driver's packages; its result is returned.
 export async function skipUnlessReady(dist, load = () => undefined) {
