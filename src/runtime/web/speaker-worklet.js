@@ -1,6 +1,6 @@
 // The audio side of the speaker, in the audio rendering thread: plays the samples the game renders
 // on the page's thread and asks for more before they run out. Silence while none have come. The
-// chunks are large (85 ms at 48 kHz), so the page's thread is asked about 12 times a second; on
+// chunks are large (256 ms at 48 kHz), so the page's thread is asked about 4 times a second; on
 // 'drain' it asks for no more and says 'drained' once it has played all it holds. Should the samples
 // ever run out while it plays, it says 'underrun' (a gap in the sound).
 const CHUNK_FRAMES = 12288;
