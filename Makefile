@@ -75,7 +75,7 @@ web-deps: deps js-deps
 
 # The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
 web: web-deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
