@@ -386,7 +386,10 @@ test("at every size and zoom the whole screen and the place for the answer are i
     assert.deepEqual(await page.evaluate(clippedControls), [], `${name}: no text is cut off`);
 
     // A shelf pack shared: the message and its link stand in view wherever the controls all do,
-    // and nothing is cut off with the pack's name and the message shown.
+    // beside the screen they leave it as it was, and nothing is cut off with the pack's name and
+    // the message shown.
+    const before = await page.locator('#screen').boundingBox();
+    const beside = await page.locator('#stage.beside').count();
     await page.click('#shelf-play');
     await page.waitForFunction(
       () => document.getElementById('questions-in-use').textContent !== 'Questions: built-in',
@@ -397,6 +400,10 @@ test("at every size and zoom the whole screen and the place for the answer are i
     if (inside(await page.locator('#controls').boundingBox(), viewport)) {
       const message = await page.locator('#pack-message').boundingBox();
       assert.ok(inside(message, viewport), `${name}: Share's message ${JSON.stringify(message)}`);
+    }
+    if (beside) {
+      const after = await page.locator('#screen').boundingBox();
+      assert.deepEqual([after.width, after.height], [before.width, before.height], name);
     }
     assert.deepEqual(await page.evaluate(clippedControls), [], `${name}: no text is cut off`);
     assert.deepEqual(problems, [], name);
