@@ -8,7 +8,8 @@
 // below it; where the page's other parts (its controls, a pack's message, the editor) would leave
 // the screen less than 75 % of the height it has without them, they follow below the window's
 // edge, reached by scrolling. On a phone held sideways they stand in a column beside it, and so
-// they do in a wide window where the screen comes out larger or at a whole scale that way.
+// they do in a wide window where the screen comes out larger that way, or at a whole scale at
+// most 15 % smaller.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export const WHOLE_SCALE_SHARE = 0.85;
@@ -16,12 +17,15 @@ const KEEP_SHARE = 0.75;
 const PHONE_ON_ITS_SIDE = '(orientation: landscape) and (max-height: 500px) and (min-width: 600px)';
 const WIDE_WINDOW = '(min-aspect-ratio: 4/3) and (min-width: 1100px)';
 
-// Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one, then
-// the larger.
+// Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one it
+// leaves no more than 15 % of, else the larger (as within one layout, so that a window does not
+// show its screen at half the size it could for being whole).
 function better(a, b) {
   const aWhole = Number.isInteger(a);
   const bWhole = Number.isInteger(b);
-  return aWhole !== bWhole ? aWhole : a > b;
+  if (aWhole && !bWhole && a >= WHOLE_SCALE_SHARE * b) return true;
+  if (bWhole && !aWhole && b >= WHOLE_SCALE_SHARE * a) return false;
+  return a > b;
 }
 
 // Device pixels per game pixel, for a room of `width` x `height` CSS pixels at `ratio` device

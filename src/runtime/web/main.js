@@ -230,7 +230,7 @@ async function start() {
   new Editor(document, window, packs, links, say, () => fit.fit());
   document.getElementById('share').addEventListener('click', () => {
     if (packs.playing) {
-      links.share(packs.playing.name, packs.playing.bytes);
+      links.share(packs.playing.name, packs.playing.bytes, packs.playing.title);
     } else {
       const address = new URL(window.location.href);
       address.search = '';
