@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind appstream
-PACKAGE_PACKAGES = lintian
+PACKAGE_PACKAGES = lintian desktop-file-utils
 TIDY_PACKAGES = clang-tidy
 CLANG_PACKAGES = clang libclang-rt-14-dev
 
@@ -131,10 +131,12 @@ tsan: clang-deps
 package: build
 	cd $(BUILD) && rm -f quelb-trivia_*.deb && cpack
 
-# The .deb as Debian's lintian sees it: an error or a warning fails (its notes are only shown).
+# The .deb as Debian's lintian sees it: an error or a warning fails (its notes are only shown);
+# and its desktop entry as the desktops' own validator sees it, where any error fails.
 package-check: package
 	@tools/install-deps.sh $(PACKAGE_PACKAGES)
 	lintian --fail-on error,warning --display-info $(BUILD)/quelb-trivia_*.deb
+	desktop-file-validate data/quelb.desktop
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
