@@ -19,8 +19,9 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 # virtual display, with its own D-Bus session, accessibility bus, speech and window manager.
 SCREEN_READER_PACKAGES = orca speech-dispatcher dbus-x11 python3-pyatspi at-spi2-core libglib2.0-bin \
                          procps xvfb xdotool x11-utils openbox chromium
-# The npm packages of tests/web/: the browser tests' driver, and ESLint and Prettier for the
-# page's scripts, the browser tests and the figures (every tracked .js and .mjs file).
+# The npm packages of tests/web/: the browser tests' driver, esbuild, which bundles the page's
+# modules into its main.js, and ESLint and Prettier for the page's scripts, the browser tests and
+# the figures (every tracked .js and .mjs file).
 JS_BIN = tests/web/node_modules/.bin
 JS_FILES = git ls-files -z '*.js' '*.mjs'
 
@@ -75,7 +76,7 @@ web-deps: deps js-deps
 
 # The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
 web: web-deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -44,17 +44,28 @@ export class ScreenFit {
     this.area = area;
     this.answer = answer;
     window.addEventListener('resize', () => this.fit());
+    // An observer's first notice comes in the page's next rendering, before it paints: the
+    // screen is fitted there, once the page's start has set up its parts.
     const observer = new ResizeObserver(() => this.fit());
     for (const element of stage.children) if (element !== area) observer.observe(element);
-    this.fit();
   }
 
   fit() {
     let beside = window.matchMedia(PHONE_ON_ITS_SIDE).matches;
+    let scale;
     if (!beside && window.matchMedia(WIDE_WINDOW).matches) {
-      beside = better(this.scaleFor(true, PASSING), this.scaleFor(false, PASSING));
+      const besideScale = this.scaleFor(true, PASSING);
+      const belowScale = this.scaleFor(false, PASSING);
+      beside = better(besideScale, belowScale);
+      if (this.stage.querySelector(PASSING)?.checkVisibility()) {
+        scale = this.scaleFor(beside); // with the room the message takes
+      } else {
+        scale = beside ? besideScale : belowScale;
+        this.stage.classList.toggle('beside', beside);
+      }
+    } else {
+      scale = this.scaleFor(beside);
     }
-    const scale = this.scaleFor(beside);
     const ratio = window.devicePixelRatio || 1;
     this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;
     this.canvas.style.height = `${Math.floor(HEIGHT * scale) / ratio}px`;
