@@ -8,24 +8,23 @@
 // below it; where the page's other parts (its controls, a pack's message, the editor) would leave
 // the screen less than 75 % of the height it has without them, they follow below the window's
 // edge, reached by scrolling. On a phone held sideways they stand in a column beside it, and so
-// they do in a wide window where the screen comes out larger that way, or at a whole scale at
-// most 15 % smaller.
+// they do in a wide window where the screen comes out larger or at a whole scale that way; a
+// pack's message, which comes and goes, has no say in that choice, so the screen does not jump
+// from one layout to the other as it shows.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export const WHOLE_SCALE_SHARE = 0.85;
 const KEEP_SHARE = 0.75;
 const PHONE_ON_ITS_SIDE = '(orientation: landscape) and (max-height: 500px) and (min-width: 600px)';
 const WIDE_WINDOW = '(min-aspect-ratio: 4/3) and (min-width: 1100px)';
+const PASSING = '#pack-message';
 
-// Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one it
-// leaves no more than 15 % of, else the larger (as within one layout, so that a window does not
-// show its screen at half the size it could for being whole).
+// Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one, then
+// the larger.
 function better(a, b) {
   const aWhole = Number.isInteger(a);
   const bWhole = Number.isInteger(b);
-  if (aWhole && !bWhole && a >= WHOLE_SCALE_SHARE * b) return true;
-  if (bWhole && !aWhole && b >= WHOLE_SCALE_SHARE * a) return false;
-  return a > b;
+  return aWhole !== bWhole ? aWhole : a > b;
 }
 
 // Device pixels per game pixel, for a room of `width` x `height` CSS pixels at `ratio` device
@@ -55,11 +54,15 @@ export class ScreenFit {
     let beside = window.matchMedia(PHONE_ON_ITS_SIDE).matches;
     let scale;
     if (!beside && window.matchMedia(WIDE_WINDOW).matches) {
-      const besideScale = this.scaleFor(true);
-      const belowScale = this.scaleFor(false);
+      const besideScale = this.scaleFor(true, PASSING);
+      const belowScale = this.scaleFor(false, PASSING);
       beside = better(besideScale, belowScale);
-      scale = beside ? besideScale : belowScale;
-      this.stage.classList.toggle('beside', beside);
+      if (this.stage.querySelector(PASSING)?.checkVisibility()) {
+        scale = this.scaleFor(beside); // with the room the message takes
+      } else {
+        scale = beside ? besideScale : belowScale;
+        this.stage.classList.toggle('beside', beside);
+      }
     } else {
       scale = this.scaleFor(beside);
     }
@@ -70,8 +73,9 @@ export class ScreenFit {
   }
 
   // Lays the page's other parts out above and below the screen, or in a column `beside` it
-  // (style.css), and returns the screen's scale in the room they leave.
-  scaleFor(beside) {
+  // (style.css), and returns the screen's scale in the room they leave, those matching
+  // `leftOut` (a selector) aside.
+  scaleFor(beside, leftOut = null) {
     this.stage.classList.toggle('beside', beside);
     const style = getComputedStyle(this.stage);
     const gap = parseFloat(style.rowGap) || 0;
@@ -87,6 +91,7 @@ export class ScreenFit {
     let answer = 0;
     for (const element of this.stage.children) {
       if (element === this.area || element.offsetParent === null) continue;
+      if (leftOut && element.matches(leftOut)) continue;
       const { position, gridColumnStart } = getComputedStyle(element);
       if (position === 'absolute' || position === 'fixed') continue;
       if (beside) {
