@@ -79,7 +79,11 @@ inline double SquareIntegral(double phase) {
   return phase < 0.5 ? phase : 1.0 - phase;
 }
 
-constexpr double kAmplitude = 8192;           // a quarter of full scale
+constexpr double kAmplitude = 8192;   // a quarter of full scale
+constexpr int16_t kHighLevel = 8192;  // the same, as the samples of a whole half cycle
+// Below this phase step (a pitch under 0.00005 Hz at 48 kHz) the rounding of the phase's additions
+// could show in a sample, so every sample is worked out from the integral.
+constexpr double kSmallestRunStep = 0x1p-30;
 constexpr double kHighestAudibleHz = 20'000;  // notes above this (or above Nyquist) are silence
 
 // Music units in a run after which the frame count is exact again: 596591 units are 1024 seconds.
@@ -281,13 +285,35 @@ void MusicPlayer::Synthesise(std::span<int16_t> out) {
   const double step = phase_step_;
   const double scale = kAmplitude / step;
   double phase = phase_;
-  double integral = SquareIntegral(phase);
-  for (int16_t& sample : out) {
+  int16_t* sample = out.data();
+  int16_t* const end = sample + out.size();
+  // The average over a span that crosses an edge, as the difference of the integral at its ends.
+  const auto across = [&] {
+    const double before = SquareIntegral(phase);
     phase += step;
     if (phase >= 1.0) phase -= 1.0;
-    const double next = SquareIntegral(phase);
-    sample = static_cast<int16_t>(std::lround((next - integral) * scale));
-    integral = next;
+    *sample++ = static_cast<int16_t>(std::lround((SquareIntegral(phase) - before) * scale));
+  };
+  if (step < kSmallestRunStep) {
+    while (sample != end) across();
+  }
+  // A span wholly within one half cycle averages to that half's level: the integral's ends differ
+  // by the step give or take the phase's rounding (2^-54), so the formula lands within 2^-41 / step
+  // of the level and rounds to it exactly. Such spans are a run of one level; the phase still moves
+  // by the same additions, so the samples across edges come out as the formula gives them.
+  while (sample != end) {
+    if (phase < 0.5) {
+      while (sample != end && phase + step <= 0.5) {
+        phase += step;
+        *sample++ = kHighLevel;
+      }
+    } else {
+      while (sample != end && phase + step < 1.0) {
+        phase += step;
+        *sample++ = -kHighLevel;
+      }
+    }
+    if (sample != end) across();
   }
   phase_ = phase;
 }
