@@ -600,6 +600,34 @@ TEST(MusicRender, TheRuntimeLoopsTheTuneWithoutAGap) {
   EXPECT_EQ(MeasureRuns(platform.Audio()).size(), 3 * ExpectedRuns(pass, kRate).size());
 }
 
+TEST(MusicRender, RenderingUntilDryLeavesTheGameItsChanceToQueueTheNextPass) {
+  // An output that renders a second ahead, longer than the tune's last note: the call that tells
+  // the game the queue runs low stops where the pass ends, the pass queued in answer follows
+  // without a gap, and once no more comes the calls go on into silence.
+  const std::vector<MusicEntry> pass = ParseFresh(game::kTuneScript);
+  MusicPlayer player(kRate);
+  player.SetTrapEnabled(true);  // threshold 1: marked as the last entry begins
+  player.TryEnqueueMany(pass);
+  const int64_t frames = 3 * MusicUnitsToSamples(TotalUnits(pass), kRate);
+  std::vector<int16_t> heard;
+  std::vector<int16_t> buffer(48000);
+  std::vector<int64_t> short_ends;  // where a call rendered less than asked
+  int passes = 1;
+  while (static_cast<int64_t>(heard.size()) < frames) {
+    ASSERT_LT(heard.size() + short_ends.size(), 100u * buffer.size());
+    const size_t n = player.RenderUntilDry(buffer);
+    heard.insert(heard.end(), buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(n));
+    if (n < buffer.size()) short_ends.push_back(static_cast<int64_t>(heard.size()));
+    if (player.TakeMusicLowEvent() && passes++ < 2) player.TryEnqueueMany(pass);
+  }
+  EXPECT_EQ(short_ends, (std::vector<int64_t>{MusicUnitsToSamples(TotalUnits(pass), kRate),
+                                              MusicUnitsToSamples(2 * TotalUnits(pass), kRate)}));
+  MusicPlayer reference(kRate);
+  reference.TryEnqueueMany(pass);
+  reference.TryEnqueueMany(pass);
+  EXPECT_TRUE(heard == RenderAll(reference, static_cast<int64_t>(heard.size())));
+}
+
 TEST(MusicRender, AnOutputThatComesAndGoesLeavesTheTuneOnTime) {
   // No output at first (a device not yet allowed), then one that pulls, then none (lost), then one
   // again: the player keeps to the clock (within a frame for each change of hands), and what was

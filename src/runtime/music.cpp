@@ -222,11 +222,15 @@ void MusicPlayer::SetWakeCallback(std::function<void()> wake) {
 }
 
 void MusicPlayer::Render(std::span<int16_t> out) {
-  Advance(out, static_cast<int64_t>(out.size()));
+  Advance(out, static_cast<int64_t>(out.size()), false);
+}
+
+size_t MusicPlayer::RenderUntilDry(std::span<int16_t> out) {
+  return static_cast<size_t>(Advance(out, static_cast<int64_t>(out.size()), true));
 }
 
 void MusicPlayer::Skip(int64_t frames) {
-  Advance({}, std::max<int64_t>(frames, 0));
+  Advance({}, std::max<int64_t>(frames, 0), false);
 }
 
 int64_t MusicPlayer::FramesPlayed() const {
@@ -323,22 +327,32 @@ void MusicPlayer::AdvancePhase(int64_t frames) {
   phase_ -= std::floor(phase_);
 }
 
-void MusicPlayer::Advance(std::span<int16_t> out, int64_t frames) {
+int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_dry_after_mark) {
   bool marked = false;
   std::function<void()> wake;
+  int64_t done = 0;
   {
     std::lock_guard lock(mutex_);
-    int64_t done = 0;
     while (done < frames) {
       if (!playing_) {
         if (queue_.empty()) {  // dry: silence until something is queued
+          if (marked && stop_dry_after_mark) {
+            held_at_dry_ = true;
+            break;
+          }
+          held_at_dry_ = false;
           if (!out.empty()) std::fill(out.begin() + done, out.end(), int16_t{0});
           frames_played_ += frames - done;
+          done = frames;
           break;
         }
-        // After a dry spell the next entry starts at once, a new run counted from here.
-        run_origin_frame_ = frames_played_;
-        entry_start_units_ = 0;
+        // After a dry spell the next entry starts at once, a new run counted from here. Held where
+        // the queue ran dry, with no frame since, the entry simply follows: the run goes on.
+        if (!held_at_dry_) {
+          run_origin_frame_ = frames_played_;
+          entry_start_units_ = 0;
+        }
+        held_at_dry_ = false;
         marked |= TakeNextLocked();
         marked |= FinishEndedLocked();  // entries of no length
         continue;
@@ -360,6 +374,7 @@ void MusicPlayer::Advance(std::span<int16_t> out, int64_t frames) {
     if (marked) wake = wake_;
   }
   if (wake) wake();
+  return done;
 }
 
 int64_t FrameClock::FrameAt(Micros time) const {
