@@ -5,7 +5,9 @@
 // the tune begins at once. A request is the buffer to fill: the chunks go back and forth, and
 // neither side makes a new one while the tune plays. On 'drain' it asks for no more and says
 // 'drained' once it has played all it holds. Should the samples ever run out while it plays, it
-// says 'underrun' (a gap in the sound).
+// says 'underrun' (a gap in the sound). The game drains it only once it has nothing left to play,
+// so the silence at the end of what it holds then is padding: it is dropped on 'drain' and on
+// 'play', so a sound that follows is heard at once, not a second of silence later.
 const START_FRAMES = 12288; // 256 ms at 48 kHz
 const CHUNK_FRAMES = 48000;
 // What it holds or has asked for, at most: a request goes out while a start chunk's worth is
@@ -27,6 +29,7 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     this.sounding = false; // has played samples since the last 'play'
     this.port.onmessage = (event) => {
       if (event.data === 'drain' || event.data === 'play') {
+        this.dropTrailingSilence();
         this.draining = event.data === 'drain';
         this.drained = false;
         this.sounding = false;
@@ -43,6 +46,21 @@ class SpeakerProcessor extends AudioWorkletProcessor {
       this.chunks.push(chunk);
       this.queued += chunk.length;
     };
+  }
+
+  // Drops the chunks at the end of the queue that hold only silence from where they are to be
+  // played on.
+  dropTrailingSilence() {
+    while (this.chunks.length > 0) {
+      const last = this.chunks.length - 1;
+      const from = last === 0 ? this.offset : 0;
+      const chunk = this.chunks[last];
+      if (!chunk.subarray(from).every((sample) => sample === 0)) return;
+      this.chunks.pop();
+      this.queued -= chunk.length - from;
+      if (last === 0) this.offset = 0;
+      this.spare.push(new Int16Array(chunk.buffer));
+    }
   }
 
   // A buffer of `frames` samples for the page's thread to fill: a played one, or a new one.
