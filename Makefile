@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
                  libbenchmark-dev unifont
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind appstream
-PACKAGE_PACKAGES = lintian
+PACKAGE_PACKAGES = lintian desktop-file-utils
 TIDY_PACKAGES = clang-tidy
 CLANG_PACKAGES = clang libclang-rt-14-dev
 
@@ -19,8 +19,9 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 # virtual display, with its own D-Bus session, accessibility bus, speech and window manager.
 SCREEN_READER_PACKAGES = orca speech-dispatcher dbus-x11 python3-pyatspi at-spi2-core libglib2.0-bin \
                          procps xvfb xdotool x11-utils openbox chromium
-# The npm packages of tests/web/: the browser tests' driver, and ESLint and Prettier for the
-# page's scripts, the browser tests and the figures (every tracked .js and .mjs file).
+# The npm packages of tests/web/: the browser tests' driver, esbuild, which bundles the page's
+# modules into its main.js, and ESLint and Prettier for the page's scripts, the browser tests and
+# the figures (every tracked .js and .mjs file).
 JS_BIN = tests/web/node_modules/.bin
 JS_FILES = git ls-files -z '*.js' '*.mjs'
 
@@ -75,7 +76,7 @@ web-deps: deps js-deps
 
 # The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
 web: web-deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
@@ -130,10 +131,12 @@ tsan: clang-deps
 package: build
 	cd $(BUILD) && rm -f quelb-trivia_*.deb && cpack
 
-# The .deb as Debian's lintian sees it: an error or a warning fails (its notes are only shown).
+# The .deb as Debian's lintian sees it: an error or a warning fails (its notes are only shown);
+# and its desktop entry as the desktops' own validator sees it, where any error fails.
 package-check: package
 	@tools/install-deps.sh $(PACKAGE_PACKAGES)
 	lintian --fail-on error,warning --display-info $(BUILD)/quelb-trivia_*.deb
+	desktop-file-validate data/quelb.desktop
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

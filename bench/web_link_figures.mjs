@@ -52,7 +52,7 @@ for (const [what, url] of [
     await page.goto('about:blank');
     await page.goto(url);
     await page.waitForFunction(() =>
-      document.getElementById('questions-in-use').textContent.startsWith('Questions: chess'),
+      document.getElementById('questions-in-use').textContent.startsWith('Questions: Chess'),
     );
     times.push(await page.evaluate(() => performance.now()));
   }

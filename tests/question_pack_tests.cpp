@@ -126,6 +126,21 @@ TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecordsAndChecks) {
 // "+ " says the game must accept a text, "! " that it must refuse one; the game's judge decides,
 // with the text typed as a player types it (articles stripped, upper case, against every accepted
 // answer of the question).
+// The first comment names the pack; the exported bank is titled as it says.
+TEST(QuestionPack, TheTitleIsTheFirstCommentUpToAColon) {
+  const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+      {"# World geography: a pack of questions.\n# More: here\n\nQ?\n= A\n", "World geography"},
+      {"\xEF\xBB\xBF\r\n  \n#   Chess  \r\nQ?\n= A\n", "Chess"},
+      {"#Sport", "Sport"},
+      {"Q?\n= A\n\n# Late: a comment under a question\n", ""},
+      {"#: nothing before the colon\n", ""},
+      {"#\n# Second comment\n", ""},
+      {"", ""},
+  };
+  for (const auto& [bytes, title] : cases) EXPECT_EQ(PackTitle(bytes), title) << bytes;
+  EXPECT_EQ(PackTitle(ExportPack(BuiltInRecords())), "Questions for THE QUELB TRIVIA");
+}
+
 TEST(QuestionPack, MustAcceptAndMustRefuseLinesAreJudgedByTheGame) {
   const PackResult good = ReadPack(
       "How many squares has a chessboard?\n= 64\n= SIXTY-FOUR\n+ sixty four\n+ the 64\n"

@@ -2,7 +2,7 @@
 // (a broken one stops the build with its problems) and writes shelf.json, a file, title and number
 // of questions for each, and the page with the same list as the options of its shelf, so that the
 // page never changes its controls after it has loaded (a screen reader would take that for news).
-// The title is the pack's first comment line, up to a colon if it has one.
+// The title is the pack's own (PackTitle), or its file's name without ".txt".
 // Usage: pack_shelf OUTPUT.json PAGE.html OUTPUT.html PACK...
 #include <cstdio>
 #include <filesystem>
@@ -81,31 +81,6 @@ bool ReplaceMarker(std::string& page, std::string_view marker, std::string_view 
   return true;
 }
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-// The first comment line's text up to a colon; `fallback` when the pack opens with no comment.
-std::string TitleOf(std::string_view bytes, const std::string& fallback) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    const std::string_view line = bytes.substr(0, end);
-    const std::string text = Trimmed(line);
-    if (!text.empty()) {
-      if (text[0] != '#') break;  // the first question: no comment above it
-      const std::string title = Trimmed(std::string_view(text).substr(1, text.find(':') - 1));
-      return title.empty() ? fallback : title;
-    }
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return fallback;
-}
-
 }  // namespace
 
 constexpr int kFirstPack = 4;
@@ -138,7 +113,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string name = path.filename().string();
-    const std::string title = TitleOf(bytes, path.stem().string());
+    const std::string own = quelb::questions::PackTitle(bytes);
+    const std::string title = own.empty() ? path.stem().string() : own;
     const size_t count = pack.records.size();
     json += std::string(i > kFirstPack ? "," : "") + "\n  {\"file\": " + JsonString(name) +
             ", \"title\": " + JsonString(title) + ", \"questions\": " + std::to_string(count) + "}";

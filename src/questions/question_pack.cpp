@@ -736,10 +736,30 @@ std::string FormatNotes(const PackResult& result, std::string_view packName) {
   return out;
 }
 
+std::string PackTitle(std::string_view bytes) {
+  const auto trimmed = [](std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  };
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const std::string_view line = trimmed(bytes.substr(0, end));
+    if (!line.empty()) {
+      if (line[0] != '#') return "";  // the first question: no comment above it
+      return std::string(trimmed(line.substr(1, line.find(':') - 1)));
+    }
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return "";
+}
+
 std::string ExportPack(std::span<const QuestionRecord> records,
                        std::span<const RecordAnswerChecks> checks) {
   std::string out =
-      "# Questions for THE QUELB TRIVIA. Blank lines separate the questions; lines starting\n"
+      "# Questions for THE QUELB TRIVIA: blank lines separate the questions; lines starting\n"
       "# with \"#\" are comments. A question is its text, then either one to three accepted\n"
       "# answers, each on a line starting \"= \", or three options, the right one starting \"* \"\n"
       "# and the others \"- \". Under the accepted answers, a line \"+ TEXT\" is a text the game\n"

@@ -54,6 +54,11 @@ PackResult ReadPack(std::string_view bytes, PackNotes notes = PackNotes::kFind);
 // The records followed by the sentinel: a bank the game can play.
 std::vector<QuestionRecord> BankOfPack(std::vector<QuestionRecord> records);
 
+// The pack's own title: its first comment line (before any question), up to a colon if it has
+// one, without the spaces around it ("# World geography: a pack of…" is "World geography"). Empty
+// when the pack opens with a question or the comment says nothing before its colon.
+std::string PackTitle(std::string_view bytes);
+
 // Every problem on a line of its own, "PACK:LINE:COLUMN: message", `packName` as the user gave it
 // but escaped (EscapeUnprintable).
 std::string FormatProblems(const PackResult& result, std::string_view packName);

@@ -119,7 +119,7 @@ test(
     await waitForText(page, /out of\s*1\b/);
 
     await openFile(page, 'quokka.txt', QUOKKA_PACK);
-    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.ok(await page.locator('#built-in-questions').isVisible());
     assert.equal(await focusedId(page), 'answer');
     assert.match(await firstQuestion(page), /QUOKKA/);
@@ -185,7 +185,7 @@ test(
 
     assert.ok(await dropFile(page, 'dropped.txt', QUOKKA_PACK), 'dragover lets the drop happen');
     await page.locator('#ended').waitFor({ state: 'hidden' });
-    await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.match(await firstQuestion(page), /QUOKKA/);
     assert.ok(await page.locator('#end-game').isEnabled());
     // Help is offered once the answer is awaited.
@@ -220,7 +220,7 @@ test(
     assert.deepEqual(await page.locator('#pack-problems-list li').allTextContents(), [
       'big.txt:1:1: the file holds more than 4194304 bytes (4 MiB), the most a ' + 'pack may hold',
     ]);
-    await assertQuestionsInUse(page, 'Questions: dropped.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.deepEqual(problems, []);
     await context.close();
   },
@@ -268,7 +268,7 @@ test(
     'or missing one says so, loads nothing, and the built-in game goes on',
   async () => {
     const { context, page, problems } = await openLink(packLink('quokka.txt', QUOKKA_PACK));
-    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.match(await firstQuestion(page), /QUOKKA/);
     await answerQuokka(page);
     await waitForText(page, /Number correct:\s*1\s*out of\s*1/);
@@ -281,7 +281,7 @@ test(
     const chess = shelf.find((entry) => entry.file === 'chess.txt');
     for (const named of ['chess', 'packs/chess.txt', `${session.server.url}packs/chess.txt`]) {
       await page.goto(`${session.server.url}?pack=${encodeURIComponent(named)}`);
-      await assertQuestionsInUse(page, `Questions: chess.txt (${chess.questions})`);
+      await assertQuestionsInUse(page, `Questions: ${chess.title} (${chess.questions})`);
     }
 
     const whole = packLink('quokka.txt', QUOKKA_PACK);
@@ -320,7 +320,7 @@ test(
     await page.evaluate((hash) => {
       window.location.hash = hash;
     }, new URL(whole).hash);
-    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.match(await firstQuestion(page), /QUOKKA/);
     assert.deepEqual(
       problems.filter((line) => !/404/.test(line)),
@@ -338,16 +338,17 @@ test(
       prepare: (context) => context.grantPermissions(['clipboard-read', 'clipboard-write']),
     });
     await openFile(page, 'quokka.txt', QUOKKA_PACK);
-    await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     await page.click('#share');
     await page.locator('#share-link').waitFor({ state: 'visible' });
-    assert.match(await messageText(page), /copied/);
+    // The pack is called as the page calls it where it says which questions play.
+    assert.match(await messageText(page), /^A link to “The quokka” is copied/);
     const link = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(await page.locator('#share-link').inputValue(), link);
     assert.ok(link.startsWith(`${session.server.url}#`) && link.length < 8192, link);
 
     const fresh = await openLink(link);
-    await assertQuestionsInUse(fresh.page, 'Questions: quokka.txt (2)');
+    await assertQuestionsInUse(fresh.page, 'Questions: The quokka (2)');
     assert.match(await firstQuestion(fresh.page), /QUOKKA/);
     await answerQuokka(fresh.page);
     await waitForText(fresh.page, /Number correct:\s*1\s*out of\s*1/);
@@ -363,7 +364,7 @@ test(
         `Which is ${Array.from({ length: 30 }, letter).join('')}?\n= ${Array.from({ length: 20 }, letter).join('')}\n`,
     ).join('\n');
     await openFile(page, 'big.txt', big);
-    await assertQuestionsInUse(page, 'Questions: big.txt (400)');
+    await assertQuestionsInUse(page, 'Questions: big (400)');
     await page.click('#share');
     await page.waitForFunction(() =>
       /too large/.test(document.getElementById('pack-message-text').textContent),
@@ -393,7 +394,7 @@ test('the shelf lists the shipped packs with their titles and counts, and plays 
   await page.selectOption('#shelf', 'chess.txt');
   await page.click('#shelf-play');
   const chess = shelf.find((entry) => entry.file === 'chess.txt');
-  await assertQuestionsInUse(page, `Questions: chess.txt (${chess.questions})`);
+  await assertQuestionsInUse(page, `Questions: Chess (${chess.questions})`);
   const packText = await (await fetch(`${session.server.url}packs/chess.txt`)).text();
   const question = await firstQuestion(page);
   const firstWords = question
@@ -449,7 +450,7 @@ test(
       document.getElementById('editor-status').textContent.startsWith('No problems: 2 questions'),
     );
     await page.click('#editor-play');
-    await assertQuestionsInUse(page, 'Questions: your questions (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.equal(await focusedId(page), 'answer');
     assert.match(await firstQuestion(page), /QUOKKA/);
 
@@ -489,7 +490,7 @@ test(
         new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }),
       );
     }, QUOKKA_PACK);
-    await assertQuestionsInUse(page, 'Questions: first.txt (2)');
+    await assertQuestionsInUse(page, 'Questions: The quokka (2)');
     assert.match(
       await messageText(page),
       /3 files were dropped; only the first, “first\.txt”, was opened/,
@@ -583,7 +584,7 @@ test('a pack opened while the game is still loading plays as soon as it has load
   await openFile(page, 'quokka.txt', QUOKKA_PACK);
   assert.equal(await textOf(page, '#questions-in-use'), 'Questions: built-in');
   release();
-  await assertQuestionsInUse(page, 'Questions: quokka.txt (2)');
+  await assertQuestionsInUse(page, 'Questions: The quokka (2)');
   assert.match(await firstQuestion(page), /QUOKKA/);
   assert.deepEqual(problems, []);
   await context.close();

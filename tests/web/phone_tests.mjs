@@ -266,12 +266,41 @@ const SIZES = [
   ['a phone, 390x844', PHONE],
   ['a phone on its side, 844x390', { ...PHONE, viewport: { width: 844, height: 390 } }],
   ['a laptop, 1280x800', { viewport: { width: 1280, height: 800 } }],
+  ['a laptop, 1366x768', { viewport: { width: 1366, height: 768 } }],
+  ['a small desktop, 1024x768', { viewport: { width: 1024, height: 768 } }],
   ['a desktop, 1920x1080', { viewport: { width: 1920, height: 1080 } }],
   ['a large desktop, 2000x1600', { viewport: { width: 2000, height: 1600 } }],
   // Zoom divides the window's CSS pixels and multiplies the device pixels per CSS pixel.
   ['1280x1024 at 200 %', { viewport: { width: 640, height: 512 }, deviceScaleFactor: 2 }],
   ['1280x1024 at 400 %', { viewport: { width: 320, height: 256 }, deviceScaleFactor: 4 }],
 ];
+
+// The page's controls and messages whose text is cut off where it stands: wider than its box
+// (scrollWidth past clientWidth), or for a list, an entry wider than the list as it is drawn.
+// The link's field is left out: a long link scrolls in it by design.
+function clippedControls() {
+  const clipped = [];
+  const selector = '#controls *, #pack-message *, #choices button';
+  for (const element of document.querySelectorAll(selector)) {
+    if (!element.checkVisibility() || element.clientWidth <= 1 || element.id === 'share-link') {
+      continue;
+    }
+    let needed = element.scrollWidth;
+    if (element.tagName === 'SELECT') {
+      // As wide as its widest entry: a copy of it on its own, free of the room its place gives.
+      const copy = element.cloneNode(true);
+      copy.style.cssText =
+        'position: absolute; visibility: hidden; width: max-content; max-width: none';
+      element.after(copy);
+      needed = copy.clientWidth;
+      copy.remove();
+    }
+    if (needed > element.clientWidth) {
+      clipped.push(`${element.id || element.tagName}: ${needed} > ${element.clientWidth}`);
+    }
+  }
+  return clipped;
+}
 
 // An IME on the desktop page: its keydowns (key "Unidentified", code 229, or while composing) are
 // left to the composition, whose text reaches the entry line once; a real key beside it is a key.
@@ -313,7 +342,7 @@ test('an IME on the desktop: its keydowns type nothing twice, its composition ty
   await context.close();
 });
 
-test('at every size and zoom the whole screen and the place for the answer are in view, every button is in reach, whole scales are crisp', async () => {
+test("at every size and zoom the whole screen and the place for the answer are in view, every button is in reach, no control's text is cut off, whole scales are crisp", async () => {
   let wholeScales = 0;
   for (const [name, device] of SIZES) {
     const { context, page, problems } = await openPage(session, { device });
@@ -354,6 +383,29 @@ test('at every size and zoom the whole screen and the place for the answer are i
       .boundingBox();
     assert.ok(inside(answer, viewport), `${name}: the place for the answer is in view`);
     assert.ok(inside(await page.locator('#screen').boundingBox(), viewport), name);
+    assert.deepEqual(await page.evaluate(clippedControls), [], `${name}: no text is cut off`);
+
+    // A shelf pack shared: the message and its link stand in view wherever the controls all do,
+    // beside the screen they leave it as it was, and nothing is cut off with the pack's name and
+    // the message shown.
+    const before = await page.locator('#screen').boundingBox();
+    const beside = await page.locator('#stage.beside').count();
+    await page.click('#shelf-play');
+    await page.waitForFunction(
+      () => document.getElementById('questions-in-use').textContent !== 'Questions: built-in',
+    );
+    await page.click('#share');
+    await page.locator('#share-link-row').waitFor({ state: 'visible' });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    if (inside(await page.locator('#controls').boundingBox(), viewport)) {
+      const message = await page.locator('#pack-message').boundingBox();
+      assert.ok(inside(message, viewport), `${name}: Share's message ${JSON.stringify(message)}`);
+    }
+    if (beside) {
+      const after = await page.locator('#screen').boundingBox();
+      assert.deepEqual([after.width, after.height], [before.width, before.height], name);
+    }
+    assert.deepEqual(await page.evaluate(clippedControls), [], `${name}: no text is cut off`);
     assert.deepEqual(problems, [], name);
     await context.close();
   }

@@ -23,6 +23,7 @@ TEST(QuestionPacks, AGoodPackPlaysFromTheNextGameWhileTheRunningGameKeepsItsBank
 
   ASSERT_TRUE(packs.Open("two.txt", kTwoQuestions));
   EXPECT_EQ(packs.QuestionCount(), 2u);
+  EXPECT_EQ(packs.Title(), "");
   const std::span<const questions::QuestionRecord> second = packs.BankForNewGame();
   ASSERT_EQ(second.size(), 3u);
   EXPECT_EQ(questions::BankProblem(second), "");
@@ -47,6 +48,12 @@ TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {
   EXPECT_THAT(packs.Problems(), HasSubstr("broken.txt:4:1: "));
   EXPECT_EQ(packs.QuestionCount(), 2u);
   EXPECT_EQ(packs.BankForNewGame()[0].questionText, "How many squares has a chessboard?");
+
+  // A good pack's title, escaped for the page, stays while a broken one is refused.
+  ASSERT_TRUE(packs.Open("good.txt", "# Good \u202Epacks: two\n" + std::string(kTwoQuestions)));
+  EXPECT_EQ(packs.Title(), "Good \\u202Epacks");
+  EXPECT_FALSE(packs.Open("broken.txt", "# Broken\n" + broken));
+  EXPECT_EQ(packs.Title(), "Good \\u202Epacks");
 
   // An oversized file is refused by the reader's own message; the next good pack clears the list.
   EXPECT_FALSE(packs.Open("big.txt", std::string(questions::kPackMaxBytes + 1, '#')));

@@ -47,18 +47,20 @@ int Delivered(std::ostream& out, std::ostream& err) {
   return kOutputFailedStatus;
 }
 
-// Both "--option VALUE" and "--option=VALUE".
+// Both "--option VALUE" and "--option=VALUE"; in "--option -- VALUE" the "--" ends the options
+// (`optionsEnded`) and VALUE is taken as it stands, even where it starts with "-".
 bool TakeValue(std::span<const std::string_view> arguments, size_t& i, std::string_view option,
-               std::string& value, std::string& error) {
+               std::string& value, bool& optionsEnded, std::string& error) {
   const std::string_view argument = arguments[i];
   if (argument.size() > option.size() && argument.starts_with(option) &&
       argument[option.size()] == '=') {
     value = argument.substr(option.size() + 1);
-  } else if (i + 1 < arguments.size()) {
-    value = arguments[++i];
   } else {
-    error = "option " + std::string(option) + " needs a pack file";
-    return false;
+    if (i + 1 < arguments.size() && arguments[i + 1] == "--") {
+      optionsEnded = true;
+      ++i;
+    }
+    if (i + 1 < arguments.size()) value = arguments[++i];
   }
   if (value.empty()) {
     error = "option " + std::string(option) + " needs a pack file";
@@ -105,10 +107,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       continue;
     } else if (IsOption(argument, "--questions")) {
       command = Command::kPlayPack;
-      if (!TakeValue(arguments, i, "--questions", line.packPath, line.error)) break;
+      if (!TakeValue(arguments, i, "--questions", line.packPath, optionsEnded, line.error)) {
+        break;
+      }
     } else if (IsOption(argument, "--check")) {
       command = Command::kCheckPack;
-      if (!TakeValue(arguments, i, "--check", line.packPath, line.error)) break;
+      if (!TakeValue(arguments, i, "--check", line.packPath, optionsEnded, line.error)) break;
     } else if (argument == "--export-questions") {
       command = Command::kExportQuestions;
     } else if (argument == "--help" || argument == "-h") {

@@ -12,6 +12,7 @@ bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   Report(name, pack);
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
+  title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
   return true;
 }
 

@@ -45,6 +45,9 @@ class QuestionPacks {
   size_t ProblemCount() const { return problem_count_; }
   // The last pack's notes (where a typed answer is very easy to pass), a line each.
   const std::string& Notes() const { return notes_; }
+  // The own title (questions::PackTitle) of the last pack opened, escaped for a line of the page
+  // (EscapeUnprintable); empty when it has none.
+  const std::string& Title() const { return title_; }
 
  private:
   using Records = std::vector<questions::QuestionRecord>;
@@ -54,6 +57,7 @@ class QuestionPacks {
   std::string problems_;
   size_t problem_count_ = 0;
   std::string notes_;
+  std::string title_;
   size_t checked_questions_ = 0;
 };
 

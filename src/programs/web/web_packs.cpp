@@ -134,6 +134,11 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_pack_notes() {
   return failure.empty() ? PageQuestions().Notes().c_str() : none.c_str();
 }
 
+// The own title of the pack last opened, escaped; empty when it has none.
+EMSCRIPTEN_KEEPALIVE const char* quelb_pack_title() {
+  return PageQuestions().Title().c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int quelb_pack_problem_count() {
   using quelb::programs::web::failure;
   return failure.empty() ? static_cast<int>(PageQuestions().ProblemCount()) : 1;

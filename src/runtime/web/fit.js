@@ -8,13 +8,16 @@
 // below it; where the page's other parts (its controls, a pack's message, the editor) would leave
 // the screen less than 75 % of the height it has without them, they follow below the window's
 // edge, reached by scrolling. On a phone held sideways they stand in a column beside it, and so
-// they do in a wide window where the screen comes out larger or at a whole scale that way.
+// they do in a wide window where the screen comes out larger or at a whole scale that way; a
+// pack's message, which comes and goes, has no say in that choice, so the screen does not jump
+// from one layout to the other as it shows.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export const WHOLE_SCALE_SHARE = 0.85;
 const KEEP_SHARE = 0.75;
 const PHONE_ON_ITS_SIDE = '(orientation: landscape) and (max-height: 500px) and (min-width: 600px)';
 const WIDE_WINDOW = '(min-aspect-ratio: 4/3) and (min-width: 1100px)';
+const PASSING = '#pack-message';
 
 // Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one, then
 // the larger.
@@ -41,17 +44,28 @@ export class ScreenFit {
     this.area = area;
     this.answer = answer;
     window.addEventListener('resize', () => this.fit());
+    // An observer's first notice comes in the page's next rendering, before it paints: the
+    // screen is fitted there, once the page's start has set up its parts.
     const observer = new ResizeObserver(() => this.fit());
     for (const element of stage.children) if (element !== area) observer.observe(element);
-    this.fit();
   }
 
   fit() {
     let beside = window.matchMedia(PHONE_ON_ITS_SIDE).matches;
+    let scale;
     if (!beside && window.matchMedia(WIDE_WINDOW).matches) {
-      beside = better(this.scaleFor(true), this.scaleFor(false));
+      const besideScale = this.scaleFor(true, PASSING);
+      const belowScale = this.scaleFor(false, PASSING);
+      beside = better(besideScale, belowScale);
+      if (this.stage.querySelector(PASSING)?.checkVisibility()) {
+        scale = this.scaleFor(beside); // with the room the message takes
+      } else {
+        scale = beside ? besideScale : belowScale;
+        this.stage.classList.toggle('beside', beside);
+      }
+    } else {
+      scale = this.scaleFor(beside);
     }
-    const scale = this.scaleFor(beside);
     const ratio = window.devicePixelRatio || 1;
     this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;
     this.canvas.style.height = `${Math.floor(HEIGHT * scale) / ratio}px`;
@@ -59,8 +73,9 @@ export class ScreenFit {
   }
 
   // Lays the page's other parts out above and below the screen, or in a column `beside` it
-  // (style.css), and returns the screen's scale in the room they leave.
-  scaleFor(beside) {
+  // (style.css), and returns the screen's scale in the room they leave, those matching
+  // `leftOut` (a selector) aside.
+  scaleFor(beside, leftOut = null) {
     this.stage.classList.toggle('beside', beside);
     const style = getComputedStyle(this.stage);
     const gap = parseFloat(style.rowGap) || 0;
@@ -76,6 +91,7 @@ export class ScreenFit {
     let answer = 0;
     for (const element of this.stage.children) {
       if (element === this.area || element.offsetParent === null) continue;
+      if (leftOut && element.matches(leftOut)) continue;
       const { position, gridColumnStart } = getComputedStyle(element);
       if (position === 'absolute' || position === 'fixed') continue;
       if (beside) {

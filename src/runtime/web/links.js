@@ -93,9 +93,10 @@ export class PackLinks {
     return opened;
   }
 
-  // Makes the link of `bytes` named `name`, copies it and says so; too large a pack is not
-  // shared, with the limit said.
-  async share(name, bytes) {
+  // Makes the link of `bytes` named `name`, copies it and says so, calling the pack `title` (as
+  // the page does where it says which questions play); too large a pack is not shared, with the
+  // limit said.
+  async share(name, bytes, title = printable(name)) {
     const link = await linkFor(this.window.location.href, name, bytes);
     if (link.length > LINK_LIMIT) {
       this.message.say(
@@ -114,8 +115,8 @@ export class PackLinks {
     }
     this.message.say(
       copied
-        ? `A link to “${printable(name)}” is copied (${link.length} characters): whoever opens it plays these questions.`
-        : `Copy this link to “${printable(name)}” (${link.length} characters): whoever opens it plays these questions.`,
+        ? `A link to “${title}” is copied (${link.length} characters): whoever opens it plays these questions.`
+        : `Copy this link to “${title}” (${link.length} characters): whoever opens it plays these questions.`,
       link,
     );
     return link;

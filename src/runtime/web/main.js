@@ -52,12 +52,28 @@ class Sleeper {
   }
 }
 
+// quelb.wasm, compiled as it streams in from its preload while the page's parts are set up; a
+// browser without streaming, or a server that does not name it application/wasm, has it compiled
+// once it has all arrived.
+function compileGame() {
+  const request = () => fetch('quelb.wasm', { credentials: 'same-origin' });
+  const whole = (response) => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  if (typeof WebAssembly.compileStreaming !== 'function') return request().then(whole);
+  return WebAssembly.compileStreaming(request()).catch((error) => {
+    console.warn(`quelb.wasm is compiled without streaming: ${error.message || error}`);
+    return request().then(whole);
+  });
+}
+
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else document.documentElement.requestFullscreen().catch(() => {});
 }
 
 async function start() {
+  // The module's code and its JavaScript are asked for first: the rest of the start runs meanwhile.
+  const compiled = compileGame();
+  const loading = import('./quelb.js');
   const canvas = document.getElementById('screen');
   const display = new Display(canvas, document.getElementById('screen-text'));
   const fit = new ScreenFit(
@@ -82,11 +98,22 @@ async function start() {
   const whenReady = new Promise((resolve) => {
     moduleReady = resolve;
   });
+  let frameShown = null;
+  const firstFrame = new Promise((resolve) => {
+    frameShown = resolve;
+  });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
     page,
     printErr: (text) => console.warn(text),
+    instantiateWasm: (imports, receiveInstance) => {
+      compiled
+        .then((code) => WebAssembly.instantiate(code, imports).then((instance) => [instance, code]))
+        .then(([instance, code]) => receiveInstance(instance, code))
+        .catch((error) => fail(`The game could not start: ${error.message || error}`));
+      return {}; // the exports come to receiveInstance
+    },
     onAbort: (reason) => fail(`The game stopped: ${reason}`),
     onRuntimeInitialized: () => {
       ready = true;
@@ -139,6 +166,7 @@ async function start() {
         if (line) scoreLine = line;
       }
       display.present(rgba, top, bottom, text);
+      frameShown();
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
@@ -183,7 +211,7 @@ async function start() {
       { capture: true },
     );
   }
-  keepOffline(window, () => !touched);
+  keepOffline(window, () => !touched, firstFrame);
   controls = new Controls(document, field, game, toggleFullscreen);
   options = new Options(
     document,
@@ -202,7 +230,7 @@ async function start() {
   new Editor(document, window, packs, links, say, () => fit.fit());
   document.getElementById('share').addEventListener('click', () => {
     if (packs.playing) {
-      links.share(packs.playing.name, packs.playing.bytes);
+      links.share(packs.playing.name, packs.playing.bytes, packs.playing.title);
     } else {
       const address = new URL(window.location.href);
       address.search = '';
@@ -219,7 +247,7 @@ async function start() {
   field.focus({ preventScroll: true });
   links.openAddress();
 
-  const { default: createQuelb } = await import('./quelb.js');
+  const { default: createQuelb } = await loading;
   await createQuelb(module);
 }
 

@@ -1,8 +1,10 @@
 // The page installed and offline: registers the service worker (service-worker.js). When a new
 // build of the page has been fetched while this one runs, it takes over and the page loads afresh
 // only while nothing of this build has started beyond the first title screen (no key, no tap);
-// otherwise the new build waits for the next visit.
-export function keepOffline(window, untouched) {
+// otherwise the new build waits for the next visit. The worker is registered once the page has
+// loaded and `shown` has resolved (the game's first frame), so its fetches of the whole build
+// come after the page's own start.
+export function keepOffline(window, untouched, shown) {
   const workers = window.navigator.serviceWorker;
   if (!workers) return;
   const updating = workers.controller !== null; // an earlier visit's build serves this page
@@ -26,7 +28,9 @@ export function keepOffline(window, untouched) {
         });
       })
       .catch((error) => console.warn(`The page cannot be kept for offline play: ${error.message}`));
-  // After the page's own load, whose files come first.
-  if (window.document.readyState === 'complete') register();
-  else window.addEventListener('load', register, { once: true });
+  const loaded = new Promise((resolve) => {
+    if (window.document.readyState === 'complete') resolve();
+    else window.addEventListener('load', resolve, { once: true });
+  });
+  Promise.all([loaded, shown]).then(register);
 }

@@ -25,6 +25,12 @@ export function fitName(name, limit = MAX_NAME_BYTES) {
   return `${fitted}…`;
 }
 
+// What the page calls a pack: its own title (the first comment line, up to a colon, as the
+// module reads it), or else the name it came with, without ".txt".
+function packTitle(title, name) {
+  return fitName(title) || name.replace(/\.txt$/i, '') || name;
+}
+
 // "PACK:LINE:COLUMN: message" lines as { line, column, message } (line and column 0 for a line
 // about the whole pack).
 export function parseProblems(name, lines) {
@@ -36,6 +42,11 @@ export function parseProblems(name, lines) {
   });
 }
 
+// The module's text at `pointer`, up to its terminating zero.
+function textAt(module, pointer) {
+  return decoder.decode(module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)));
+}
+
 export class QuestionPacks {
   // `whenReady` resolves to the module once its functions may be called; `controls` leaves the
   // ended state when a new game starts; `say` puts a short message beside the controls.
@@ -44,7 +55,7 @@ export class QuestionPacks {
     this.whenReady = whenReady;
     this.controls = controls;
     this.say = say;
-    this.playing = null; // { name, bytes } of the pack in play; null: the built-in questions
+    this.playing = null; // { name, bytes, title } of the pack in play; null: the built-in questions
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
     this.builtIn = element('built-in-questions');
@@ -121,8 +132,10 @@ export class QuestionPacks {
     const result = this.call(module, fitted, bytes, () => module._quelb_pack_open());
     if (result.count > 0) {
       this.closeProblems();
-      this.playing = { name: fitted, bytes };
-      this.started(`${shownName} (${result.count})`, true);
+      // The module's title comes escaped, as its lines do.
+      const title = packTitle(textAt(module, module._quelb_pack_title()), shownName);
+      this.playing = { name: fitted, bytes, title };
+      this.started(`${title} (${result.count})`, true);
       return true;
     }
     this.showProblems(shownName, result.lines, result.problemCount, advice);
@@ -163,8 +176,7 @@ export class QuestionPacks {
     module.HEAPU8.set(bytes.subarray(0, module._quelb_pack_read_limit()), bytesPointer);
     const count = run();
     const linesAt = (pointer) =>
-      decoder
-        .decode(module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)))
+      textAt(module, pointer)
         .split('\n')
         .filter((line) => line !== '');
     return {

@@ -82,7 +82,9 @@ const char* KindName(AnnouncementKind kind) {
 
 WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
   web_audio_ = quelb_audio_open(kSampleRate) != 0;
-  Sleep(0);  // the module's compilation and start took this task's time already
+  // The game draws its first frame in the task that started the module, and yields once it has
+  // run as long as any other stretch without a wait.
+  task_start_ = Now();
   instance = this;
 }
 
