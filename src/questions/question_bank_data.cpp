@@ -5,9 +5,23 @@
 
 namespace quelb::questions {
 
+namespace {
+
+// A record's five texts, as they stand in the program; the bank is made of them in one loop, so
+// its first use runs a few lines of code rather than one constructor call for every text.
+struct RecordTexts {
+  const char* questionText;
+  const char* answer1;
+  const char* answer2;
+  const char* answer3;
+  const char* kind;
+};
+
+}  // namespace
+
 std::span<const QuestionRecord> BuiltInRecords() {
   // clang-format off
-  static const std::vector<QuestionRecord> records = {
+  static constexpr RecordTexts kTexts[] = {
       {"Who was the first woman to win a Nobel Prize?", "Marie Curie", "Bertha von Suttner", "Selma Lagerlof", "1"},
       {"^Macbeth^ is a tragedy by which playwright from Stratford-upon-Avon?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0", "0"},
       {"Which of these was first invented in China?", "The telescope", "The steam engine", "Gunpowder", "3"},
@@ -95,6 +109,14 @@ std::span<const QuestionRecord> BuiltInRecords() {
       {"STOP", "0", "0", "0", "0"},
   };
   // clang-format on
+  static const std::vector<QuestionRecord> records = [] {
+    std::vector<QuestionRecord> made;
+    made.reserve(std::size(kTexts));
+    for (const RecordTexts& texts : kTexts) {
+      made.push_back({texts.questionText, texts.answer1, texts.answer2, texts.answer3, texts.kind});
+    }
+    return made;
+  }();
   return records;
 }
 
