@@ -476,6 +476,60 @@ TEST(MusicRender, PhaseCarriesAcrossNotesOfTheSamePitch) {
   EXPECT_EQ(audio[static_cast<size_t>(MusicUnitsToSamples(37, kRate))], 8192);
 }
 
+// The square wave averaged over each sample's span, worked out sample by sample from a phase that
+// starts at 0: the plain form of the synthesiser's rule, which its runs of one level must match.
+std::vector<int16_t> AveragedSquareWave(double frequency_hz, int rate, size_t frames) {
+  const double step = frequency_hz / rate;
+  const double scale = 8192 / step;
+  const auto integral = [](double phase) { return phase < 0.5 ? phase : 1.0 - phase; };
+  std::vector<int16_t> samples(frames);
+  double phase = 0;
+  for (int16_t& sample : samples) {
+    const double before = integral(phase);
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    sample = static_cast<int16_t>(std::lround((integral(phase) - before) * scale));
+  }
+  return samples;
+}
+
+TEST(MusicRender, EverySampleIsTheWaveAveragedOverItsSpan) {
+  // Every pitch PLAY can play, a few beyond, at common rates, rendered in odd pieces so that runs
+  // of one level break off mid-way: each sample equals the plain formula's to the last bit.
+  std::vector<double> pitches{0.000001, 0.01, 1.0, 19999.0};
+  for (int note = 0; note < 84; ++note) pitches.push_back(NoteFrequency(note % 12, note / 12));
+  for (const int rate : {48000, 44100, 96000, 22050, 11025}) {
+    for (const double hz : pitches) {
+      if (hz >= std::min(20000.0, rate / 2.0)) continue;  // silence, tested above
+      MusicPlayer player(rate);
+      player.TryEnqueue(Note(466, 0, hz));  // 0.8 seconds
+      const int64_t frames = MusicUnitsToSamples(466, rate);
+      ASSERT_TRUE(RenderAll(player, frames, 777) ==
+                  AveragedSquareWave(hz, rate, static_cast<size_t>(frames)))
+          << hz << " Hz at " << rate;
+    }
+  }
+}
+
+TEST(MusicRender, OnePassOfTheTuneKeepsItsSamples) {
+  // A fingerprint (64-bit FNV-1a) of the 574,081 samples of one pass at 48 kHz, notes, gaps and
+  // rests: a change to the synthesiser that alters a single sample of the tune shows here.
+  MusicPlayer player(kRate);
+  const std::vector<MusicEntry> pass = ParseFresh(game::kTuneScript);
+  player.TryEnqueueMany(pass);
+  const std::vector<int16_t> audio =
+      RenderAll(player, MusicUnitsToSamples(TotalUnits(pass), kRate), 12288);
+  ASSERT_EQ(audio.size(), 574081u);
+  uint64_t hash = 14695981039346656037u;
+  for (const int16_t sample : audio) {
+    for (const int byte : {0, 8}) {
+      hash ^= (static_cast<uint16_t>(sample) >> byte) & 0xFFu;
+      hash *= 1099511628211u;
+    }
+  }
+  EXPECT_EQ(hash, 17753224575152464503u);
+}
+
 TEST(MusicRender, AfterADrySpellTheNextEntryStartsAtTheNextFrame) {
   MusicPlayer player(kRate);
   player.Skip(12345);
@@ -544,6 +598,34 @@ TEST(MusicRender, TheRuntimeLoopsTheTuneWithoutAGap) {
   expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_TRUE(platform.Audio() == expected);
   EXPECT_EQ(MeasureRuns(platform.Audio()).size(), 3 * ExpectedRuns(pass, kRate).size());
+}
+
+TEST(MusicRender, RenderingUntilDryLeavesTheGameItsChanceToQueueTheNextPass) {
+  // An output that renders a second ahead, longer than the tune's last note: the call that tells
+  // the game the queue runs low stops where the pass ends, the pass queued in answer follows
+  // without a gap, and once no more comes the calls go on into silence.
+  const std::vector<MusicEntry> pass = ParseFresh(game::kTuneScript);
+  MusicPlayer player(kRate);
+  player.SetTrapEnabled(true);  // threshold 1: marked as the last entry begins
+  player.TryEnqueueMany(pass);
+  const int64_t frames = 3 * MusicUnitsToSamples(TotalUnits(pass), kRate);
+  std::vector<int16_t> heard;
+  std::vector<int16_t> buffer(48000);
+  std::vector<int64_t> short_ends;  // where a call rendered less than asked
+  int passes = 1;
+  while (static_cast<int64_t>(heard.size()) < frames) {
+    ASSERT_LT(heard.size() + short_ends.size(), 100u * buffer.size());
+    const size_t n = player.RenderUntilDry(buffer);
+    heard.insert(heard.end(), buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(n));
+    if (n < buffer.size()) short_ends.push_back(static_cast<int64_t>(heard.size()));
+    if (player.TakeMusicLowEvent() && passes++ < 2) player.TryEnqueueMany(pass);
+  }
+  EXPECT_EQ(short_ends, (std::vector<int64_t>{MusicUnitsToSamples(TotalUnits(pass), kRate),
+                                              MusicUnitsToSamples(2 * TotalUnits(pass), kRate)}));
+  MusicPlayer reference(kRate);
+  reference.TryEnqueueMany(pass);
+  reference.TryEnqueueMany(pass);
+  EXPECT_TRUE(heard == RenderAll(reference, static_cast<int64_t>(heard.size())));
 }
 
 TEST(MusicRender, AnOutputThatComesAndGoesLeavesTheTuneOnTime) {

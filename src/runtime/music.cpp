@@ -79,7 +79,11 @@ inline double SquareIntegral(double phase) {
   return phase < 0.5 ? phase : 1.0 - phase;
 }
 
-constexpr double kAmplitude = 8192;           // a quarter of full scale
+constexpr double kAmplitude = 8192;   // a quarter of full scale
+constexpr int16_t kHighLevel = 8192;  // the same, as the samples of a whole half cycle
+// Below this phase step (a pitch under 0.00005 Hz at 48 kHz) the rounding of the phase's additions
+// could show in a sample, so every sample is worked out from the integral.
+constexpr double kSmallestRunStep = 0x1p-30;
 constexpr double kHighestAudibleHz = 20'000;  // notes above this (or above Nyquist) are silence
 
 // Music units in a run after which the frame count is exact again: 596591 units are 1024 seconds.
@@ -218,11 +222,15 @@ void MusicPlayer::SetWakeCallback(std::function<void()> wake) {
 }
 
 void MusicPlayer::Render(std::span<int16_t> out) {
-  Advance(out, static_cast<int64_t>(out.size()));
+  Advance(out, static_cast<int64_t>(out.size()), false);
+}
+
+size_t MusicPlayer::RenderUntilDry(std::span<int16_t> out) {
+  return static_cast<size_t>(Advance(out, static_cast<int64_t>(out.size()), true));
 }
 
 void MusicPlayer::Skip(int64_t frames) {
-  Advance({}, std::max<int64_t>(frames, 0));
+  Advance({}, std::max<int64_t>(frames, 0), false);
 }
 
 int64_t MusicPlayer::FramesPlayed() const {
@@ -281,13 +289,35 @@ void MusicPlayer::Synthesise(std::span<int16_t> out) {
   const double step = phase_step_;
   const double scale = kAmplitude / step;
   double phase = phase_;
-  double integral = SquareIntegral(phase);
-  for (int16_t& sample : out) {
+  int16_t* sample = out.data();
+  int16_t* const end = sample + out.size();
+  // The average over a span that crosses an edge, as the difference of the integral at its ends.
+  const auto across = [&] {
+    const double before = SquareIntegral(phase);
     phase += step;
     if (phase >= 1.0) phase -= 1.0;
-    const double next = SquareIntegral(phase);
-    sample = static_cast<int16_t>(std::lround((next - integral) * scale));
-    integral = next;
+    *sample++ = static_cast<int16_t>(std::lround((SquareIntegral(phase) - before) * scale));
+  };
+  if (step < kSmallestRunStep) {
+    while (sample != end) across();
+  }
+  // A span wholly within one half cycle averages to that half's level: the integral's ends differ
+  // by the step give or take the phase's rounding (2^-54), so the formula lands within 2^-41 / step
+  // of the level and rounds to it exactly. Such spans are a run of one level; the phase still moves
+  // by the same additions, so the samples across edges come out as the formula gives them.
+  while (sample != end) {
+    if (phase < 0.5) {
+      while (sample != end && phase + step <= 0.5) {
+        phase += step;
+        *sample++ = kHighLevel;
+      }
+    } else {
+      while (sample != end && phase + step < 1.0) {
+        phase += step;
+        *sample++ = -kHighLevel;
+      }
+    }
+    if (sample != end) across();
   }
   phase_ = phase;
 }
@@ -297,22 +327,32 @@ void MusicPlayer::AdvancePhase(int64_t frames) {
   phase_ -= std::floor(phase_);
 }
 
-void MusicPlayer::Advance(std::span<int16_t> out, int64_t frames) {
+int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_dry_after_mark) {
   bool marked = false;
   std::function<void()> wake;
+  int64_t done = 0;
   {
     std::lock_guard lock(mutex_);
-    int64_t done = 0;
     while (done < frames) {
       if (!playing_) {
         if (queue_.empty()) {  // dry: silence until something is queued
+          if (marked && stop_dry_after_mark) {
+            held_at_dry_ = true;
+            break;
+          }
+          held_at_dry_ = false;
           if (!out.empty()) std::fill(out.begin() + done, out.end(), int16_t{0});
           frames_played_ += frames - done;
+          done = frames;
           break;
         }
-        // After a dry spell the next entry starts at once, a new run counted from here.
-        run_origin_frame_ = frames_played_;
-        entry_start_units_ = 0;
+        // After a dry spell the next entry starts at once, a new run counted from here. Held where
+        // the queue ran dry, with no frame since, the entry simply follows: the run goes on.
+        if (!held_at_dry_) {
+          run_origin_frame_ = frames_played_;
+          entry_start_units_ = 0;
+        }
+        held_at_dry_ = false;
         marked |= TakeNextLocked();
         marked |= FinishEndedLocked();  // entries of no length
         continue;
@@ -334,6 +374,7 @@ void MusicPlayer::Advance(std::span<int16_t> out, int64_t frames) {
     if (marked) wake = wake_;
   }
   if (wake) wake();
+  return done;
 }
 
 int64_t FrameClock::FrameAt(Micros time) const {

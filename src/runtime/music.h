@@ -67,6 +67,10 @@ class MusicPlayer {
 
   // Audio side. Renders the next frames (mono), taking entries from the queue as each begins.
   void Render(std::span<int16_t> out);
+  // Renders as Render does, except that a call which marks the music-low event stops where the
+  // queue then runs dry: an output that renders far ahead of what is heard leaves the game its
+  // chance to queue more before the player goes on into silence. Returns the frames rendered.
+  size_t RenderUntilDry(std::span<int16_t> out);
   // Advances by `frames` as Render would, without synthesising samples.
   void Skip(int64_t frames);
   int64_t FramesPlayed() const;
@@ -81,7 +85,9 @@ class MusicPlayer {
   bool FinishEndedLocked();
   void Synthesise(std::span<int16_t> out);
   void AdvancePhase(int64_t frames);
-  void Advance(std::span<int16_t> out, int64_t frames);
+  // Returns the frames advanced: all of them, unless `stop_dry_after_mark` and the call marked
+  // the event and then found the queue empty.
+  int64_t Advance(std::span<int16_t> out, int64_t frames, bool stop_dry_after_mark);
 
   int sample_rate_hz_;
   double max_frequency_hz_;  // at and above this a note is played as silence
@@ -100,6 +106,7 @@ class MusicPlayer {
   int64_t entry_start_units_ = 0;  // music units from the run's origin to the entry's start
   int64_t sound_end_frame_ = 0;
   int64_t entry_end_frame_ = 0;
+  bool held_at_dry_ = false;  // RenderUntilDry stopped where the queue ran dry, and no frame since
   // The oscillator: phase in cycles [0, 1), its step per frame, and the pitch it was set for.
   double phase_ = 0;
   double phase_step_ = 0;

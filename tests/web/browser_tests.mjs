@@ -318,3 +318,29 @@ test('a bad start says why in the page', async () => {
   await waitForText(noAudio.page, 'Press a key to continue...');
   await noAudio.context.close();
 });
+
+test('quelb.wasm served under another type still starts the game; missing, the page says why', async () => {
+  const retyped = await openGame({
+    prepare: (context, page) =>
+      page.route('**/quelb.wasm', async (route) => {
+        const response = await route.fetch();
+        const headers = { ...response.headers(), 'content-type': 'application/octet-stream' };
+        await route.fulfill({ response, headers });
+      }),
+  });
+  await waitForText(retyped.page, 'Press a key to continue...');
+  assert.ok(retyped.problems.some((problem) => /compiled without streaming/.test(problem)));
+  assert.deepEqual(
+    retyped.problems.filter((problem) => !/compiled without streaming/.test(problem)),
+    [],
+  );
+  await retyped.context.close();
+
+  const missing = await openGame({
+    prepare: (context, page) =>
+      page.route('**/quelb.wasm', (route) => route.fulfill({ status: 404, body: 'not found' })),
+  });
+  await missing.page.locator('#status').waitFor({ state: 'visible' });
+  assert.match(await missing.page.locator('#status').textContent(), /The game could not start/);
+  await missing.context.close();
+});

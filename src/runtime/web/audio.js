@@ -19,7 +19,8 @@ export class Speaker {
     return typeof this.AudioContextClass === 'function' && typeof AudioWorkletNode === 'function';
   }
 
-  // `render(frames)` returns an Int16Array of that many samples. False without Web Audio.
+  // `render(frames)` returns an Int16Array of at most that many samples (fewer where the game is
+  // to queue more music first). False without Web Audio.
   open(sampleRate, render) {
     this.sampleRate = sampleRate;
     this.render = render;
@@ -77,7 +78,10 @@ export class Speaker {
         return;
       }
       if (event.data === 'underrun') return; // a gap: the main thread was late by a chunk
-      const samples = this.render(event.data).slice(); // out of the module's memory
+      const buffer = event.data; // the buffer to fill, handed back once played
+      const rendered = this.render(buffer.length); // in the module's memory
+      buffer.set(rendered);
+      const samples = buffer.subarray(0, rendered.length);
       node.port.postMessage(samples, [samples.buffer]);
     };
     node.connect(this.context.destination);

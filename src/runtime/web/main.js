@@ -170,8 +170,9 @@ async function start() {
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
-        const pointer = module._quelb_render_audio(frames);
-        return module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames);
+        const rendered = module._quelb_render_audio(frames);
+        const pointer = module._quelb_audio_samples();
+        return module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + rendered);
       }),
     restAudio: (rest) => speaker.rest(rest),
     audioPulling: () => speaker.pulling,

@@ -215,13 +215,16 @@ void WebPlatform::ServiceAudio(InputSink& sink) {
   }
 }
 
-const int16_t* WebPlatform::RenderAudio(int frames) {
-  audio_buffer_.assign(static_cast<size_t>(std::max(frames, 0)), 0);
+int WebPlatform::RenderAudio(int frames) {
+  audio_buffer_.resize(static_cast<size_t>(std::max(frames, 0)));
   // The page asks only while it pulls; samples asked for before the sink has heard of it (the
   // context just started) stay silent, so the runtime and the output never both advance the
-  // player.
-  if (player_ && reported_pulling_) player_->Render(audio_buffer_);
-  return audio_buffer_.data();
+  // player. The page asks for a second at a time, longer than the tune's last note: the samples
+  // stop where the queue runs dry once the game has been woken to queue the next pass, and the
+  // page's next request goes on from there with it.
+  if (player_ && reported_pulling_) return static_cast<int>(player_->RenderUntilDry(audio_buffer_));
+  std::fill(audio_buffer_.begin(), audio_buffer_.end(), int16_t{0});
+  return frames;
 }
 
 int WebPlatform::KeyDown(std::string_view code, std::string_view key, unsigned state) {
@@ -329,9 +332,15 @@ EMSCRIPTEN_KEEPALIVE void quelb_type_text() {
   if (WebPlatform* platform = WebPlatform::Instance()) platform->TypeText(typed_text);
 }
 
-EMSCRIPTEN_KEEPALIVE const int16_t* quelb_render_audio(int frames) {
+// Renders up to `frames` samples and returns how many; quelb_audio_samples() holds them.
+EMSCRIPTEN_KEEPALIVE int quelb_render_audio(int frames) {
   WebPlatform* platform = WebPlatform::Instance();
-  return platform ? platform->RenderAudio(frames) : nullptr;
+  return platform ? platform->RenderAudio(frames) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const int16_t* quelb_audio_samples() {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform ? platform->AudioSamples() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_play_again() {

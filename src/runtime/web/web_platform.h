@@ -43,8 +43,11 @@ class WebPlatform final : public Platform {
   void Blur();
   void Press(const KeyPress& key);       // a page button's keystroke
   void TypeText(std::string_view utf8);  // what the page's text field received (KeyPressesForText)
-  // The audio side: renders `frames` samples for Web Audio; the buffer lives until the next call.
-  const int16_t* RenderAudio(int frames);
+  // The audio side: renders up to `frames` samples for Web Audio and returns how many; fewer when
+  // the game has just been told the music runs low (MusicPlayer::RenderUntilDry). They stay in
+  // AudioSamples() until the next call.
+  int RenderAudio(int frames);
+  const int16_t* AudioSamples() const { return audio_buffer_.data(); }
 
   // Hands an announcement of the game to the page's live region.
   void Announce(const Announcement& announcement);
