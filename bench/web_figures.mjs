@@ -125,38 +125,45 @@ async function cpuOver(seconds, pages) {
   return after.map((value, i) => ((value - before[i]) / seconds) * 100);
 }
 
-// The page twice: as it is, its text field focused (whose caret blinks), and with nothing focused.
+// The page twice: as it is, focus in its text field (where main.js puts it, and where it stays
+// in every wait), and with nothing focused.
 async function idleFigure() {
   const page = await open(server.url, titlePrompt);
   const unfocused = await open(server.url, titlePrompt);
   const floor = await open(floorServer.url, firstFrame);
   await Promise.all([page.go(), unfocused.go(), floor.go()]);
   await unfocused.page.evaluate(() => document.activeElement.blur());
+  const focus = await page.page.evaluate(() => {
+    const element = document.activeElement;
+    return element.id ? `#${element.id}` : element.tagName;
+  });
   await page.page.waitForTimeout(1000);
   const [pageCpu, unfocusedCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, unfocused, floor]);
   console.log(
-    `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page ` +
-      `${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), floor ` +
-      `${percent(floorCpu)} (goal <= 0.005 %)`,
+    `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page (focus in ` +
+      `${focus}) ${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), ` +
+      `floor ${percent(floorCpu)} (goal <= 0.005 %)`,
   );
   // Tracing sees every page of the browser: one page at a time.
-  await page.context.close();
-  await floor.context.close();
-  const pageWakes = await wakeUps(unfocused.page);
   await unfocused.context.close();
+  await floor.context.close();
+  const pageWakes = await wakeUps(page.page);
+  await page.context.close();
   const floorAgain = await open(floorServer.url, firstFrame);
   await floorAgain.go();
   await floorAgain.page.waitForTimeout(1000);
   const floorWakes = await wakeUps(floorAgain.page);
   await floorAgain.context.close();
   console.log(
-    `idle: entries of the page's own code (timers fired, functions called, frames, events) while ` +
-      `the title waits, ${WAKE_SECONDS} s: page with nothing focused ${pageWakes}, floor ${floorWakes} (goal: 0)`,
+    `idle: entries of the page's own code (timers fired, functions called, frames, events) and ` +
+      `frames committed while the title waits, ${WAKE_SECONDS} s: page (focus in ${focus}) ` +
+      `${pageWakes.own} and ${pageWakes.commits}, floor ${floorWakes.own} and ` +
+      `${floorWakes.commits} (goal: 0 and 0)`,
   );
 }
 
 // How often the page's main thread runs its own JavaScript (a timer, a message, an animation
-// frame, an event) over WAKE_SECONDS.
+// frame, an event) over WAKE_SECONDS, and how many frames it commits (a blinking caret's, too).
 async function wakeUps(page) {
   await browser.startTracing(page, {
     categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'],
@@ -165,8 +172,12 @@ async function wakeUps(page) {
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
   const main = events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain');
   const threads = new Set(main.map((e) => `${e.pid}:${e.tid}`));
+  const onMain = events.filter((e) => threads.has(`${e.pid}:${e.tid}`));
   const own = ['TimerFire', 'FunctionCall', 'FireAnimationFrame', 'EventDispatch'];
-  return events.filter((e) => own.includes(e.name) && threads.has(`${e.pid}:${e.tid}`)).length;
+  return {
+    own: onMain.filter((e) => own.includes(e.name)).length,
+    commits: onMain.filter((e) => e.name === 'Commit').length,
+  };
 }
 
 async function tuneFigure() {
