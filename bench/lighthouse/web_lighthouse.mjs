@@ -1,6 +1,10 @@
 // Lighthouse's mobile performance figures of the page beside the one-canvas floor page's, in one
 // run on the system's chromium (its default mobile emulation: a phone's screen, a slow network
-// and a 4x slower CPU, simulated). Usage, after `make web`:
+// and a 4x slower CPU). Each figure twice: simulated from a load at full speed (Lighthouse's
+// default), and measured in a load actually slowed that way. On a local server every file has
+// arrived before the page is first shown, so the simulation counts the whole module's download
+// into the largest paint, which a slowed load shows before the module has come.
+// Usage, after `make web`:
 //   cd bench/lighthouse && npm ci && node web_lighthouse.mjs ../../build-web/dist
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,18 +23,21 @@ if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 const chrome = await chromeLauncher.launch({ chromePath: findChromium(), chromeFlags: flags });
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const results = { page: [], floor: [] };
+const METHODS = { simulate: 'simulated', devtools: 'slowed' };
+const results = {};
+for (const method of Object.keys(METHODS)) results[method] = { page: [], floor: [] };
 for (let run = 0; run < RUNS; ++run) {
-  for (const [name, url] of [
-    ['page', server.url],
-    ['floor', floorServer.url],
-  ]) {
+  for (const [method, name, url] of Object.keys(METHODS).flatMap((method) => [
+    [method, 'page', server.url],
+    [method, 'floor', floorServer.url],
+  ])) {
     const { lhr } = await lighthouse(url, {
       port: chrome.port,
       onlyCategories: ['performance'],
+      throttlingMethod: method,
       logLevel: 'error',
     });
-    results[name].push({
+    results[method][name].push({
       score: lhr.categories.performance.score * 100,
       blocking: lhr.audits['total-blocking-time'].numericValue,
       paint: lhr.audits['first-contentful-paint'].numericValue,
@@ -50,7 +57,9 @@ const say = (list) =>
   `${median(list.map((r) => r.paint)).toFixed(0)} ms, largest contentful paint ` +
   `${median(list.map((r) => r.largest)).toFixed(0)} ms, speed index ${median(list.map((r) => r.index)).toFixed(0)} ms, ` +
   `layout shift ${median(list.map((r) => r.shift)).toFixed(3)}`;
-console.log(
-  `Lighthouse mobile performance, median of ${RUNS}: page ${say(results.page)}; one-canvas ` +
-    `floor ${say(results.floor)} (goal: score >= 98, total blocking time <= 150 ms)`,
-);
+for (const [method, how] of Object.entries(METHODS)) {
+  console.log(
+    `Lighthouse mobile performance, ${how}, median of ${RUNS}: page ${say(results[method].page)}; ` +
+      `one-canvas floor ${say(results[method].floor)} (goal: score >= 98, total blocking time <= 150 ms)`,
+  );
+}

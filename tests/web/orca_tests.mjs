@@ -68,12 +68,40 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
   });
 }
 
+const BLANK_PAGE = 'data:text/html,<!doctype html><title>Waiting</title><p>Waiting';
+// When the page was asked for (seconds since the epoch, the speech log's clock).
+let navigated = 0;
+
 before(async () => {
   watchOver();
   server = await serve(dist);
   await session.open();
-  ({ page } = await session.openBrowser(server.url));
+  // The browser first shows an empty page, and Orca takes its window in; then the game's page is
+  // opened in it, as a link would be. Started on the page itself, the browser could load it
+  // before Orca had noticed the window, and Orca would say nothing of where the focus is.
+  // (An empty page of its own: about:blank would put the focus in the address bar.)
+  ({ page } = await session.openBrowser(BLANK_PAGE));
+  await waitFor(() => session.speech().length > 0, 'Orca to speak of the window', SPEECH_WAIT_MS);
+  await quiet(1);
+  navigated = Date.now() / 1000;
+  await page.goto(server.url);
 });
+
+// Waits until Orca has said nothing new for `seconds`.
+async function quiet(seconds) {
+  let count = -1;
+  await waitFor(
+    async () => {
+      const now = session.speech().length;
+      if (now === count) return true;
+      count = now;
+      await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+      return false;
+    },
+    'Orca to fall quiet',
+    SPEECH_WAIT_MS,
+  );
+}
 
 after(async () => {
   const keep = options.includes('--keep');
@@ -137,15 +165,12 @@ test('the page loads into its answer field, labelled in one line, with no long r
     return { id: field.id, tag: field.tagName, label: field.labels?.[0]?.textContent ?? '' };
   });
   assert.deepEqual(focused, { id: 'answer', tag: 'INPUT', label: 'Press a key' });
-  // What the page makes Orca say before the game's title: from the browser's "Loading" on
-  // (before it, Orca starting up and the browser's window).
-  const all = session.speech().map((u) => u.text);
-  const load = all.slice(
-    Math.max(
-      0,
-      all.findIndex((text) => /^Loading/.test(text)),
-    ),
-  );
+  // What the page makes Orca say before the game's title: from the moment it was asked for
+  // (before it, Orca starting up and the browser's window on an empty page).
+  const load = session
+    .speech()
+    .filter((u) => u.start >= navigated)
+    .map((u) => u.text);
   const beforeTitle = load.slice(
     0,
     load.findIndex((text) => /QUELB Trivia Game/.test(text)),

@@ -264,6 +264,10 @@ const SIZES = [
     { ...PHONE, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 },
   ],
   ['a phone, 390x844', PHONE],
+  [
+    'a phone, 412x823',
+    { ...PHONE, viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75 },
+  ],
   ['a phone on its side, 844x390', { ...PHONE, viewport: { width: 844, height: 390 } }],
   ['a laptop, 1280x800', { viewport: { width: 1280, height: 800 } }],
   ['a laptop, 1366x768', { viewport: { width: 1366, height: 768 } }],

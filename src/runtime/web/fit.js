@@ -44,8 +44,9 @@ export class ScreenFit {
     this.area = area;
     this.answer = answer;
     window.addEventListener('resize', () => this.fit());
-    // An observer's first notice comes in the page's next rendering, before it paints: the
-    // screen is fitted there, once the page's start has set up its parts.
+    // The page's start fits the screen once it has set up its parts (the first rendering may
+    // come before that, at the size style.css gives); after that the observer refits on every
+    // change of the other parts' sizes.
     const observer = new ResizeObserver(() => this.fit());
     for (const element of stage.children) if (element !== area) observer.observe(element);
   }
