@@ -44,9 +44,9 @@ export class ScreenFit {
     this.area = area;
     this.answer = answer;
     window.addEventListener('resize', () => this.fit());
-    // The page's start fits the screen once it has set up its parts (the first rendering may
-    // come before that, at the size style.css gives); after that the observer refits on every
-    // change of the other parts' sizes.
+    // An observer's first notice comes in the page's first rendering after its start, before it
+    // paints: the screen is fitted there, in a task of its own, not in the start's long one. A
+    // page shown before its script came has the screen at the size style.css gives, close to it.
     const observer = new ResizeObserver(() => this.fit());
     for (const element of stage.children) if (element !== area) observer.observe(element);
   }

@@ -242,9 +242,6 @@ async function start() {
       );
     }
   });
-  // The screen takes its size before the focus lays the page out: the page may already have been
-  // shown at the size style.css gives, and the screen's first fit should move nothing after it.
-  fit.fit();
   // Focus is in the field before the page has loaded, so a screen reader takes the page in with
   // it there and switches to focus mode; a focus that came after the load would come while Orca
   // reads the page from the top, which keeps it in browse mode.
