@@ -5,7 +5,9 @@
 import { after, before } from 'node:test';
 import { createServer } from 'node:http';
 import { existsSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
+import { promisify } from 'node:util';
+import { gzip } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
@@ -19,10 +21,24 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// What a static host sends compressed to a browser that takes gzip: the page's text and its module.
+const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.json', '.webmanifest', '.txt']);
+const gzipped = promisify(gzip);
+
 // A static server of `folder`, bound to 127.0.0.1 on a free port. Resolves to { url, close }.
-// `served(name, bytes)` hears of every file sent.
+// As a real host does, it sends text and the module gzipped where the request accepts that, each
+// file compressed once. `served(name, bytes)` hears of every file sent, with its size as a file.
 export function serve(folder, served = () => {}) {
   const root = path.resolve(folder);
+  const compressed = new Map(); // file -> { modified, body }
+  const gzipOf = async (file, body) => {
+    const { mtimeMs } = await stat(file);
+    const known = compressed.get(file);
+    if (known?.modified === mtimeMs) return known.body;
+    const entry = { modified: mtimeMs, body: await gzipped(body) };
+    compressed.set(file, entry);
+    return entry.body;
+  };
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
@@ -32,11 +48,21 @@ export function serve(folder, served = () => {}) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
-      });
-      response.end(body);
+      };
+      let sent = body;
+      if (COMPRESSED.has(path.extname(file))) {
+        headers.Vary = 'Accept-Encoding';
+        if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+          sent = await gzipOf(file, body);
+          headers['Content-Encoding'] = 'gzip';
+        }
+      }
+      headers['Content-Length'] = sent.length;
+      response.writeHead(200, headers);
+      response.end(sent);
       served(name, body.length);
     } catch {
       response.writeHead(404).end();
