@@ -92,19 +92,26 @@ test('the title and the question screen are the headless frames; nothing loads f
   await context.close();
 });
 
-test('the page names every module and the wasm it loads in a preload, and fetches each once', async () => {
+test('the page asks for every module and the wasm as it is read, and fetches each once', async () => {
   const { context, page, problems, requests } = await openGame();
   await waitForText(page, 'Press a key to continue...');
-  const preloaded = await page.evaluate(() =>
-    [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map((l) => l.href),
-  );
+  const { preloaded, timing } = await page.evaluate(() => ({
+    preloaded: [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map(
+      (l) => l.href,
+    ),
+    timing: Object.fromEntries(
+      performance.getEntriesByType('resource').map((r) => [r.name, [r.startTime, r.responseStart]]),
+    ),
+  }));
   const own = new URL('main.js', session.server.url).href; // the HTML's own script
+  const wasm = new URL('quelb.wasm', session.server.url).href; // fetched by the HTML's first script
   const loaded = requests.filter((url) => /\.(m?js|wasm)$/.test(url) && url !== own);
-  assert.ok(
-    loaded.some((url) => url.endsWith('/quelb.wasm')),
-    loaded.join(' '),
-  );
-  for (const url of loaded) assert.ok(preloaded.includes(url), `${url} is not preloaded`);
+  assert.ok(loaded.includes(wasm), loaded.join(' '));
+  for (const url of loaded) {
+    if (url !== wasm) assert.ok(preloaded.includes(url), `${url} is not preloaded`);
+  }
+  // Asked for before main.js has even begun to arrive: not one behind the other.
+  assert.ok(timing[wasm][0] < timing[own][1], JSON.stringify(timing));
   for (const url of requests) {
     assert.equal(requests.filter((other) => other === url).length, 1, `${url} fetched twice`);
   }

@@ -52,14 +52,15 @@ class Sleeper {
   }
 }
 
-// quelb.wasm, compiled as it streams in from its preload while the page's parts are set up; a
-// browser without streaming, or a server that does not name it application/wasm, has it compiled
-// once it has all arrived.
+// quelb.wasm, compiled as it streams in: index.html starts that while the page is read. A browser
+// without streaming, or a server that does not name it application/wasm, has it compiled once it
+// has all arrived.
 function compileGame() {
   const request = () => fetch('quelb.wasm', { credentials: 'same-origin' });
   const whole = (response) => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-  if (typeof WebAssembly.compileStreaming !== 'function') return request().then(whole);
-  return WebAssembly.compileStreaming(request()).catch((error) => {
+  const streaming = window.quelbCode;
+  if (!streaming) return request().then(whole);
+  return streaming.catch((error) => {
     console.warn(`quelb.wasm is compiled without streaming: ${error.message || error}`);
     return request().then(whole);
   });
