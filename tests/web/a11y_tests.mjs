@@ -234,6 +234,17 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
 test('the controls: named buttons by Tab with a visible focus; focus returns to the game', async () => {
   const { context, page, cdp, problems } = await openGame();
   await waitForLog(page, cdp, (l) => l.at(-1) === TITLE_LINES.at(-1), 'the title');
+  // The field, out of sight while the title waits, shows its keyboard focus around the screen,
+  // where the keys go.
+  const screenRing = () =>
+    page.evaluate(() => getComputedStyle(document.getElementById('screen')).boxShadow);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focusedId(page), 'answer');
+  assert.notEqual(await screenRing(), 'none');
+  await page.focus('#fullscreen');
+  assert.equal(await screenRing(), 'none');
+  await page.focus('#answer');
   await page.keyboard.press('Space');
   await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
 
