@@ -4,10 +4,8 @@
 // skipped when the driver is not installed.
 import { after, before } from 'node:test';
 import { createServer } from 'node:http';
-import { existsSync } from 'node:fs';
-import { readFile, stat } from 'node:fs/promises';
-import { promisify } from 'node:util';
-import { gzip } from 'node:zlib';
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
@@ -23,50 +21,54 @@ const TYPES = {
 
 // What a static host sends compressed to a browser that takes gzip: the page's text and its module.
 const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.json', '.webmanifest', '.txt']);
-const gzipped = promisify(gzip);
 
 // A static server of `folder`, bound to 127.0.0.1 on a free port. Resolves to { url, close }.
-// As a real host does, it sends text and the module gzipped where the request accepts that, each
-// file compressed once. `served(name, bytes)` hears of every file sent, with its size as a file.
+// As a real host does, it answers from memory (a file is read again once it has changed) and
+// sends text and the module gzipped where the request accepts that. `served(name, bytes)` hears
+// of every file sent, with its size as a file.
 export function serve(folder, served = () => {}) {
   const root = path.resolve(folder);
-  const compressed = new Map(); // file -> { modified, body }
-  const gzipOf = async (file, body) => {
-    const { mtimeMs } = await stat(file);
-    const known = compressed.get(file);
-    if (known?.modified === mtimeMs) return known.body;
-    const entry = { modified: mtimeMs, body: await gzipped(body) };
-    compressed.set(file, entry);
-    return entry.body;
+  const files = new Map(); // path -> { modified, size, body, gzipped }
+  const load = (file) => {
+    const { mtimeMs, size } = statSync(file);
+    let entry = files.get(file);
+    if (entry?.modified !== mtimeMs || entry.size !== size) {
+      entry = { modified: mtimeMs, size, body: readFileSync(file), gzipped: null };
+      files.set(file, entry);
+    }
+    return entry;
   };
-  const server = createServer(async (request, response) => {
+  const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
+    let entry;
     try {
-      const body = await readFile(file);
-      const headers = {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      };
-      let sent = body;
-      if (COMPRESSED.has(path.extname(file))) {
-        headers.Vary = 'Accept-Encoding';
-        if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-          sent = await gzipOf(file, body);
-          headers['Content-Encoding'] = 'gzip';
-        }
-      }
-      headers['Content-Length'] = sent.length;
-      response.writeHead(200, headers);
-      response.end(sent);
-      served(name, body.length);
+      entry = load(file);
     } catch {
       response.writeHead(404).end();
+      return;
     }
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    };
+    let sent = entry.body;
+    if (COMPRESSED.has(path.extname(file))) {
+      headers.Vary = 'Accept-Encoding';
+      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        entry.gzipped ??= gzipSync(entry.body);
+        sent = entry.gzipped;
+        headers['Content-Encoding'] = 'gzip';
+      }
+    }
+    headers['Content-Length'] = sent.length;
+    response.writeHead(200, headers);
+    response.end(sent);
+    served(name, entry.body.length);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
