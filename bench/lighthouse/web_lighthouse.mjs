@@ -1,9 +1,10 @@
 // Lighthouse's mobile performance figures of the page beside the one-canvas floor page's, in one
 // run on the system's chromium (its default mobile emulation: a phone's screen, a slow network
 // and a 4x slower CPU). Each figure twice: simulated from a load at full speed (Lighthouse's
-// default), and measured in a load actually slowed that way. On a local server every file has
-// arrived before the page is first shown, so the simulation counts the whole module's download
-// into the largest paint, which a slowed load shows before the module has come.
+// default), and measured in a load actually slowed that way. The page is served gzipped, as a host
+// sends it. On a local server every file has arrived before the page is first shown, so the
+// simulation counts the whole module's download into the largest paint, which a slowed load shows
+// before the module has come: served uncompressed, that is three times the bytes.
 // Usage, after `make web`:
 //   cd bench/lighthouse && npm ci && node web_lighthouse.mjs ../../build-web/dist
 import path from 'node:path';
