@@ -44,8 +44,8 @@ Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted);
 // one passes the other. Texts as the judge sees them: upper case, articles stripped.
 bool SomeTextPassesOnly(std::string_view passing, std::string_view failing);
 
-// What the entry line leaves of a finished text before the judge sees it: the articles stripped,
-// then upper case.
+// What the entry line leaves of a finished text before the judge sees it in a pack: NFC, the
+// articles stripped, then upper case.
 std::string NormaliseTypedAnswer(std::string_view typedText);
 
 // The question's verdict on a text typed once on the entry line (as typed, before normalisation):
