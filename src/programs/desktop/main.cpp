@@ -26,11 +26,12 @@ extern "C" void HandOnHangUp(int /*signal*/) {
 
 // Descriptors 0 to 2 that the program was started without are opened on /dev/null, in order, so
 // that nothing opened later (the X connection, a D-Bus socket) takes one of their numbers and
-// receives what is written to the standard streams.
-void OpenClosedStandardStreams() {
+// receives what is written to the standard streams. Read-only, so that a write to them still
+// fails as on a closed descriptor and the command line reports it.
+void HoldClosedStandardStreams() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    const int opened = open("/dev/null", O_RDONLY);
     if (opened >= 0 && opened != descriptor) {
       dup2(opened, descriptor);
       close(opened);
@@ -41,7 +42,7 @@ void OpenClosedStandardStreams() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  OpenClosedStandardStreams();
+  HoldClosedStandardStreams();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   // A pipe whose reader has gone fails the write rather than ending the program without a word:
   // the command line reports the failure, and the game's own messages (test traces among them)
