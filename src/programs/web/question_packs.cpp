@@ -12,6 +12,7 @@ bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   Report(name, pack);
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
+  next_settings_ = pack.settings;
   title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
   return true;
 }
@@ -31,10 +32,12 @@ void QuestionPacks::Report(std::string_view name, const questions::PackResult& p
 
 void QuestionPacks::UseBuiltIn() {
   next_.reset();
+  next_settings_ = {};
 }
 
 std::span<const questions::QuestionRecord> QuestionPacks::BankForNewGame() {
   playing_ = next_;
+  playing_settings_ = next_settings_;
   if (!playing_) return questions::BuiltInRecords();
   return *playing_;
 }
