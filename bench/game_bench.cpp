@@ -95,7 +95,8 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
   print(2, 32, "THE QUELB TRIVIA");
   print(25, 26, screen::kNumberCorrectText);
   screen.SetTextColour(4);
-  screen.PrintNumber(static_cast<float>(questionNumber / 2));
+  const int correctCount = questionNumber / 2;
+  screen.PrintNumber(static_cast<float>(correctCount));
   screen.SetTextColour(6);
   screen.PrintText(screen::kOutOfText);
   screen.SetTextColour(4);
@@ -123,7 +124,8 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
     for (const char c : record.answer1) {
       typed += c;
       screen.SetTextColour(1);
-      print(15, (80 - static_cast<int>(typed.size())) / 2 - 2, " \xAE");
+      const int column = (80 - static_cast<int>(typed.size())) / 2 - 2;  // the odd half to the left
+      print(15, column, " \xAE");
       screen.SetTextColour(3);
       screen.PrintText(typed);
       screen.SetTextColour(1);
