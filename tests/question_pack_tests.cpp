@@ -477,7 +477,9 @@ TEST(QuestionPack, QuestionCountAndFileSizeAreBounded) {
   std::string pack;
   for (size_t i = 0; i < kPackMaxQuestions; ++i) pack += "Q?\n= X\n\n";
   EXPECT_EQ(ReadPack(pack).records.size(), kPackMaxQuestions);
-  pack += "One too many?\n= X\n";
+  // The reader stops at the question past the limit: what follows, broken or not, is not read.
+  pack += "One too many?\n= X\n\nBroken?\n* One\n";
+  for (int i = 0; i < 100; ++i) pack += "Q?\n= X\n\n";
   const PackProblem tooMany = OnlyProblem(pack);
   EXPECT_EQ(tooMany.line, static_cast<int>(3 * kPackMaxQuestions + 1));
   EXPECT_THAT(tooMany.message, HasSubstr("at most 10000 questions"));

@@ -394,6 +394,8 @@ class PackReader {
   }
 
   size_t questionCount() const { return questionCount_; }
+  // Past the most questions a pack holds: the pack is refused, and the rest is not read.
+  bool Full() const { return questionCount_ > kPackMaxQuestions; }
 
  private:
   // A setting line: "@" then its name, then its value after a blank.
@@ -796,7 +798,7 @@ PackResult ReadPack(std::string_view bytes, PackNotes notes) {
   }
   PackReader reader(result, notes);
   int lineNumber = 0;
-  while (!bytes.empty()) {
+  while (!bytes.empty() && !reader.Full()) {
     ++lineNumber;
     const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);

@@ -8,7 +8,9 @@
 namespace quelb::programs::web {
 
 bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
-  questions::PackResult pack = questions::ReadPack(bytes);
+  // A pack opened to play shows no notes (the editor's check does): the search for them, which
+  // costs more than the rest of the reading, is left out, as the desktop leaves it out.
+  questions::PackResult pack = questions::ReadPack(bytes, questions::PackNotes::kSkip);
   Report(name, pack);
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
