@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 
+#include "answers/strict_judge.h"
 #include "runtime/game_text.h"
 #include "runtime/unicode.h"
 
@@ -66,11 +67,15 @@ bool NeverMatches(CharactersView accepted) {
 }
 static_assert(kUnusedAnswer == "0");
 
-Judgement Judge(CharactersView typed, CharactersView accepted) {
+Judgement JudgeCharacters(CharactersView typed, CharactersView accepted,
+                          Judge judge = Judge::kGame) {
   // "0" only marks an empty field, and a text of blanks says nothing: neither may score by the
   // similarity rule (a lone blank would otherwise agree with any short answer).
   if (NeverMatches(accepted) || AllBlanks(typed)) return Judgement::kNoMatch;
   if (typed == accepted) return Judgement::kExact;
+  if (judge == Judge::kStrict) {
+    return StrictlyRight(typed, accepted) ? Judgement::kNear : Judgement::kNoMatch;
+  }
   if (!FirstLetterAgrees(typed[0], accepted[0])) return Judgement::kNoMatch;
   if (!LongEnough(typed.size(), accepted.size())) return Judgement::kNoMatch;
   const size_t n = std::min(typed.size(), accepted.size());
@@ -133,8 +138,12 @@ std::string StripArticles(std::string_view text) {
   return std::string(text);
 }
 
-Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted) {
-  return Judge(runtime::TextCharacters(typed), runtime::TextCharacters(accepted));
+std::u32string CodePoints(std::string_view text) {
+  return runtime::TextCharacters(text);
+}
+
+Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted, Judge judge) {
+  return JudgeCharacters(runtime::TextCharacters(typed), runtime::TextCharacters(accepted), judge);
 }
 
 bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingText) {
@@ -143,7 +152,7 @@ bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingTe
   const CharactersView passing = passingCharacters;
   const CharactersView failing = failingCharacters;
   if (NeverMatches(passing)) return false;
-  if (NeverMatches(failing) || Judge(passing, failing) == Judgement::kNoMatch) {
+  if (NeverMatches(failing) || JudgeCharacters(passing, failing) == Judgement::kNoMatch) {
     return true;  // the answer itself
   }
   // Every exact match also scores enough, so the judge passes a text exactly when its first
@@ -220,16 +229,17 @@ std::string NormaliseTypedAnswer(std::string_view typedText) {
 }
 
 std::optional<size_t> AcceptingAnswer(std::string_view typedText,
-                                      const std::array<std::string_view, 3>& acceptedAnswers) {
+                                      const std::array<std::string_view, 3>& acceptedAnswers,
+                                      Judge judge) {
   const std::string typed = NormaliseTypedAnswer(typedText);
   for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
-    if (JudgeTypedAnswer(typed, acceptedAnswers[i]) != Judgement::kNoMatch) return i;
+    if (JudgeTypedAnswer(typed, acceptedAnswers[i], judge) != Judgement::kNoMatch) return i;
   }
   return std::nullopt;
 }
 
 void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
-                    std::string& typedAnswer, int& tryNextAnswer) {
+                    std::string& typedAnswer, int& tryNextAnswer, Judge judge) {
   if (tryNextAnswer == 1) {
     tryNextAnswer = 0;  // a follow-up call: the text of the first call is compared again
   } else {
@@ -238,7 +248,7 @@ void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int
   }
   typedAnswer =
       rt.PackText() ? runtime::UnicodeUpperCase(typedAnswer) : runtime::UpperCase(typedAnswer);
-  switch (JudgeTypedAnswer(typedAnswer, acceptedAnswer)) {
+  switch (JudgeTypedAnswer(typedAnswer, acceptedAnswer, judge)) {
     case Judgement::kExact:
       answerCorrect = 1;
       return;

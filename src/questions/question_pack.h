@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 
 namespace quelb::questions {
@@ -32,6 +33,7 @@ struct PackResult {
   std::vector<QuestionRecord> records;
   // For each record, the forms its "+ " and "! " lines state (empty for a multiple-choice one).
   std::vector<AnswerChecks> checks;
+  PackSettings settings;
   // What keeps the pack from being played, in the order of the file.
   std::vector<PackProblem> problems;
   size_t unlistedProblems = 0;  // problems past kPackMaxListedProblems
@@ -45,10 +47,11 @@ struct PackResult {
 // search costs more than the rest of the reading.
 enum class PackNotes { kFind, kSkip };
 
-// Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends. Every problem is
-// collected, and every "+ " (must accept) and "! " (must refuse) line is judged by the game's
-// judge. Question texts come out in the bank's form (a double quotation mark as its marker),
-// accepted answers upper-cased as the judge compares them.
+// Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends, settings ("@" lines)
+// before the first question. Every problem is collected, and every "+ " (must accept) and "! "
+// (must refuse) line is judged by the judge the pack chose. Question texts come out in the bank's
+// form (a double quotation mark as its marker), accepted answers upper-cased as the judge compares
+// them.
 PackResult ReadPack(std::string_view bytes, PackNotes notes = PackNotes::kFind);
 
 // The records followed by the sentinel: a bank the game can play.

@@ -34,8 +34,10 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"Digit1", "1", 0, KeyPress{2, '1', 0}, true},
       {"Digit0", "0", 0, KeyPress{11, '0', 0}, true},
       {"Space", " ", 0, KeyPress{57, ' ', 0}, true},
-      {"Semicolon", "\xC3\xB6", 0, KeyPress{39, 0x94, 0}, true},     // a German o-umlaut
-      {"Digit2", "\xE2\x82\xAC", kCtrl | kAlt, std::nullopt, true},  // AltGr: a euro, not in 437
+      {"Semicolon", "\xC3\xB6", 0, KeyPress{39, 0x94, 0}, true},  // a German o-umlaut
+      {"Digit2", "\xE2\x82\xAC", kCtrl | kAlt, KeyPress{3, 0, 12, U'\u20AC'},
+       true},                                                        // AltGr: Ctrl+Alt
+      {"Digit2", "\xEE\x80\x80", kCtrl | kAlt, std::nullopt, true},  // the screen cannot show it
       {"Enter", "Enter", 0, KeyPress{28, 13, 0}, true},
       {"NumpadEnter", "Enter", kNum, KeyPress{28, 13, modifier::kNumLock}, true},
       {"Backspace", "Backspace", 0, KeyPress{14, 8, 0}, true},
@@ -43,16 +45,23 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"Escape", "Escape", kCtrl, KeyPress{1, 27, modifier::kCtrl}, true},
       {"F1", "F1", 0, KeyPress{59, 0, 0}, true},
       {"F10", "F10", 0, KeyPress{68, 0, 0}, true},
-      {"ArrowUp", "ArrowUp", 0, KeyPress{72, 0, 0}, true},
+      {"ArrowUp", "ArrowUp", kAlt, KeyPress{72, 0, modifier::kAlt}, true},  // not history
       {"Delete", "Delete", 0, KeyPress{83, 0, 0}, true},
       {"Numpad7", "7", kNum, KeyPress{71, '7', modifier::kNumLock}, true},
-      {"Numpad7", "Home", 0, KeyPress{71, 0, 0}, true},  // without Num Lock: a cursor key
       {"NumpadAdd", "+", 0, KeyPress{78, '+', 0}, true},
       {"KeyC", "c", kCtrl, KeyPress{46, 3, modifier::kCtrl}, false},  // Ctrl+C: code 3
       {"KeyX", "x", kAlt, KeyPress{45, 0, modifier::kAlt}, true},     // Alt+X: the scan code
       {"Quote", "Dead", 0, std::nullopt, true},  // a dead key types nothing yet
       // Keys the page or the browser keeps.
-      {"Tab", "Tab", 0, std::nullopt, false},        // moves focus to the page's buttons
+      {"Tab", "Tab", 0, std::nullopt, false},  // moves focus to the page's buttons
+      // The caret keys move in the answer field, keypad ones without Num Lock too.
+      {"ArrowLeft", "ArrowLeft", 0, std::nullopt, false},
+      {"ArrowRight", "ArrowRight", kShift, std::nullopt, false},
+      {"ArrowUp", "ArrowUp", 0, std::nullopt, false},
+      {"ArrowDown", "ArrowDown", 0, std::nullopt, false},
+      {"Home", "Home", kCtrl, std::nullopt, false},
+      {"End", "End", 0, std::nullopt, false},
+      {"Numpad7", "Home", 0, std::nullopt, false},
       {"Enter", "Enter", kAlt, std::nullopt, true},  // the page's full-screen switch
       {"F5", "F5", 0, KeyPress{63, 0, 0}, false},
       {"F12", "F12", 0, KeyPress{134, 0, 0}, false},
@@ -146,7 +155,8 @@ TEST(BrowserKeys, TextFromAFieldBecomesTheKeysThatTypeIt) {
   // A German o-umlaut is in code page 437 (no key of a US keyboard types it); an emoji, a euro, a
   // tab and a lone continuation byte are not, and type nothing.
   EXPECT_EQ(KeyPressesForText("\xC3\xB6"), (std::vector<KeyPress>{{0, 0x94, 0}}));
-  EXPECT_TRUE(KeyPressesForText("\xF0\x9F\x98\x80\xE2\x82\xAC\t\x80").empty());
+  EXPECT_TRUE(KeyPressesForText("\xF0\x9F\x98\x80\xEE\x80\x80\t\x80").empty());
+  EXPECT_EQ(KeyPressesForText("\xCE\xBB"), std::vector<KeyPress>({{0, 0, 0, U'\u03BB'}}));
 }
 
 TEST(InputPhase, AnnouncementsMarkWhatTheGameWaitsFor) {
