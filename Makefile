@@ -51,7 +51,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game itself: the tests and benchmarks build under `make test` and `make bench`.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target quelb
 	$(BUILD)/quelb
 
 test: test-deps build web screen-reader-deps

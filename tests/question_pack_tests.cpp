@@ -135,6 +135,7 @@ TEST(QuestionPack, TheTitleIsTheFirstCommentUpToAColon) {
       {"Q?\n= A\n\n# Late: a comment under a question\n", ""},
       {"#: nothing before the colon\n", ""},
       {"#\n# Second comment\n", ""},
+      {"@judge strict\n# Chess: after the settings\n", "Chess"},
       {"", ""},
   };
   for (const auto& [bytes, title] : cases) EXPECT_EQ(PackTitle(bytes), title) << bytes;
@@ -316,6 +317,37 @@ TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {
     const PackResult good = ReadPack(c.atLimit);
     EXPECT_TRUE(good.Good()) << c.name << ": " << FormatProblems(good, "t");
     EXPECT_THAT(OnlyProblem(c.pastLimit).message, HasSubstr(c.reason)) << c.name;
+  }
+}
+
+// "@NAME VALUE" lines before the first question say how the pack is played; names and values are
+// read in any case, and nothing else may start with "@".
+TEST(QuestionPack, SettingsStandBeforeTheFirstQuestion) {
+  EXPECT_EQ(ReadPack(Typed("X")).settings.judge, answers::Judge::kGame);
+  EXPECT_EQ(ReadPack("@judge strict\n" + Typed("X")).settings.judge, answers::Judge::kStrict);
+  EXPECT_EQ(ReadPack("# Title\n  @Judge  STRICT \n" + Typed("X")).settings.judge,
+            answers::Judge::kStrict);
+  EXPECT_EQ(ReadPack("@judge game\n" + Typed("X")).settings.judge, answers::Judge::kGame);
+  struct Case {
+    std::string pack;
+    int line, column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"@jduge strict\n" + Typed("X"), 1, 1, "unknown setting \"@jduge\"; the settings are @judge"},
+      {"@ judge strict\n" + Typed("X"), 1, 1, "a setting needs a name right after \"@\""},
+      {"@judge lenient\n" + Typed("X"), 1, 8,
+       "\"@judge\" does not take \"lenient\": write \"@judge strict\""},
+      {"@judge\n" + Typed("X"), 1, 7, "\"@judge\" needs a value: write \"@judge strict\""},
+      {"@judge strict\n@judge game\n" + Typed("X"), 2, 1, "\"@judge\" is given twice"},
+      {Typed("X") + "\n@judge strict\n", 4, 1, "settings stand before the first question"},
+      {"Where?\n  @home\n= X\n", 2, 3, "no question line can begin with \"@\""},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.line, c.line) << c.pack;
+    EXPECT_EQ(problem.column, c.column) << c.pack;
+    EXPECT_THAT(problem.message, HasSubstr(c.message)) << c.pack;
   }
 }
 

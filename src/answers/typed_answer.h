@@ -28,6 +28,10 @@ bool EntryLineTakes(char character);
 // case.
 std::string StripArticles(std::string_view text);
 
+// How a question's typed answers are judged: by the game's own judge, or by the strict one a pack
+// may choose ("@judge strict"), which forgives only typing faults and never a beginning.
+enum class Judge { kGame, kStrict };
+
 enum class Judgement {
   kExact,  // the same text: no further accepted answer needs a look
   kNear,   // close enough to count, but the next accepted answer is still compared

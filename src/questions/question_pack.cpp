@@ -33,6 +33,7 @@ constexpr char kWrongOptionMark = '-';
 constexpr char kMustAcceptMark = '+';
 constexpr char kMustRefuseMark = '!';
 constexpr char kCommentMark = '#';
+constexpr char kSettingMark = '@';
 constexpr size_t kOptionCount = 3;
 constexpr size_t kMaxAcceptedAnswers = 3;
 
@@ -79,6 +80,7 @@ enum class LineKind {
   kWrongOption,
   kMustAccept,
   kMustRefuse,
+  kSetting,
 };
 
 struct ClassifiedLine {
@@ -118,6 +120,13 @@ ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
   if (first == end) return classified;
   if (line[first] == kCommentMark) {
     classified.kind = LineKind::kComment;
+    return classified;
+  }
+  if (line[first] == kSettingMark) {
+    classified.kind = LineKind::kSetting;
+    classified.content =
+        Segment{lineNumber, static_cast<int>(first) + 2, line.substr(first + 1, end - first - 1),
+                static_cast<int>(first) + 1};
     return classified;
   }
   classified.kind = LineKind::kQuestion;
@@ -222,6 +231,48 @@ std::optional<std::string> ShortTextThatPasses(std::string_view answer) {
   return std::nullopt;
 }
 
+// `text` in UTF-8, ASCII letters in lower case: setting names and values are read in any case.
+std::string LowerAscii(std::u32string_view text) {
+  std::string out;
+  for (const char32_t code : text) {
+    runtime::AppendUtf8(out, code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+  }
+  return out;
+}
+
+bool SetJudge(std::string_view value, PackSettings& settings) {
+  if (value == "strict") {
+    settings.judge = answers::Judge::kStrict;
+  } else if (value == "game") {
+    settings.judge = answers::Judge::kGame;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The settings a pack may give, "@NAME VALUE" on a line of its own before the first question: the
+// name, what a bad value is told it may be, and how a value is kept (false: not one it takes).
+struct SettingRule {
+  std::string_view name;
+  std::string_view allowed;
+  bool (*set)(std::string_view value, PackSettings& settings) = nullptr;
+};
+
+constexpr std::array kSettingRules = {
+    SettingRule{"judge", "\"@judge strict\" (only typing faults are forgiven) or \"@judge game\"",
+                SetJudge},
+};
+
+// The settings' names as a pack writes them, for a message: "@judge, @round".
+std::string SettingNames() {
+  std::string names;
+  for (const SettingRule& rule : kSettingRules) {
+    names += (names.empty() ? "@" : ", @") + std::string(rule.name);
+  }
+  return names;
+}
+
 // One question as its lines gave it, before the checks.
 struct PendingQuestion {
   std::vector<Segment> questionLines;
@@ -250,6 +301,9 @@ class PackReader {
     switch (classified.kind) {
       case LineKind::kComment:
         return;  // a comment leaves the question it stands in open
+      case LineKind::kSetting:
+        Setting(classified.content);
+        return;
       case LineKind::kBlank:
         Finish();
         return;
@@ -301,6 +355,47 @@ class PackReader {
   size_t questionCount() const { return questionCount_; }
 
  private:
+  // A setting line: "@" then its name, then its value after a blank.
+  void Setting(const Segment& segment) {
+    if (questionCount_ > 0 || !pending_.Empty()) {
+      problems_.Add(segment.line, segment.markColumn,
+                    "a line starting with \"@\" is a setting, and settings stand before the first "
+                    "question: no question line can begin with \"@\"");
+      return;
+    }
+    const std::u32string& text = segment.text;
+    const size_t nameEnd = std::find_if(text.begin(), text.end(), IsBlank) - text.begin();
+    size_t valueStart = nameEnd;
+    while (valueStart < text.size() && IsBlank(text[valueStart])) ++valueStart;
+    const std::string name = LowerAscii(std::u32string_view(text).substr(0, nameEnd));
+    const std::string value = LowerAscii(std::u32string_view(text).substr(valueStart));
+    const auto rule = std::find_if(kSettingRules.begin(), kSettingRules.end(),
+                                   [&name](const SettingRule& r) { return r.name == name; });
+    if (rule == kSettingRules.end()) {
+      problems_.Add(segment.line, segment.markColumn,
+                    name.empty() ? "a setting needs a name right after \"@\"; the settings are " +
+                                       SettingNames()
+                                 : "unknown setting \"@" + EscapeUnprintable(name) +
+                                       "\"; the settings are " + SettingNames());
+      return;
+    }
+    const auto index = static_cast<size_t>(rule - kSettingRules.begin());
+    const int valueColumn = segment.column + static_cast<int>(valueStart);
+    if (settingGiven_[index]) {
+      problems_.Add(segment.line, segment.markColumn,
+                    "the setting \"@" + name + "\" is given twice: keep one");
+      return;
+    }
+    settingGiven_[index] = true;
+    if (!rule->set(value, result_.settings)) {
+      problems_.Add(
+          segment.line, valueColumn,
+          (value.empty() ? "\"@" + name + "\" needs a value"
+                         : "\"@" + name + "\" does not take \"" + EscapeUnprintable(value) + "\"") +
+              ": write " + std::string(rule->allowed));
+    }
+  }
+
   void CheckQuestion(const PendingQuestion& q) {
     ++questionCount_;
     if (questionCount_ == kPackMaxQuestions + 1) {
@@ -589,6 +684,7 @@ class PackReader {
   PendingQuestion pending_;
   size_t questionCount_ = 0;
   bool orphanReported_ = false;
+  std::array<bool, kSettingRules.size()> settingGiven_{};
 };
 
 // Decodes one line of the file; a malformed sequence is reported once per line.
@@ -746,8 +842,8 @@ std::string PackTitle(std::string_view bytes) {
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');
     const std::string_view line = trimmed(bytes.substr(0, end));
-    if (!line.empty()) {
-      if (line[0] != '#') return "";  // the first question: no comment above it
+    if (!line.empty() && line[0] != kSettingMark) {
+      if (line[0] != kCommentMark) return "";  // the first question: no comment above it
       return std::string(trimmed(line.substr(1, line.find(':') - 1)));
     }
     if (end == std::string_view::npos) break;

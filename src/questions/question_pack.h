@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answers/typed_answer.h"
 #include "questions/question_bank.h"
 
 namespace quelb::questions {
@@ -26,12 +27,20 @@ struct PackProblem {
   bool operator==(const PackProblem&) const = default;
 };
 
+// How a pack asks to be played: the "@NAME VALUE" lines before its first question. Without them
+// the game plays it by its own rules.
+struct PackSettings {
+  answers::Judge judge = answers::Judge::kGame;  // "@judge strict" or "@judge game"
+  bool operator==(const PackSettings&) const = default;
+};
+
 struct PackResult {
   // The pack's questions in file order, without the sentinel; empty whenever a problem was found,
   // so a broken pack is never half loaded.
   std::vector<QuestionRecord> records;
   // For each record, the forms its "+ " and "! " lines state (empty for a multiple-choice one).
   std::vector<AnswerChecks> checks;
+  PackSettings settings;
   // What keeps the pack from being played, in the order of the file.
   std::vector<PackProblem> problems;
   size_t unlistedProblems = 0;  // problems past kPackMaxListedProblems
@@ -45,10 +54,11 @@ struct PackResult {
 // search costs more than the rest of the reading.
 enum class PackNotes { kFind, kSkip };
 
-// Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends. Every problem is
-// collected, and every "+ " (must accept) and "! " (must refuse) line is judged by the game's
-// judge. Question texts come out in the bank's form (a double quotation mark as its marker),
-// accepted answers upper-cased as the judge compares them.
+// Reads a pack: UTF-8 text, an optional byte-order mark, LF or CRLF line ends, settings ("@" lines)
+// before the first question. Every problem is collected, and every "+ " (must accept) and "! "
+// (must refuse) line is judged by the judge the pack chose. Question texts come out in the bank's
+// form (a double quotation mark as its marker), accepted answers upper-cased as the judge compares
+// them.
 PackResult ReadPack(std::string_view bytes, PackNotes notes = PackNotes::kFind);
 
 // The records followed by the sentinel: a bank the game can play.

@@ -47,6 +47,11 @@ start_game() {
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUELB_TRACE_KEYS=1 \
     "$QUELB" 2>"$WORK/stderr" &
   GAME_PID=$!
+  await_window
+}
+
+# await_window: waits for the window of the game just started, focuses it and takes its place.
+await_window() {
   WINDOW=$(timeout 10 xdotool search --sync --name '^THE QUELB TRIVIA$' | head -n 1)
   [ -n "$WINDOW" ] || fail "no window titled THE QUELB TRIVIA appeared"
   timeout 5 xdotool windowfocus --sync "$WINDOW" || fail "the window took no focus"

@@ -1,6 +1,10 @@
 // The game's entry point: the command line is dealt with first (a pack is read and checked before
 // any window opens), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
 // or the close button. Without a display it says so in one line and exits with status 1.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -20,17 +24,33 @@ extern "C" void HandOnHangUp(int /*signal*/) {
   std::raise(SIGTERM);
 }
 
+// Descriptors 0 to 2 that the program was started without are opened on /dev/null, in order, so
+// that nothing opened later (the X connection, a D-Bus socket) takes one of their numbers and
+// receives what is written to the standard streams. Read-only, so that a write to them still
+// fails as on a closed descriptor and the command line reports it.
+void HoldClosedStandardStreams() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != descriptor) {
+      dup2(opened, descriptor);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  // A pipe whose reader has gone fails the write, which the command line reports, rather than
-  // ending the program without a word.
+  // A pipe whose reader has gone fails the write rather than ending the program without a word:
+  // the command line reports the failure, and the game's own messages (test traces among them)
+  // are then lost while it plays on.
   std::signal(SIGPIPE, SIG_IGN);
   const quelb::programs::desktop::Launch launch =
       quelb::programs::desktop::PrepareLaunch(arguments, std::cout, std::cerr);
   if (launch.exitStatus) return *launch.exitStatus;
-  std::signal(SIGPIPE, SIG_DFL);
   std::signal(SIGHUP, HandOnHangUp);
 
   std::string error;
