@@ -21,8 +21,8 @@ using testing_support::ScriptedPlayer;
 std::vector<questions::QuestionRecord> SmallBank(int count) {
   std::vector<questions::QuestionRecord> bank;
   for (int i = 1; i <= count; ++i) {
-    bank.push_back({"Question number " + std::to_string(i) + "?", "ANSWER" + std::to_string(i),
-                    "0", "0", "0"});
+    bank.push_back({"Question number " + std::to_string(i) + "?", "ANSWER" + std::to_string(i), "0",
+                    "0", "0"});
   }
   bank.push_back(questions::SentinelRecord());
   return bank;
@@ -54,7 +54,8 @@ struct Game {
 std::string Row(const runtime::Screen& screen, int row) {
   const std::string cells = screen.CellText(row, 1, runtime::kTextColumns);
   const size_t first = cells.find_first_not_of(' ');
-  return first == std::string::npos ? "" : cells.substr(first, cells.find_last_not_of(' ') - first + 1);
+  return first == std::string::npos ? ""
+                                    : cells.substr(first, cells.find_last_not_of(' ') - first + 1);
 }
 
 TEST(Rounds, ARoundAsksNDifferentQuestionsThenEndsAndAKeyStartsTheNext) {
@@ -115,11 +116,12 @@ TEST(Rounds, APackShorterThanTheRoundGivesARoundAsLongAsThePack) {
   game.options.roundLength = 10;
   const auto bank = SmallBank(3);
   std::map<int, std::string> end;
-  game.Play(bank, [](int) { return Move::kRight; },
-            [&](const runtime::Screen& screen) {
-              for (const int row : {9, 13}) end[row] = Row(screen, row);
-              return false;
-            });
+  game.Play(
+      bank, [](int) { return Move::kRight; },
+      [&](const runtime::Screen& screen) {
+        for (const int row : {9, 13}) end[row] = Row(screen, row);
+        return false;
+      });
   ASSERT_EQ(game.rounds.size(), 1u);
   EXPECT_EQ(std::set<int>(game.rounds[0].begin(), game.rounds[0].end()), (std::set<int>{1, 2, 3}));
   EXPECT_EQ(end[9], "The pack has only 3 questions, so the round had 3.");
@@ -144,23 +146,26 @@ TEST(Rounds, BestScoresLastAcrossGamesAndABrokenStoreLeavesTheGamePlaying) {
     game.options.roundLength = 2;
     game.options.bestScores = &kept;
     game.options.packKey = key;
-    game.Play(bank, [move](int) { return move; },
-              [&](const runtime::Screen& screen) {
-                bestRows.push_back(Row(screen, 17));
-                return false;
-              });
+    game.Play(
+        bank, [move](int) { return move; },
+        [&](const runtime::Screen& screen) {
+          bestRows.push_back(Row(screen, 17));
+          return false;
+        });
   }
-  EXPECT_EQ(bestRows, (std::vector<std::string>{"Best: 2 out of 2 (100%)", "Best: 2 out of 2 (100%)"}));
+  EXPECT_EQ(bestRows,
+            (std::vector<std::string>{"Best: 2 out of 2 (100%)", "Best: 2 out of 2 (100%)"}));
 
   BrokenStore broken;
   Game game;
   game.options.roundLength = 2;
   game.options.bestScores = &broken;
-  game.Play(bank, [](int) { return Move::kRight; },
-            [&](const runtime::Screen& screen) {
-              bestRows.push_back(Row(screen, 17));
-              return game.rounds.size() < 2;
-            });
+  game.Play(
+      bank, [](int) { return Move::kRight; },
+      [&](const runtime::Screen& screen) {
+        bestRows.push_back(Row(screen, 17));
+        return game.rounds.size() < 2;
+      });
   EXPECT_EQ(game.rounds.size(), 2u) << "the game plays on";
   EXPECT_EQ(bestRows.back(), "Best scores are not kept");
 }
@@ -168,11 +173,16 @@ TEST(Rounds, BestScoresLastAcrossGamesAndABrokenStoreLeavesTheGamePlaying) {
 TEST(Rounds, WithoutARoundTheGameNeverEnds) {
   Game game;
   int asked = 0;
-  game.Play(SmallBank(2), [&](int n) { asked = n; return n > 30 ? Move::kStop : Move::kWrong; },
-            [](const runtime::Screen&) {
-              ADD_FAILURE() << "an end screen without a round";
-              return false;
-            });
+  game.Play(
+      SmallBank(2),
+      [&](int n) {
+        asked = n;
+        return n > 30 ? Move::kStop : Move::kWrong;
+      },
+      [](const runtime::Screen&) {
+        ADD_FAILURE() << "an end screen without a round";
+        return false;
+      });
   EXPECT_EQ(asked, 31);
 }
 
@@ -188,8 +198,9 @@ TEST(ShuffledOptions, EveryOrderComesAndTheJudgeFollowsTheRightOption) {
       [&](int n) {
         if (n > 60) return Move::kStop;
         orders.insert(game.s.answer1 + "," + game.s.answer2 + "," + game.s.answer3);
-        const std::string& right =
-            game.s.kind == 1 ? game.s.answer1 : game.s.kind == 2 ? game.s.answer2 : game.s.answer3;
+        const std::string& right = game.s.kind == 1   ? game.s.answer1
+                                   : game.s.kind == 2 ? game.s.answer2
+                                                      : game.s.answer3;
         EXPECT_EQ(right, "Seven");
         rightOnes = static_cast<int>(game.s.correctCount);
         return n % 2 == 0 ? Move::kRight : Move::kWrong;

@@ -64,8 +64,7 @@ void ShowEndScreen(runtime::Runtime& rt, const EndScreenFacts& facts) {
 
   if (facts.answeredCount > 0) {
     const float right = RightPercent(facts.correctCount, facts.answeredCount - facts.correctCount);
-    PrintCentred(rt, 15, 4,
-                 Count(right) + "% right, " + Count(100 - right) + "% wrong");
+    PrintCentred(rt, 15, 4, Count(right) + "% right, " + Count(100 - right) + "% wrong");
   }
   if (!facts.scoresKept) {
     PrintCentred(rt, 17, 8, "Best scores are not kept");
