@@ -267,12 +267,11 @@ TEST_F(Launching, APacksSettingsAndTitleReachTheGame) {
   const std::string pack =
       Write("p.txt", "# Chess: openings\n@round 3\n@shuffle options\n\nQ?\n= X\n");
   Launch launch = Run({pack});
-  EXPECT_EQ(launch.options.roundLength, 3);
-  EXPECT_TRUE(launch.options.shuffleOptions);
+  EXPECT_EQ(launch.settings.round, 3);
+  EXPECT_TRUE(launch.settings.shuffleOptions);
   EXPECT_EQ(launch.packTitle, "Chess");
   EXPECT_EQ(WindowTitle(launch.packTitle), "THE QUELB TRIVIA \u2014 Chess");
   EXPECT_EQ(launch.options.packKey.substr(16), " Chess");
-  EXPECT_EQ(Run({"--round", "7", pack}).options.roundLength, 7);
   launch = Run({});
   EXPECT_EQ(WindowTitle(launch.packTitle), "THE QUELB TRIVIA");
   EXPECT_EQ(launch.options.packKey, PackKey("", questions::BuiltInRecords()));

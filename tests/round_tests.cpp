@@ -170,6 +170,20 @@ TEST(Rounds, BestScoresLastAcrossGamesAndABrokenStoreLeavesTheGamePlaying) {
   EXPECT_EQ(bestRows.back(), "Best scores are not kept");
 }
 
+// "@round N" in the pack plays rounds of N; the player's own round goes before it.
+TEST(Rounds, ThePacksRoundUnlessThePlayerAsksForAnother) {
+  for (const int chosen : {0, 3}) {
+    Game game;
+    game.s.settings.round = 2;
+    game.options.roundLength = chosen;
+    game.Play(
+        SmallBank(5), [](int) { return Move::kRight; },
+        [](const runtime::Screen&) { return false; });
+    ASSERT_EQ(game.rounds.size(), 1u);
+    EXPECT_EQ(game.rounds[0].size(), chosen == 0 ? 2u : 3u);
+  }
+}
+
 TEST(Rounds, WithoutARoundTheGameNeverEnds) {
   Game game;
   int asked = 0;
@@ -190,7 +204,7 @@ TEST(ShuffledOptions, EveryOrderComesAndTheJudgeFollowsTheRightOption) {
   const std::vector<questions::QuestionRecord> bank = {
       {"Which is a prime number?", "Four", "Seven", "Nine", "2"}, questions::SentinelRecord()};
   Game game;
-  game.options.shuffleOptions = true;
+  game.s.settings.shuffleOptions = true;  // as "@shuffle options" asks; --shuffle-options alike
   std::set<std::string> orders;
   int rightOnes = 0;
   game.Play(

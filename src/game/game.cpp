@@ -81,8 +81,14 @@ void ChooseForRound(runtime::Runtime& rt, GameState& s) {
   s.roundAsked[place] = s.recordNumber;
 }
 
+// The round the player asked for, else the pack's; 0 for none.
+int RoundAskedFor(const GameState& s) {
+  const int chosen = s.options ? s.options->roundLength : 0;
+  return chosen > 0 ? chosen : s.settings.round;
+}
+
 void StartRound(GameState& s) {
-  const int asked = s.options ? s.options->roundLength : 0;
+  const int asked = RoundAskedFor(s);
   s.roundQuestions = asked > 0 ? std::min(asked, s.questionCount) : 0;
   s.roundAsked.assign(1, 0);
 }
@@ -99,7 +105,7 @@ void EndRound(runtime::Runtime& rt, GameState& s) {
   facts.correctCount = s.correctCount;
   facts.answeredCount = s.answeredCount;
   facts.roundLength = s.roundQuestions;
-  facts.lengthAskedFor = std::max(options.roundLength, s.roundQuestions);
+  facts.lengthAskedFor = std::max(RoundAskedFor(s), s.roundQuestions);
   if (options.bestScores) {
     const RoundScore score{static_cast<int>(s.correctCount), static_cast<int>(s.answeredCount)};
     const std::optional<RoundScore> best =
@@ -135,7 +141,8 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
   }
   questions::ReadRecord(bank, s.recordNumber, s.questionText, s.answer1, s.answer2, s.answer3,
                         s.kind);
-  if (s.kind > 0 && s.options && s.options->shuffleOptions) ShuffleOptions(rt, s);
+  const bool shuffle = (s.options && s.options->shuffleOptions) || s.settings.shuffleOptions;
+  if (s.kind > 0 && shuffle) ShuffleOptions(rt, s);
   const std::string firstAnswer = s.answer1;  // trying the next accepted answers replaces answer1
   s.optionColumn1 = CentredColumn(s.answer1);
   s.optionColumn2 = CentredColumn(s.answer2);
@@ -144,7 +151,8 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
   s.answerCorrect = 0;
   s.tryNextAnswer = 0;
   if (s.kind == 0) {
-    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer,
+                            s.settings.judge);
   } else {
     answers::AskMultipleChoice(rt, s.answer1, s.answer2, s.answer3, s.kind, s.optionColumn1,
                                s.optionColumn2, s.optionColumn3, s.answerCorrect, s.chosenOption);
@@ -152,11 +160,13 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
   rt.DisableHotKey(HotKey::kHelp);
   if (s.tryNextAnswer == 1) {
     s.answer1 = s.answer2;
-    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer,
+                            s.settings.judge);
   }
   if (s.tryNextAnswer == 1) {
     s.answer1 = s.answer3;
-    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer,
+                            s.settings.judge);
   }
   const GameOptions options = s.options ? *s.options : GameOptions{};
   const answers::FlashStyle flash =
@@ -215,9 +225,10 @@ void RunGame(runtime::Runtime& rt, GameState& s,
 
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
                 std::span<const questions::QuestionRecord> bank, const GameOptions& options,
-                FinalScore* finalScore) {
+                const questions::PackSettings& settings, FinalScore* finalScore) {
   GameState state;
   state.options = &options;
+  state.settings = settings;
   try {
     runtime::Runtime rt(platform);
     rt.SetAnnouncementListener(std::move(listener));

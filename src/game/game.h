@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/best_scores.h"
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 #include "questions/records.h"
 #include "runtime/runtime.h"
@@ -69,6 +70,7 @@ struct GameState {
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
   const GameOptions* options = nullptr;  // the player's options; none: the game's own rules
+  questions::PackSettings settings;      // how the bank's pack asks to be played
   int roundQuestions = 0;  // questions in the round being played; 0: no round, the game is endless
   questions::AskedList roundAsked{0};  // per question of the round (slot 0 unused), its record
 };
@@ -86,10 +88,11 @@ void RunGame(runtime::Runtime& rt, GameState& state,
 
 // The whole program over a backend; returns the exit status (2 for a refused bank). `listener`, if
 // given, hears the announcements of what the screen shows (for a screen reader). `options` is read
-// while the game plays and must outlive it. `finalScore`, if given, receives the score the game
-// ended with.
+// while the game plays and must outlive it; `settings` are those of the pack the bank came from.
+// `finalScore`, if given, receives the score the game ended with.
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
                 std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords(),
-                const GameOptions& options = {}, FinalScore* finalScore = nullptr);
+                const GameOptions& options = {}, const questions::PackSettings& settings = {},
+                FinalScore* finalScore = nullptr);
 
 }  // namespace quelb::game

@@ -90,7 +90,8 @@ std::string BestScoresPath(const char* xdgStateHome, const char* home) {
   if (xdgStateHome != nullptr && xdgStateHome[0] == '/') {
     return std::string(xdgStateHome) + "/quelb/best-scores";
   }
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/quelb/best-scores";
+  if (home != nullptr && home[0] == '/')
+    return std::string(home) + "/.local/state/quelb/best-scores";
   return {};
 }
 

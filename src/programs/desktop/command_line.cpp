@@ -228,20 +228,20 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     case Command::kPlay: {
       game::GameOptions options = line.options;
       options.packKey = game::PackKey("", questions::BuiltInRecords());
-      return {std::nullopt, {}, options, {}};
+      return {std::nullopt, {}, options, {}, {}};
     }
     case Command::kError:
       err << "quelb: " << line.error << "\n" << UsageText();
-      return {kUsageStatus, {}, {}, {}};
+      return {kUsageStatus, {}, {}, {}, {}};
     case Command::kHelp:
       out << UsageText();
-      return {Delivered(out, err), {}, {}, {}};
+      return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kVersion:
       out << "quelb " << QUELB_VERSION << "\n";
-      return {Delivered(out, err), {}, {}, {}};
+      return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kExportQuestions:
       out << questions::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
-      return {Delivered(out, err), {}, {}, {}};
+      return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
       break;
@@ -250,7 +250,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   const std::optional<std::string> bytes = ReadPackFile(line.packPath, error);
   if (!bytes) {
     err << "quelb: " << error << "\n" << UsageText();
-    return {kUsageStatus, {}, {}, {}};
+    return {kUsageStatus, {}, {}, {}, {}};
   }
   const bool checking = line.command == Command::kCheckPack;
   // Notes are for the pack's author: only --check looks for them.
@@ -267,7 +267,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.problems.size() + pack.unlistedProblems;
     err << shown << ": " << count << (count == 1 ? " problem" : " problems") << notes
         << (checking ? "" : "; the game was not started") << "\n";
-    return {kUsageStatus, {}, {}, {}};
+    return {kUsageStatus, {}, {}, {}, {}};
   }
   if (checking) {
     errno = 0;
@@ -275,15 +275,13 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.records.size();
     out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems"
         << notes << "\n";
-    return {Delivered(out, err), {}, {}, {}};
+    return {Delivered(out, err), {}, {}, {}, {}};
   }
-  // The player's own choice on the command line goes before the pack's settings.
   game::GameOptions options = line.options;
-  if (options.roundLength == 0) options.roundLength = pack.settings.round;
-  options.shuffleOptions = options.shuffleOptions || pack.settings.shuffleOptions;
   std::string title = questions::PackTitle(*bytes);
   options.packKey = game::PackKey(title, pack.records);
-  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), options, std::move(title)};
+  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), options, pack.settings,
+          std::move(title)};
 }
 
 std::string WindowTitle(const std::string& packTitle) {

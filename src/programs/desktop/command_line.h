@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 
 namespace quelb::programs::desktop {
@@ -34,13 +35,14 @@ std::string UsageText();
 // refused at once, without waiting for what it might bring.
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
 
-// What main does next: exit with `exitStatus` or, when it is empty, play `bank`.
-// The options are the command line's, with the pack's own settings where the command line gives
-// none; `packKey` is set for the best scores.
+// What main does next: exit with `exitStatus` or, when it is empty, play `bank` as its pack's
+// `settings` ask (the command line's options go before them); `options.packKey` keys the best
+// scores.
 struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
   game::GameOptions options;
+  questions::PackSettings settings;
   std::string packTitle;  // the pack's own title (questions::PackTitle), empty for none
 };
 

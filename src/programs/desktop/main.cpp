@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
   const int status =
       launch.bank.empty()
           ? quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
-                                     launch.options, &finalScore)
-          : quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options, &finalScore);
+                                     launch.options, {}, &finalScore)
+          : quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options, launch.settings,
+                                     &finalScore);
   // Started without a standard output, nobody reads the final score: it is not written. A full
   // disk or a pipe whose reader has gone is reported.
   if (outputClosed) return status;
