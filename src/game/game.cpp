@@ -69,7 +69,8 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
   s.answerCorrect = 0;
   s.tryNextAnswer = 0;
   if (s.kind == 0) {
-    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer,
+                            s.settings.judge);
   } else {
     answers::AskMultipleChoice(rt, s.answer1, s.answer2, s.answer3, s.kind, s.optionColumn1,
                                s.optionColumn2, s.optionColumn3, s.answerCorrect, s.chosenOption);
@@ -77,11 +78,13 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
   rt.DisableHotKey(HotKey::kHelp);
   if (s.tryNextAnswer == 1) {
     s.answer1 = s.answer2;
-    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer,
+                            s.settings.judge);
   }
   if (s.tryNextAnswer == 1) {
     s.answer1 = s.answer3;
-    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer);
+    answers::AskTypedAnswer(rt, s.answer1, s.answerCorrect, s.typedAnswer, s.tryNextAnswer,
+                            s.settings.judge);
   }
   const GameOptions options = s.options ? *s.options : GameOptions{};
   const answers::FlashStyle flash =
@@ -137,12 +140,14 @@ void RunGame(runtime::Runtime& rt, GameState& s,
 }
 
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
-                std::span<const questions::QuestionRecord> bank, const GameOptions& options) {
+                std::span<const questions::QuestionRecord> bank, const GameOptions& options,
+                const questions::PackSettings& settings) {
   try {
     runtime::Runtime rt(platform);
     rt.SetAnnouncementListener(std::move(listener));
     GameState state;
     state.options = &options;
+    state.settings = settings;
     RunGame(rt, state, bank);
   } catch (const runtime::ProgramExit& exit) {
     return exit.status;

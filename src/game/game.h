@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 #include "questions/records.h"
 #include "runtime/runtime.h"
@@ -55,6 +56,7 @@ struct GameState {
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
   const GameOptions* options = nullptr;  // the player's options; none: the game's own rules
+  questions::PackSettings settings;      // how the bank's pack asks to be played
 };
 
 // A bank the game cannot play (questions::BankProblem says why), refused before anything is shown.
@@ -70,9 +72,9 @@ void RunGame(runtime::Runtime& rt, GameState& state,
 
 // The whole program over a backend; returns the exit status (2 for a refused bank). `listener`, if
 // given, hears the announcements of what the screen shows (for a screen reader). `options` is read
-// while the game plays and must outlive it.
+// while the game plays and must outlive it; `settings` are those of the pack the bank came from.
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
                 std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords(),
-                const GameOptions& options = {});
+                const GameOptions& options = {}, const questions::PackSettings& settings = {});
 
 }  // namespace quelb::game

@@ -43,16 +43,23 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"Escape", "Escape", kCtrl, KeyPress{1, 27, modifier::kCtrl}, true},
       {"F1", "F1", 0, KeyPress{59, 0, 0}, true},
       {"F10", "F10", 0, KeyPress{68, 0, 0}, true},
-      {"ArrowUp", "ArrowUp", 0, KeyPress{72, 0, 0}, true},
+      {"ArrowUp", "ArrowUp", kAlt, KeyPress{72, 0, modifier::kAlt}, true},  // not history
       {"Delete", "Delete", 0, KeyPress{83, 0, 0}, true},
       {"Numpad7", "7", kNum, KeyPress{71, '7', modifier::kNumLock}, true},
-      {"Numpad7", "Home", 0, KeyPress{71, 0, 0}, true},  // without Num Lock: a cursor key
       {"NumpadAdd", "+", 0, KeyPress{78, '+', 0}, true},
       {"KeyC", "c", kCtrl, KeyPress{46, 3, modifier::kCtrl}, false},  // Ctrl+C: code 3
       {"KeyX", "x", kAlt, KeyPress{45, 0, modifier::kAlt}, true},     // Alt+X: the scan code
       {"Quote", "Dead", 0, std::nullopt, true},  // a dead key types nothing yet
       // Keys the page or the browser keeps.
-      {"Tab", "Tab", 0, std::nullopt, false},        // moves focus to the page's buttons
+      {"Tab", "Tab", 0, std::nullopt, false},  // moves focus to the page's buttons
+      // The caret keys move in the answer field, keypad ones without Num Lock too.
+      {"ArrowLeft", "ArrowLeft", 0, std::nullopt, false},
+      {"ArrowRight", "ArrowRight", kShift, std::nullopt, false},
+      {"ArrowUp", "ArrowUp", 0, std::nullopt, false},
+      {"ArrowDown", "ArrowDown", 0, std::nullopt, false},
+      {"Home", "Home", kCtrl, std::nullopt, false},
+      {"End", "End", 0, std::nullopt, false},
+      {"Numpad7", "Home", 0, std::nullopt, false},
       {"Enter", "Enter", kAlt, std::nullopt, true},  // the page's full-screen switch
       {"F5", "F5", 0, KeyPress{63, 0, 0}, false},
       {"F12", "F12", 0, KeyPress{134, 0, 0}, false},

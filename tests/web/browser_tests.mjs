@@ -134,8 +134,22 @@ test('real key events and the buttons play the game; End game, then Play again',
     if (options.length === 0) {
       await page.keyboard.type('zq');
       await waitForText(page, /\u00ABzq\u00BB/i);
+      // The caret keys move in the field, as a screen reader's player reviews the answer, and
+      // never reach the game; a key typed then still goes to the end of the entry line.
+      const caret = () => page.evaluate(() => document.getElementById('answer').selectionStart);
+      await page.keyboard.press('Home');
+      assert.equal(await caret(), 0);
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await caret(), 1);
+      for (const key of ['End', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowLeft']) {
+        await page.keyboard.press(key);
+      }
+      await page.keyboard.type('x');
+      await waitForText(page, /\u00ABzqx\u00BB/i);
+      await page.keyboard.press('Backspace');
       await page.keyboard.press('Backspace');
       await waitForText(page, /\u00ABz\u00BB/i);
+      assert.equal(await page.locator('#answer').inputValue(), 'z');
       await page.keyboard.press('Enter');
       typedDone = true;
       await waitForAnswered(page, before + 1);

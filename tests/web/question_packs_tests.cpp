@@ -34,6 +34,15 @@ TEST(QuestionPacks, AGoodPackPlaysFromTheNextGameWhileTheRunningGameKeepsItsBank
   EXPECT_EQ(second[0].questionText, "How many squares has a chessboard?");
   EXPECT_EQ(second[2].questionText, questions::kSentinelText);
   EXPECT_EQ(packs.BankForNewGame().data(), questions::BuiltInRecords().data());
+
+  // A pack's settings go with its bank, from the game that plays it on.
+  ASSERT_TRUE(packs.Open("strict.txt", "@judge strict\nWhich colour starts?\n= WHITE\n"));
+  EXPECT_EQ(packs.PlayingSettings().judge, answers::Judge::kGame);
+  packs.BankForNewGame();
+  EXPECT_EQ(packs.PlayingSettings().judge, answers::Judge::kStrict);
+  packs.UseBuiltIn();
+  packs.BankForNewGame();
+  EXPECT_EQ(packs.PlayingSettings().judge, answers::Judge::kGame);
 }
 
 TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {

@@ -192,19 +192,19 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   errno = 0;  // a failed write's reason is then its own
   switch (line.command) {
     case Command::kPlay:
-      return {std::nullopt, {}, line.options};
+      return {std::nullopt, {}, line.options, {}};
     case Command::kError:
       err << "quelb: " << line.error << "\n" << UsageText();
-      return {kUsageStatus, {}, {}};
+      return {kUsageStatus, {}, {}, {}};
     case Command::kHelp:
       out << UsageText();
-      return {Delivered(out, err), {}, {}};
+      return {Delivered(out, err), {}, {}, {}};
     case Command::kVersion:
       out << "quelb " << QUELB_VERSION << "\n";
-      return {Delivered(out, err), {}, {}};
+      return {Delivered(out, err), {}, {}, {}};
     case Command::kExportQuestions:
       out << questions::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
-      return {Delivered(out, err), {}, {}};
+      return {Delivered(out, err), {}, {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
       break;
@@ -213,7 +213,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   const std::optional<std::string> bytes = ReadPackFile(line.packPath, error);
   if (!bytes) {
     err << "quelb: " << error << "\n" << UsageText();
-    return {kUsageStatus, {}, {}};
+    return {kUsageStatus, {}, {}, {}};
   }
   const bool checking = line.command == Command::kCheckPack;
   // Notes are for the pack's author: only --check looks for them.
@@ -230,7 +230,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.problems.size() + pack.unlistedProblems;
     err << shown << ": " << count << (count == 1 ? " problem" : " problems") << notes
         << (checking ? "" : "; the game was not started") << "\n";
-    return {kUsageStatus, {}, {}};
+    return {kUsageStatus, {}, {}, {}};
   }
   if (checking) {
     errno = 0;
@@ -238,9 +238,10 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.records.size();
     out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems"
         << notes << "\n";
-    return {Delivered(out, err), {}, {}};
+    return {Delivered(out, err), {}, {}, {}};
   }
-  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options};
+  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options,
+          pack.settings};
 }
 
 }  // namespace quelb::programs::desktop

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 
 namespace quelb::programs::desktop {
@@ -33,11 +34,13 @@ std::string UsageText();
 // refused at once, without waiting for what it might bring.
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
 
-// What main does next: exit with `exitStatus` or, when it is empty, play `bank`.
+// What main does next: exit with `exitStatus` or, when it is empty, play `bank` as its pack's
+// `settings` ask.
 struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
   game::GameOptions options;
+  questions::PackSettings settings;
 };
 
 // Carries out everything that needs no display; the messages go to `out` and `err`. What cannot

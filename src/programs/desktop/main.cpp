@@ -65,5 +65,5 @@ int main(int argc, char** argv) {
     return quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
                                     launch.options);
   }
-  return quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options);
+  return quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options, launch.settings);
 }

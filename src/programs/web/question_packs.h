@@ -36,6 +36,8 @@ class QuestionPacks {
   // Called as a game starts: the bank it plays, valid until the next call. A pack opened while
   // that game runs waits for the next one, so the running game's bank never goes from under it.
   std::span<const questions::QuestionRecord> BankForNewGame();
+  // The settings of the pack that bank came from (none for the built-in questions).
+  const questions::PackSettings& PlayingSettings() const { return playing_settings_; }
 
   // The next game's number of questions.
   size_t QuestionCount() const;
@@ -54,6 +56,8 @@ class QuestionPacks {
   void Report(std::string_view name, const questions::PackResult& pack);
   std::shared_ptr<const Records> next_;  // a pack with its sentinel; null: the built-in bank
   std::shared_ptr<const Records> playing_;
+  questions::PackSettings next_settings_;
+  questions::PackSettings playing_settings_;
   std::string problems_;
   size_t problem_count_ = 0;
   std::string notes_;

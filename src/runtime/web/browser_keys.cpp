@@ -87,6 +87,14 @@ bool IsOneCharacter(std::string_view text) {
   return decoded.code != kMalformedUtf8 && decoded.length == text.size();
 }
 
+// The keys that move the caret of a text field (KeyboardEvent.key, so the keypad's cursor keys
+// without Num Lock count too): a screen reader's player reviews what they typed with them.
+bool MovesTheCaret(std::string_view key) {
+  constexpr std::string_view kCaretKeys[] = {"ArrowLeft", "ArrowRight", "ArrowUp",
+                                             "ArrowDown", "Home",       "End"};
+  return std::find(std::begin(kCaretKeys), std::end(kCaretKeys), key) != std::end(kCaretKeys);
+}
+
 }  // namespace
 
 uint16_t UsageForCode(std::string_view code) {
@@ -165,6 +173,9 @@ BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_vie
   const uint8_t modifiers = ModifierBits(state);
   // Tab moves the page's focus to its buttons; Alt+Enter is the page's full-screen switch.
   if (usage == hid::kTab) return {};
+  // The caret keys move in the answer field, as in any text field, and never reach the game
+  // (Alt with them is the browser's history, which the game keeps from leaving the page).
+  if (MovesTheCaret(key) && !(modifiers & modifier::kAlt)) return {};
   if (IsFullscreenSwitch(usage, modifiers)) {
     return {.press = std::nullopt,
             .prevent_default = true,
