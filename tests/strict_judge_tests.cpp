@@ -96,10 +96,14 @@ TEST(StrictJudge, CountsCodePointsInEveryScript) {
     bool right;
   };
   const std::vector<CodeCase> cases = {
-      {U"МОСКВА", U"МОСКВА", true},   {U"МАСКВА", U"МОСКВА", true},
-      {U"МОСК", U"МОСКВА", false},    {U"ΑΘΗΝΑ", U"ΑΘΉΝΑ", true},
-      {U"ΑΘΗΝ", U"ΑΘΉΝΑ", false},     {U"東京", U"東京", true},
-      {U"東", U"東京", false},        {U"京東", U"東京", false},
+      {U"МОСКВА", U"МОСКВА", true},
+      {U"МАСКВА", U"МОСКВА", true},
+      {U"МОСК", U"МОСКВА", false},
+      {U"ΑΘΗΝΑ", U"ΑΘΉΝΑ", true},
+      {U"ΑΘΗΝ", U"ΑΘΉΝΑ", false},
+      {U"東京", U"東京", true},
+      {U"東", U"東京", false},
+      {U"京東", U"東京", false},
       {U"ニュー・ヨーク", U"ニューヨーク", true},
   };
   for (const CodeCase& c : cases) {

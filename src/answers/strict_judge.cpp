@@ -36,12 +36,12 @@ size_t TypingFaults(std::u32string_view typed, std::u32string_view accepted, siz
   for (size_t i = 0; i < rows; ++i) {
     for (size_t j = 0; j < columns; ++j) {
       size_t& best = at(i, j);
-      if (i > 0) best = std::min(best, at(i - 1, j) + cost(typed[i - 1]));       // extra
-      if (j > 0) best = std::min(best, at(i, j - 1) + cost(accepted[j - 1]));    // missing
+      if (i > 0) best = std::min(best, at(i - 1, j) + cost(typed[i - 1]));     // extra
+      if (j > 0) best = std::min(best, at(i, j - 1) + cost(accepted[j - 1]));  // missing
       if (i > 0 && j > 0) {
         const char32_t t = typed[i - 1];
         const char32_t a = accepted[j - 1];
-        const size_t change = t == a ? 0 : std::max(cost(t), cost(a));          // wrong
+        const size_t change = t == a ? 0 : std::max(cost(t), cost(a));  // wrong
         best = std::min(best, at(i - 1, j - 1) + change);
         if (i > 1 && j > 1 && t == accepted[j - 2] && typed[i - 2] == a && t != a) {
           best = std::min(best, at(i - 2, j - 2) + std::max(cost(t), cost(a)));  // swapped
@@ -78,8 +78,8 @@ bool StrictlyRight(std::u32string_view typed, std::u32string_view accepted) {
   const size_t forgiven = ForgivenTypingFaults(letters);
   if (forgiven == 0) return false;
   // More letters apart than faults forgiven: no need to count them.
-  const size_t apart = text.size() > answer.size() ? text.size() - answer.size()
-                                                   : answer.size() - text.size();
+  const size_t apart =
+      text.size() > answer.size() ? text.size() - answer.size() : answer.size() - text.size();
   return apart <= forgiven && TypingFaults(text, answer, forgiven) <= forgiven;
 }
 

@@ -1,6 +1,6 @@
-// The strict judge a pack may choose ("@judge strict"): a typed text is right when it is an accepted
-// answer, or one or two typing faults away from a long one. It works on code points, whatever
-// script the pack is written in.
+// The strict judge a pack may choose ("@judge strict"): a typed text is right when it is an
+// accepted answer, or one or two typing faults away from a long one. It works on code points,
+// whatever script the pack is written in.
 #pragma once
 
 #include <cstddef>
