@@ -361,6 +361,22 @@ TEST(QuestionPack, SettingsStandBeforeTheFirstQuestion) {
   }
 }
 
+TEST(QuestionPack, RoundAndShuffleSettings) {
+  const PackSettings settings = ReadPack("@round 10\n@Shuffle Options\n" + Typed("X")).settings;
+  EXPECT_EQ(settings.round, 10);
+  EXPECT_TRUE(settings.shuffleOptions);
+  EXPECT_EQ(ReadPack(Typed("X")).settings.round, 0);
+  EXPECT_FALSE(ReadPack(Typed("X")).settings.shuffleOptions);
+  EXPECT_EQ(ReadPack("@round 10000\n" + Typed("X")).settings.round, 10000);
+  for (const std::string value : {"0", "10001", "-3", "ten", "1.5", "99999999999", ""}) {
+    EXPECT_THAT(OnlyProblem("@round " + value + "\n" + Typed("X")).message,
+                HasSubstr("write a number of questions from 1 to 10000"))
+        << value;
+  }
+  EXPECT_THAT(OnlyProblem("@shuffle answers\n" + Typed("X")).message,
+              HasSubstr("\"@shuffle\" does not take \"answers\": write \"@shuffle options\""));
+}
+
 TEST(QuestionPack, AQuestionMustHaveAnswersOfOneKind) {
   struct Case {
     std::string pack;

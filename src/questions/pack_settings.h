@@ -8,6 +8,8 @@ namespace quelb::questions {
 
 struct PackSettings {
   answers::Judge judge = answers::Judge::kGame;  // "@judge strict" or "@judge game"
+  int round = 0;                // "@round N": rounds of N questions with an end screen; 0: endless
+  bool shuffleOptions = false;  // "@shuffle options": options in a new order at each showing
   bool operator==(const PackSettings&) const = default;
 };
 

@@ -272,6 +272,24 @@ bool SetJudge(std::string_view value, PackSettings& settings) {
   return true;
 }
 
+// A round of 1 to kPackMaxQuestions questions, written in digits.
+bool SetRound(std::string_view value, PackSettings& settings) {
+  if (value.empty() || value.size() > 5 ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const int length = std::stoi(std::string(value));
+  if (length < 1 || static_cast<size_t>(length) > kPackMaxQuestions) return false;
+  settings.round = length;
+  return true;
+}
+
+bool SetShuffle(std::string_view value, PackSettings& settings) {
+  if (value != "options") return false;
+  settings.shuffleOptions = true;
+  return true;
+}
+
 // The settings a pack may give, "@NAME VALUE" on a line of its own before the first question: the
 // name, what a bad value is told it may be, and how a value is kept (false: not one it takes).
 struct SettingRule {
@@ -283,6 +301,10 @@ struct SettingRule {
 constexpr std::array kSettingRules = {
     SettingRule{"judge", "\"@judge strict\" (only typing faults are forgiven) or \"@judge game\"",
                 SetJudge},
+    SettingRule{"round", "a number of questions from 1 to 10000, \"@round 10\"", SetRound},
+    SettingRule{"shuffle",
+                "\"@shuffle options\" (the options of a question in a new order at each showing)",
+                SetShuffle},
 };
 
 // The settings' names as a pack writes them, for a message: "@judge, @round".

@@ -23,6 +23,8 @@ size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
   const questions::PackResult pack = questions::ReadPack(bytes);
   Report(name, pack);
   checked_questions_ = pack.records.size();
+  checked_title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
+  checked_settings_ = pack.settings;
   return problem_count_;
 }
 

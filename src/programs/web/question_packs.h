@@ -30,6 +30,9 @@ class QuestionPacks {
   // Problems() lists (none: the pack is good, CheckedQuestionCount() says how many it holds).
   size_t Check(std::string_view name, std::string_view bytes);
   size_t CheckedQuestionCount() const { return checked_questions_; }
+  // The checked pack's own title (escaped, as Title()) and settings, good or broken.
+  const std::string& CheckedTitle() const { return checked_title_; }
+  const questions::PackSettings& CheckedSettings() const { return checked_settings_; }
   // The built-in questions become the bank of the next game.
   void UseBuiltIn();
 
@@ -63,6 +66,8 @@ class QuestionPacks {
   std::string notes_;
   std::string title_;
   size_t checked_questions_ = 0;
+  std::string checked_title_;
+  questions::PackSettings checked_settings_;
 };
 
 // The page's one instance (web_packs.cpp), which the page's entry points and main share.

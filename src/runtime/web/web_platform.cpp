@@ -74,6 +74,8 @@ const char* KindName(AnnouncementKind kind) {
       return "ended";
     case AnnouncementKind::kRightAnswer:
       return "answer";
+    case AnnouncementKind::kRoundEnd:
+      return "round";
   }
   return "other";
 }
