@@ -1,14 +1,28 @@
 // Headless questions per second: the whole game, title and all, played by a scripted player that
 // answers every question right or wrong in turn, on the virtual clock; without and with a listener
-// to the announcements. Beside it, its floor: a minimal headless loop that does for each question
-// only what any question must (one line of text printed, one scripted key awaited and read).
+// to the announcements, over the built-in bank and over a pack of 10,000 questions. Beside it, two
+// floors: the pixel work of the same questions on a bare screen (no clock, no poll point, no
+// player), and a minimal loop of one printed line and one scripted key a question. Run them
+// interleaved (`--benchmark_enable_random_interleaving=true --benchmark_repetitions=10`) so that
+// the machine's load falls on all alike.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdlib>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "answers/multiple_choice.h"
 #include "game/game.h"
+#include "questions/question_bank.h"
+#include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
+#include "runtime/screen.h"
+#include "screen/question_display.h"
+#include "screen/score_panel.h"
 #include "tests/support/scripted_player.h"
 
 namespace {
@@ -16,8 +30,28 @@ namespace {
 using namespace quelb;
 using testing_support::Move;
 
+// A pack of 10,000 questions: the built-in bank's records over and over, so that it plays the
+// bank's own mix of questions and only its size differs. Written out and read back once.
+std::span<const questions::QuestionRecord> LargePackBank() {
+  static const std::vector<questions::QuestionRecord> bank = [] {
+    const std::span<const questions::QuestionRecord> builtIn = questions::BuiltInRecords();
+    std::vector<questions::QuestionRecord> records;
+    for (size_t i = 0; records.size() < questions::kPackMaxQuestions; ++i) {
+      records.push_back(builtIn[i % (builtIn.size() - 1)]);
+    }
+    records.push_back(questions::SentinelRecord());
+    questions::PackResult result =
+        questions::ReadPack(questions::ExportPack(records), questions::PackNotes::kSkip);
+    if (!result.Good()) std::abort();
+    return questions::BankOfPack(std::move(result.records));
+  }();
+  return bank;
+}
+
 void BM_HeadlessQuestions(benchmark::State& bench) {
   const int questions = static_cast<int>(bench.range(0));
+  const std::span<const questions::QuestionRecord> bank =
+      bench.range(2) == 0 ? questions::BuiltInRecords() : LargePackBank();
   for (auto _ : bench) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
@@ -31,16 +65,128 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
       if (n > questions) return Move::kStop;
       return n % 2 == 0 ? Move::kRight : Move::kWrong;
     });
-    player.Play();
+    player.Play(bank);
     benchmark::DoNotOptimize(state.answeredCount);
     benchmark::DoNotOptimize(announced_bytes);
   }
   bench.SetItemsProcessed(bench.iterations() * questions);
 }
 BENCHMARK(BM_HeadlessQuestions)
-    ->ArgsProduct({{500}, {0, 1}})
-    ->ArgNames({"questions", "listening"})
+    ->Args({500, 0, 0})
+    ->Args({500, 1, 0})
+    ->Args({500, 0, 10'000})
+    ->ArgNames({"questions", "listening", "pack"})
     ->Unit(benchmark::kMillisecond);
+
+// What one question of the game draws, straight onto a screen: the score panel, the search's blank,
+// the question typed out a character at a time (its line reprinted, centred, after each), the
+// options, or the entry line as the scripted player types its answer, the rows that go after the
+// answer and the picture's 24 flashes. The floor walks the bank in order (the game's mix of texts,
+// which it draws at random) and answers as the scripted player does: right and wrong in turn.
+struct FloorScore {
+  int correct = 0;
+  int answered = 0;
+};
+
+void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord& record,
+                        bool right, FloorScore& score) {
+  const auto print = [&screen](int row, double column, std::string_view text) {
+    screen.MoveCursor(row, column);
+    screen.PrintText(text);
+  };
+  const std::string blank(78, ' ');
+  const std::string_view answerRow = std::string_view(blank).substr(0, 34);
+  for (const int row : {13, 15, 17}) print(row, 22, answerRow);
+  for (const int row : {7, 8, 9}) print(row, 1, blank);
+  print(10, 1, std::string_view(blank).substr(0, 77));
+  screen.SetTextColour(6);
+  print(2, 32, "THE QUELB TRIVIA");
+  print(25, 26, screen::kNumberCorrectText);
+  screen.SetTextColour(4);
+  screen.PrintNumber(static_cast<float>(score.correct));
+  screen.SetTextColour(6);
+  screen.PrintText(screen::kOutOfText);
+  screen.SetTextColour(4);
+  screen.PrintNumber(static_cast<float>(score.answered));
+  const int rightPercent = score.answered == 0 ? 0 : 100 * score.correct / score.answered;
+  for (const auto& [column, percent] : {std::pair{16, rightPercent}, {57, 100 - rightPercent}}) {
+    screen.MoveCursor(19, column);
+    screen.PrintNumber(static_cast<float>(percent));
+    print(19, screen.CursorColumn() - 1, "% ");
+  }
+  screen.SetTextColour(1);
+  print(7, 34, "             ");
+
+  screen.SetTextColour(2);
+  int row = screen::kQuestionFirstRow;
+  for (const std::string& line : screen::WrapQuestion(record.questionText)) {
+    for (size_t length = 1; length <= line.size(); ++length) {
+      print(row, (80.0 - static_cast<double>(length)) / 2,
+            std::string_view(line).substr(0, length));
+    }
+    ++row;
+  }
+
+  const int kind = record.kind[0] - '0';
+  int keptRow = 0;  // the option row that stays after the answer (1 to 3), or none
+  if (kind == 0) {
+    screen.SetTextColour(1);
+    print(15, 39, "\xAE\xAF");
+    const std::string keys = right ? record.answer1 + '\r' : "#?\r";
+    std::string typed;
+    for (const char key : keys) {
+      if (key != '\r') typed += key;
+      const int column = (80 - static_cast<int>(typed.size())) / 2 - 2;  // the odd half to the left
+      screen.SetTextColour(1);
+      print(15, column, " \xAE");
+      screen.SetTextColour(3);
+      screen.PrintText(typed);
+      screen.SetTextColour(1);
+      screen.PrintText("\xAF ");
+      screen.SetTextColour(3);
+    }
+    keptRow = right ? 1 : 0;
+  } else {
+    const std::string* options[] = {&record.answer1, &record.answer2, &record.answer3};
+    for (int i = 0; i < 3; ++i) {
+      const int column = answers::OptionTextColumn(*options[i]);
+      screen.SetTextColour(1);
+      print(13 + 2 * i, column - 3, std::string(1, static_cast<char>('A' + i)));
+      screen.SetTextColour(3);
+      print(13 + 2 * i, column, *options[i]);
+    }
+    keptRow = right ? kind : kind % 3 + 1;
+  }
+  if (keptRow != 0) {
+    for (int option = 1; option <= 3; ++option) {
+      if (option != keptRow) print(11 + 2 * option, 22, answerRow);
+    }
+  }
+  const int attribute = right ? 5 : 7;
+  for (int step = 0; step < 24; ++step) {
+    screen.SetPalette(attribute, std::array{15, 7, 4}[static_cast<size_t>(step % 3)]);
+  }
+  score.correct += right ? 1 : 0;
+  ++score.answered;
+}
+
+void BM_HeadlessPixelFloor(benchmark::State& bench) {
+  const int questions = static_cast<int>(bench.range(0));
+  const std::span<const questions::QuestionRecord> records = questions::BuiltInRecords();
+  const size_t bankSize = records.size() - 1;  // without the sentinel
+  for (auto _ : bench) {
+    runtime::Screen screen;
+    screen.SetGraphicsMode();
+    FloorScore score;
+    for (int n = 1; n <= questions; ++n) {
+      DrawQuestionPixels(screen, records[static_cast<size_t>(n) % bankSize], n % 2 == 0, score);
+      screen.ClearChanged();
+    }
+    benchmark::DoNotOptimize(screen.Generation());
+  }
+  bench.SetItemsProcessed(bench.iterations() * questions);
+}
+BENCHMARK(BM_HeadlessPixelFloor)->Arg(500)->ArgName("questions")->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFloor(benchmark::State& bench) {
   const int questions = static_cast<int>(bench.range(0));

@@ -5,30 +5,16 @@
 #include <string>
 
 #include "answers/typed_answer.h"
+#include "bench/large_pack.h"
 #include "questions/question_pack.h"
 
 namespace {
 
-// 10,000 questions of three accepted answers, each with a text that must pass and one that must
-// not: the most questions a pack holds, each with the most the judge has to look at.
-const std::string& LargePack() {
-  static const std::string pack = [] {
-    std::string text;
-    for (int i = 0; i < 10'000; ++i) {
-      const std::string n = std::to_string(i);
-      text += "Question " + n + " of a large pack, which asks a long thing?\n= ANSWER NUMBER " + n +
-              "\n= SECOND " + n + "\n= THIRD " + n + "\n+ answer numbr " + n + "\n! fourth " + n +
-              "\n\n";
-    }
-    return text;
-  }();
-  return pack;
-}
-
 void BM_ReadLargePack(benchmark::State& state) {
   const auto notes = static_cast<quelb::questions::PackNotes>(state.range(0));
   for (auto _ : state) {
-    const quelb::questions::PackResult result = quelb::questions::ReadPack(LargePack(), notes);
+    const quelb::questions::PackResult result =
+        quelb::questions::ReadPack(quelb::bench_support::LargePack(), notes);
     if (!result.Good()) state.SkipWithError("the pack has problems");
     benchmark::DoNotOptimize(result.records.data());
   }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "programs/desktop/best_scores_file.h"
 #include "programs/desktop/command_line.h"
 #include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
@@ -94,6 +95,38 @@ TEST(CommandLine, TakesTheOptionsBesideACommand) {
     EXPECT_EQ(line.options.reduceFlashing, c.reduceFlashing);
     EXPECT_EQ(line.options.showAnswers, c.showAnswers);
     EXPECT_EQ(line.error, "");
+  }
+}
+
+TEST(CommandLine, TakesARoundAndShuffledOptions) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    int roundLength;
+    bool shuffle;
+    std::string error;
+  } cases[] = {
+      {{"--round", "10"}, 10, false, ""},
+      {{"--round=5", "--shuffle-options", "p.txt"}, 5, true, ""},
+      {{"--shuffle-options", "--round", "10000"}, 10000, true, ""},
+      {{"--round", "0"},
+       0,
+       false,
+       "option --round needs a number of questions from 1 to 10000, not 0"},
+      {{"--round", "10001"}, 0, false, "not 10001"},
+      {{"--round=-2"}, 0, false, "not -2"},
+      {{"--round", "ten"}, 0, false, "not ten"},
+      {{"--round"}, 0, false, "option --round needs a number of questions from 1 to 10000"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.options.roundLength, c.roundLength) << c.arguments[0];
+    EXPECT_EQ(line.options.shuffleOptions, c.shuffle) << c.arguments[0];
+    if (c.error.empty()) {
+      EXPECT_EQ(line.error, "");
+    } else {
+      EXPECT_THAT(line.error, HasSubstr(c.error));
+      EXPECT_EQ(line.command, Command::kError);
+    }
   }
 }
 
@@ -228,6 +261,74 @@ TEST_F(Launching, OutputThatCannotBeWrittenIsAFailure) {
   }
 }
 
+// The pack's own settings count where the command line says nothing; its title names the window
+// and, with its questions, keys its best scores.
+TEST_F(Launching, APacksSettingsAndTitleReachTheGame) {
+  const std::string pack =
+      Write("p.txt", "# Chess: openings\n@round 3\n@shuffle options\n\nQ?\n= X\n");
+  Launch launch = Run({pack});
+  EXPECT_EQ(launch.settings.round, 3);
+  EXPECT_TRUE(launch.settings.shuffleOptions);
+  EXPECT_EQ(launch.packTitle, "Chess");
+  EXPECT_EQ(WindowTitle(launch.packTitle), "THE QUELB TRIVIA \u2014 Chess");
+  EXPECT_EQ(launch.options.packKey.substr(16), " Chess");
+  launch = Run({});
+  EXPECT_EQ(WindowTitle(launch.packTitle), "THE QUELB TRIVIA");
+  EXPECT_EQ(launch.options.packKey, PackKey("", questions::BuiltInRecords()));
+  EXPECT_EQ(launch.options.roundLength, 0);
+}
+
+TEST_F(Launching, TheFinalScoreIsOneLineAndAFailedWriteIsReported) {
+  EXPECT_EQ(WriteFinalScore({3, 5}, 0, out_, err_), 0);
+  EXPECT_EQ(out_.str(), "Number correct: 3 out of 5 (60 %)\n");
+  std::ostream refusing(nullptr);
+  EXPECT_EQ(WriteFinalScore({3, 5}, 0, refusing, err_), 1);
+  EXPECT_THAT(err_.str(), StartsWith("quelb: cannot write to standard output"));
+}
+
+TEST(BestScoresPath, FollowsTheXdgRules) {
+  EXPECT_EQ(BestScoresPath("/s", "/h"), "/s/quelb/best-scores");
+  EXPECT_EQ(BestScoresPath(nullptr, "/h"), "/h/.local/state/quelb/best-scores");
+  EXPECT_EQ(BestScoresPath("", "/h"), "/h/.local/state/quelb/best-scores");
+  EXPECT_EQ(BestScoresPath("relative", "/h"), "/h/.local/state/quelb/best-scores");
+  EXPECT_EQ(BestScoresPath(nullptr, nullptr), "");
+}
+
+TEST_F(Launching, TheBestScoresFileLastsAndADamagedOrUnwritableOneIsSaidOnce) {
+  const std::string path = (directory_ / "state" / "quelb" / "best-scores").string();
+  {
+    BestScoresFile first(path, err_);
+    EXPECT_EQ(first.Keep("k", 10, {6, 10}), (RoundScore{6, 10}));
+  }
+  BestScoresFile second(path, err_);  // another game
+  EXPECT_EQ(second.Keep("k", 10, {4, 10}), (RoundScore{6, 10}));
+  EXPECT_EQ(second.Keep("k", 10, {8, 10}), (RoundScore{8, 10}));
+  EXPECT_EQ(second.Keep("other", 10, {1, 10}), (RoundScore{1, 10}));
+  EXPECT_EQ(err_.str(), "");
+  // Nothing of a new store's making is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_ / "state" / "quelb"),
+                          std::filesystem::directory_iterator{}),
+            1);
+
+  const std::string damaged = Write("damaged", "quelb best scores 1\n10 7 10 k\nrubbish\n");
+  BestScoresFile third(damaged, err_);
+  EXPECT_EQ(third.Keep("k", 10, {9, 10}), std::nullopt);
+  EXPECT_EQ(third.Keep("k", 10, {9, 10}), std::nullopt);
+  EXPECT_EQ(err_.str(), "quelb: best scores are not kept: " + damaged + " is damaged at line 3\n");
+  std::ifstream left(damaged);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}),
+            "quelb best scores 1\n10 7 10 k\nrubbish\n")
+      << "a damaged store is left for its owner";
+
+  err_.str("");
+  BestScoresFile unwritable("/dev/null/quelb/best-scores", err_);
+  EXPECT_EQ(unwritable.Keep("k", 10, {9, 10}), std::nullopt);
+  EXPECT_EQ(unwritable.Keep("k", 10, {9, 10}), std::nullopt);
+  const std::string said = err_.str();
+  EXPECT_THAT(said, StartsWith("quelb: best scores are not kept: cannot "));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
   EXPECT_EQ(Run({"--help"}).exitStatus, 0);
   EXPECT_EQ(out_.str(), UsageText());
@@ -244,7 +345,7 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
 }
 
 // The shipped packs pass the check, and each of their typed questions says what the judge must
-// accept and refuse, so the check has tried it.
+// accept and refuse, so the check has tried it; none has an answer that is very easy to pass.
 TEST_F(Launching, TheExamplePacksPassTheCheck) {
   int packs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(
@@ -255,6 +356,7 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     std::string error;
     const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
     ASSERT_EQ(pack.checks.size(), pack.records.size());
+    EXPECT_EQ(questions::FormatNotes(pack, path), "");
     for (size_t i = 0; i < pack.records.size(); ++i) {
       if (pack.records[i].kind != "0") continue;
       EXPECT_FALSE(pack.checks[i].mustAccept.empty())

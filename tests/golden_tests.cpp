@@ -86,6 +86,8 @@ TEST(Golden, ScenesShowWhatTheirNamesSay) {
       {"question-choice", 17, 37, "Eight"},
       {"help", game::kHelpPromptRow, game::kHelpPromptColumn, game::kHelpPrompt},
       {"flash-right-answer", 15, 38, "Six"},
+      {"round-end", 13, 27, "Number correct: 1 out of 2"},
+      {"round-end", 17, 29, "Best: 2 out of 2 (100%)"},
   };
   for (const auto& t : texts) {
     EXPECT_NE(SceneNamed(t.scene).screen.CellText(t.row, 1, 80).find(t.text), std::string::npos)

@@ -167,6 +167,13 @@ TEST(QuestionPack, MustAcceptAndMustRefuseLinesAreJudgedByTheGame) {
        "the game refuses \"Towers\" for ROOKS: add it to the accepted answers or change them, "
        "or make the question multiple choice"},
       {"Q?\n= CAESAR\n! Caesar Augustus\n", 3, 3, "the game accepts \"Caesar Augustus\""},
+      // A refused text names every answer it was tried against; a strict pack names its judge.
+      {"Q?\n= ROOKS\n= ROOK\n= CASTLE\n+ Towers\n", 5, 3,
+       "the game refuses \"Towers\" for ROOKS, ROOK or CASTLE:"},
+      {"@judge strict\nQ?\n= 64\n= SIXTY-FOUR\n+ 640\n", 5, 3,
+       "the strict judge refuses \"640\" for 64 or SIXTY-FOUR:"},
+      {"@judge strict\nQ?\n= DANUBE\n! danub\n", 4, 3,
+       "the strict judge accepts \"danub\" for DANUBE"},
   };
   for (const Case& c : cases) {
     const PackProblem problem = OnlyProblem(c.pack);
@@ -216,9 +223,10 @@ TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
       "Squares on a chessboard?\n= 64\n\n"
       "Who wrote Macbeth?\n= SHAKESPEARE\n\n"
       "Pet?\n= CATS\n= CAT\n= cats\n\n"
-      "Piece?\n= ROOK\n= ROOKS\n");
+      "Piece?\n= ROOK\n= ROOKS\n\n"
+      "Sides of a hexagon?\n= 6\n");
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
-  EXPECT_EQ(result.records.size(), 5u);
+  EXPECT_EQ(result.records.size(), 6u);
   EXPECT_TRUE(ReadPack("Pet?\n= CATS\n= CAT\n", PackNotes::kSkip).notes.empty());
   EXPECT_EQ(FormatNotes(result, "n.txt"),
             "n.txt:2:3: note: typing just \"VI\" passes for VIVALDI, so this answer is very easy "
@@ -237,7 +245,9 @@ TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
             "n.txt:16:3: note: typing just \"R\" passes for ROOK, so this answer is very easy to "
             "pass\n"
             "n.txt:17:3: note: typing just \"RO\" passes for ROOKS, so this answer is very easy "
-            "to pass\n");
+            "to pass\n"
+            "n.txt:20:3: note: the answer 6 is one character, and the game passes any text that "
+            "begins with it (\"6A\" too), so this answer is very easy to pass\n");
 }
 
 TEST(QuestionPack, AcceptsByteOrderMarkAndCrlfWithoutShiftingColumns) {
@@ -351,6 +361,22 @@ TEST(QuestionPack, SettingsStandBeforeTheFirstQuestion) {
   }
 }
 
+TEST(QuestionPack, RoundAndShuffleSettings) {
+  const PackSettings settings = ReadPack("@round 10\n@Shuffle Options\n" + Typed("X")).settings;
+  EXPECT_EQ(settings.round, 10);
+  EXPECT_TRUE(settings.shuffleOptions);
+  EXPECT_EQ(ReadPack(Typed("X")).settings.round, 0);
+  EXPECT_FALSE(ReadPack(Typed("X")).settings.shuffleOptions);
+  EXPECT_EQ(ReadPack("@round 10000\n" + Typed("X")).settings.round, 10000);
+  for (const std::string value : {"0", "10001", "-3", "ten", "1.5", "99999999999", ""}) {
+    EXPECT_THAT(OnlyProblem("@round " + value + "\n" + Typed("X")).message,
+                HasSubstr("write a number of questions from 1 to 10000"))
+        << value;
+  }
+  EXPECT_THAT(OnlyProblem("@shuffle answers\n" + Typed("X")).message,
+              HasSubstr("\"@shuffle\" does not take \"answers\": write \"@shuffle options\""));
+}
+
 TEST(QuestionPack, AQuestionMustHaveAnswersOfOneKind) {
   struct Case {
     std::string pack;
@@ -374,12 +400,28 @@ TEST(QuestionPack, AQuestionMustHaveAnswersOfOneKind) {
     EXPECT_EQ(problem.column, c.column) << c.message;
     EXPECT_THAT(problem.message, HasSubstr(c.message));
   }
-  // A mark needs a blank after it, so these are question texts, and a text line after the answers
-  // begins the next question.
-  const PackResult result = ReadPack("-40 is what?\n= COLD\n*Really?\n= YES\n");
+  // A mark needs a blank after it, so a question's first line may begin with one, and a text line
+  // after the answers begins the next question.
+  const PackResult result = ReadPack("-40 is what?\n= COLD\nIs it?\n= YES\n\n*Really?\n= NO\n");
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
-  EXPECT_EQ(result.records.size(), 2u);
-  EXPECT_EQ(result.records[1].questionText, "*Really?");
+  EXPECT_EQ(result.records.size(), 3u);
+  EXPECT_EQ(result.records[2].questionText, "*Really?");
+  // Below a question's first line a mark without its blank is reported where it stands, and the
+  // line is read as the blank would make it, so nothing else is reported.
+  const std::vector<Case> unspaced = {
+      {"Capital of Italy?\n=ROME\n", 2, 1,
+       "the line starts with \"=\" and no blank after it, so it reads as more of the question: "
+       "write \"= ROME\""},
+      {"Q?\n* a\n-b\n- c\n", 3, 1, "write \"- b\""},
+      {"Q?\n  *a\n- b\n- c\n", 2, 3, "write \"* a\""},
+      {"Q?\n= CAT\n+cats\n", 3, 1, "write \"+ cats\""},
+  };
+  for (const Case& c : unspaced) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.line, c.line) << c.message;
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
 }
 
 TEST(QuestionPack, AnEmptyOrCommentOnlyPackHasNoQuestions) {
@@ -451,7 +493,9 @@ TEST(QuestionPack, QuestionCountAndFileSizeAreBounded) {
   std::string pack;
   for (size_t i = 0; i < kPackMaxQuestions; ++i) pack += "Q?\n= X\n\n";
   EXPECT_EQ(ReadPack(pack).records.size(), kPackMaxQuestions);
-  pack += "One too many?\n= X\n";
+  // The reader stops at the question past the limit: what follows, broken or not, is not read.
+  pack += "One too many?\n= X\n\nBroken?\n* One\n";
+  for (int i = 0; i < 100; ++i) pack += "Q?\n= X\n\n";
   const PackProblem tooMany = OnlyProblem(pack);
   EXPECT_EQ(tooMany.line, static_cast<int>(3 * kPackMaxQuestions + 1));
   EXPECT_THAT(tooMany.message, HasSubstr("at most 10000 questions"));

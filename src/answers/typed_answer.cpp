@@ -6,6 +6,9 @@
 #include <array>
 #include <climits>
 
+#include "answers/strict_judge.h"
+#include "runtime/cp437.h"
+
 namespace quelb::answers {
 
 namespace {
@@ -112,11 +115,24 @@ std::string StripArticles(std::string_view text) {
   return std::string(text);
 }
 
-Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted) {
+std::u32string CodePoints(std::string_view text) {
+  std::u32string codes;
+  for (const char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    codes += code < 0x20 ? char32_t{code} : runtime::kCp437ToUnicode[code];
+  }
+  return codes;
+}
+
+Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted, Judge judge) {
   // "0" only marks an empty field, and a text of blanks says nothing: neither may score by the
   // similarity rule (a lone blank would otherwise agree with any short answer).
   if (NeverMatches(accepted) || AllBlanks(typed)) return Judgement::kNoMatch;
   if (typed == accepted) return Judgement::kExact;
+  if (judge == Judge::kStrict) {
+    return StrictlyRight(CodePoints(typed), CodePoints(accepted)) ? Judgement::kNear
+                                                                  : Judgement::kNoMatch;
+  }
   if (!FirstLetterAgrees(typed[0], accepted[0])) return Judgement::kNoMatch;
   if (!LongEnough(typed.size(), accepted.size())) return Judgement::kNoMatch;
   const size_t n = std::min(typed.size(), accepted.size());
@@ -204,16 +220,17 @@ std::string NormaliseTypedAnswer(std::string_view typedText) {
 }
 
 std::optional<size_t> AcceptingAnswer(std::string_view typedText,
-                                      const std::array<std::string_view, 3>& acceptedAnswers) {
+                                      const std::array<std::string_view, 3>& acceptedAnswers,
+                                      Judge judge) {
   const std::string typed = NormaliseTypedAnswer(typedText);
   for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
-    if (JudgeTypedAnswer(typed, acceptedAnswers[i]) != Judgement::kNoMatch) return i;
+    if (JudgeTypedAnswer(typed, acceptedAnswers[i], judge) != Judgement::kNoMatch) return i;
   }
   return std::nullopt;
 }
 
 void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
-                    std::string& typedAnswer, int& tryNextAnswer) {
+                    std::string& typedAnswer, int& tryNextAnswer, Judge judge) {
   if (tryNextAnswer == 1) {
     tryNextAnswer = 0;  // a follow-up call: the text of the first call is compared again
   } else {
@@ -221,7 +238,7 @@ void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int
     typedAnswer = StripArticles(typedAnswer);
   }
   typedAnswer = runtime::UpperCase(typedAnswer);
-  switch (JudgeTypedAnswer(typedAnswer, acceptedAnswer)) {
+  switch (JudgeTypedAnswer(typedAnswer, acceptedAnswer, judge)) {
     case Judgement::kExact:
       answerCorrect = 1;
       return;

@@ -11,8 +11,12 @@
 
 namespace quelb::answers {
 
+// How a question's typed answers are judged: by the game's own judge, or by the strict one a pack
+// may choose ("@judge strict"), which forgives only typing faults and never a beginning.
+enum class Judge { kGame, kStrict };
+
 void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
-                    std::string& typedAnswer, int& tryNextAnswer);
+                    std::string& typedAnswer, int& tryNextAnswer, Judge judge = Judge::kGame);
 
 // The entry line holds at most this many characters (one more when an extended key arrives last).
 inline constexpr size_t kEntryLimit = 26;
@@ -28,10 +32,6 @@ bool EntryLineTakes(char character);
 // case.
 std::string StripArticles(std::string_view text);
 
-// How a question's typed answers are judged: by the game's own judge, or by the strict one a pack
-// may choose ("@judge strict"), which forgives only typing faults and never a beginning.
-enum class Judge { kGame, kStrict };
-
 enum class Judgement {
   kExact,  // the same text: no further accepted answer needs a look
   kNear,   // close enough to count, but the next accepted answer is still compared
@@ -39,9 +39,10 @@ enum class Judgement {
 };
 
 // Judges an upper-cased, normalised text against one accepted answer: exact, or near by first
-// letter, length and the character similarity score. The unused-field placeholder "0" and a text of
-// nothing but blanks never match.
-Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted);
+// letter, length and the character similarity score (the strict judge: near when StrictlyRight).
+// The unused-field placeholder "0" and a text of nothing but blanks never match.
+Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted,
+                           Judge judge = Judge::kGame);
 
 // Whether the judge passes some text for the accepted answer `passing` and not for `failing`. When
 // it passes none, `passing` adds nothing to a question that accepts `failing`: whatever passes the
@@ -57,6 +58,11 @@ std::string NormaliseTypedAnswer(std::string_view typedText);
 // does. The question loop compares the same text with each accepted answer until one matches
 // exactly, so the text is right when any of the three judges it right.
 std::optional<size_t> AcceptingAnswer(std::string_view typedText,
-                                      const std::array<std::string_view, 3>& acceptedAnswers);
+                                      const std::array<std::string_view, 3>& acceptedAnswers,
+                                      Judge judge = Judge::kGame);
+
+// A text of the game (code page 437) as code points, for the strict judge; the codes below 32 that
+// the keys type (Tab, Esc, an extended key's 0) stay themselves.
+std::u32string CodePoints(std::string_view text);
 
 }  // namespace quelb::answers

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/best_scores.h"
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 #include "questions/records.h"
 #include "runtime/runtime.h"
@@ -30,6 +32,19 @@ inline constexpr runtime::HotKeyDefinition kSoundKeyDefinition{runtime::modifier
 struct GameOptions {
   bool reduceFlashing = false;  // the feedback flash changes colour at most three times a second
   bool showAnswers = false;     // after a wrong answer the right one is shown and announced
+  // Each showing of a multiple-choice question puts its three options in a new random order.
+  bool shuffleOptions = false;
+  // Questions in a round, read as each round starts: after them the end screen shows the score and
+  // a key starts the next round. 0: one endless game.
+  int roundLength = 0;
+  BestScores* bestScores = nullptr;  // where the rounds' best scores are kept; none: not kept
+  std::string packKey;               // the pack's key in bestScores (PackKey)
+};
+
+// The score of a game that ends: what the score line showed last.
+struct FinalScore {
+  float correctCount = 0;
+  float answeredCount = 0;
 };
 
 // Every variable of the main program.
@@ -55,6 +70,9 @@ struct GameState {
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
   const GameOptions* options = nullptr;  // the player's options; none: the game's own rules
+  questions::PackSettings settings;      // how the bank's pack asks to be played
+  int roundQuestions = 0;  // questions in the round being played; 0: no round, the game is endless
+  questions::AskedList roundAsked{0};  // per question of the round (slot 0 unused), its record
 };
 
 // A bank the game cannot play (questions::BankProblem says why), refused before anything is shown.
@@ -70,9 +88,11 @@ void RunGame(runtime::Runtime& rt, GameState& state,
 
 // The whole program over a backend; returns the exit status (2 for a refused bank). `listener`, if
 // given, hears the announcements of what the screen shows (for a screen reader). `options` is read
-// while the game plays and must outlive it.
+// while the game plays and must outlive it; `settings` are those of the pack the bank came from.
+// `finalScore`, if given, receives the score the game ended with.
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
                 std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords(),
-                const GameOptions& options = {});
+                const GameOptions& options = {}, const questions::PackSettings& settings = {},
+                FinalScore* finalScore = nullptr);
 
 }  // namespace quelb::game

@@ -35,4 +35,11 @@ void QuestionBank::ReadNext(std::string& questionText, std::string& answer1, std
   kind = record.kind.empty() ? 0 : record.kind[0] - '0';
 }
 
+std::string_view QuestionBank::ReadNextQuestionText() {
+  if (records_.empty()) return kSentinelText;
+  const QuestionRecord& record = records_[std::min(position_, records_.size() - 1)];
+  if (position_ < records_.size()) ++position_;
+  return record.questionText;
+}
+
 }  // namespace quelb::questions

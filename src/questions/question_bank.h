@@ -2,6 +2,7 @@
 // record onward, ended by the sentinel record "STOP".
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ class QuestionBank {
   // Reads the next whole record and advances. Past the end it reads the sentinel again.
   void ReadNext(std::string& questionText, std::string& answer1, std::string& answer2,
                 std::string& answer3, int& kind);
+  // Reads the next whole record as ReadNext does and gives only its question text, copying none.
+  std::string_view ReadNextQuestionText();
+  // Moves past the next `records` records without reading them: a record is reached in constant
+  // time. Past the end the position stays at the sentinel.
+  void Skip(size_t records) { position_ = std::min(position_ + records, records_.size()); }
 
  private:
   std::span<const QuestionRecord> records_;

@@ -11,6 +11,7 @@
 
 #include "answers/feedback.h"
 #include "answers/multiple_choice.h"
+#include "answers/strict_judge.h"
 #include "answers/typed_answer.h"
 #include "runtime/cp437.h"
 #include "runtime/runtime.h"
@@ -86,6 +87,8 @@ enum class LineKind {
 struct ClassifiedLine {
   LineKind kind = LineKind::kBlank;
   Segment content;  // the text of a question, answer or option line, without its mark
+  // A question line that begins with a mark and no blank after it: the kind it would have with one.
+  std::optional<LineKind> unspacedKind;
 };
 
 bool IsBlank(char32_t c) {
@@ -111,6 +114,24 @@ class Problems {
   size_t& unlisted_;
 };
 
+// The kind of line a mark at its start makes, with a blank after it.
+std::optional<LineKind> MarkedKind(char32_t mark) {
+  switch (mark) {
+    case kAnswerMark:
+      return LineKind::kAnswer;
+    case kRightOptionMark:
+      return LineKind::kRightOption;
+    case kWrongOptionMark:
+      return LineKind::kWrongOption;
+    case kMustAcceptMark:
+      return LineKind::kMustAccept;
+    case kMustRefuseMark:
+      return LineKind::kMustRefuse;
+    default:
+      return std::nullopt;
+  }
+}
+
 ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
   size_t first = 0;
   while (first < line.size() && IsBlank(line[first])) ++first;
@@ -132,15 +153,15 @@ ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
   classified.kind = LineKind::kQuestion;
   // A mark counts only when a blank or the end of the line follows it.
   const bool marked = first + 1 == end || IsBlank(line[first + 1]);
-  if (marked && line[first] == kAnswerMark) classified.kind = LineKind::kAnswer;
-  if (marked && line[first] == kRightOptionMark) classified.kind = LineKind::kRightOption;
-  if (marked && line[first] == kWrongOptionMark) classified.kind = LineKind::kWrongOption;
-  if (marked && line[first] == kMustAcceptMark) classified.kind = LineKind::kMustAccept;
-  if (marked && line[first] == kMustRefuseMark) classified.kind = LineKind::kMustRefuse;
   const int markColumn = static_cast<int>(first) + 1;
-  if (classified.kind != LineKind::kQuestion) {
-    ++first;
-    while (first < end && IsBlank(line[first])) ++first;
+  if (const std::optional<LineKind> kind = MarkedKind(line[first]); kind) {
+    if (marked) {
+      classified.kind = *kind;
+      ++first;
+      while (first < end && IsBlank(line[first])) ++first;
+    } else {
+      classified.unspacedKind = kind;
+    }
   }
   classified.content =
       Segment{lineNumber, static_cast<int>(first) + 1, line.substr(first, end - first), markColumn};
@@ -211,10 +232,10 @@ constexpr std::string_view kShortTextKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678
 // A text of one key, then of two, that passes `answer` without being it: the answer's own first
 // keys when they do, else the first in the keys' order. Such texts are upper case and never begin
 // with an article, so the entry line hands them to the judge as they are.
-std::optional<std::string> ShortTextThatPasses(std::string_view answer) {
-  const auto passes = [answer](std::string_view text) {
+std::optional<std::string> ShortTextThatPasses(std::string_view answer, answers::Judge judge) {
+  const auto passes = [answer, judge](std::string_view text) {
     return text != answer &&
-           answers::JudgeTypedAnswer(text, answer) != answers::Judgement::kNoMatch;
+           answers::JudgeTypedAnswer(text, answer, judge) != answers::Judgement::kNoMatch;
   };
   for (size_t length = 1; length <= 2 && length < answer.size(); ++length) {
     if (passes(answer.substr(0, length))) return std::string(answer.substr(0, length));
@@ -251,6 +272,24 @@ bool SetJudge(std::string_view value, PackSettings& settings) {
   return true;
 }
 
+// A round of 1 to kPackMaxQuestions questions, written in digits.
+bool SetRound(std::string_view value, PackSettings& settings) {
+  if (value.empty() || value.size() > 5 ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const int length = std::stoi(std::string(value));
+  if (length < 1 || static_cast<size_t>(length) > kPackMaxQuestions) return false;
+  settings.round = length;
+  return true;
+}
+
+bool SetShuffle(std::string_view value, PackSettings& settings) {
+  if (value != "options") return false;
+  settings.shuffleOptions = true;
+  return true;
+}
+
 // The settings a pack may give, "@NAME VALUE" on a line of its own before the first question: the
 // name, what a bad value is told it may be, and how a value is kept (false: not one it takes).
 struct SettingRule {
@@ -262,6 +301,10 @@ struct SettingRule {
 constexpr std::array kSettingRules = {
     SettingRule{"judge", "\"@judge strict\" (only typing faults are forgiven) or \"@judge game\"",
                 SetJudge},
+    SettingRule{"round", "a number of questions from 1 to 10000, \"@round 10\"", SetRound},
+    SettingRule{"shuffle",
+                "\"@shuffle options\" (the options of a question in a new order at each showing)",
+                SetShuffle},
 };
 
 // The settings' names as a pack writes them, for a message: "@judge, @round".
@@ -296,8 +339,10 @@ class PackReader {
         notes_(result.notes, result.unlistedNotes),
         findNotes_(notes == PackNotes::kFind) {}
 
-  void Line(int lineNumber, const std::u32string& line) {
-    ClassifiedLine classified = Classify(lineNumber, line);
+  void Line(int lineNumber, const std::u32string& line) { Line(Classify(lineNumber, line)); }
+
+  void Line(ClassifiedLine classified) {
+    const int lineNumber = classified.content.line;
     switch (classified.kind) {
       case LineKind::kComment:
         return;  // a comment leaves the question it stands in open
@@ -308,6 +353,24 @@ class PackReader {
         Finish();
         return;
       case LineKind::kQuestion:
+        // Below a question's first line, a mark without its blank is a slip: it is reported, and
+        // the line read as what the blank would make it.
+        if (classified.unspacedKind && !pending_.questionLines.empty()) {
+          const char32_t mark = classified.content.text[0];
+          std::string written;
+          for (const char32_t code : classified.content.text) runtime::AppendUtf8(written, code);
+          problems_.Add(lineNumber, classified.content.markColumn,
+                        "the line starts with \"" + std::string(1, static_cast<char>(mark)) +
+                            "\" and no blank after it, so it reads as more of the question: write "
+                            "\"" +
+                            std::string(1, static_cast<char>(mark)) + " " +
+                            EscapeUnprintable(written.substr(1)) + "\"");
+          classified.kind = *classified.unspacedKind;
+          classified.content.text.erase(0, 1);
+          ++classified.content.column;
+          Line(classified);
+          return;
+        }
         // A text line after the answers begins the next question.
         if (!pending_.answers.empty() || !pending_.options.empty() || !pending_.forms.empty()) {
           Finish();
@@ -353,6 +416,8 @@ class PackReader {
   }
 
   size_t questionCount() const { return questionCount_; }
+  // Past the most questions a pack holds: the pack is refused, and the rest is not read.
+  bool Full() const { return questionCount_ > kPackMaxQuestions; }
 
  private:
   // A setting line: "@" then its name, then its value after a blank.
@@ -542,18 +607,28 @@ class PackReader {
     }
     const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2,
                                                       record.answer3};
-    const std::optional<size_t> accepting = answers::AcceptingAnswer(*text, accepted);
+    const std::optional<size_t> accepting =
+        answers::AcceptingAnswer(*text, accepted, result_.settings.judge);
     if (accepting.has_value() == mustPass) return text;
     std::string written;
     for (const char32_t code : segment.text) runtime::AppendUtf8(written, code);
+    const std::string judge =
+        result_.settings.judge == answers::Judge::kStrict ? "the strict judge" : "the game";
     if (mustPass) {
+      // Tried against every accepted answer: all of them are named.
+      std::string tried;
+      for (size_t i = 0; i < accepted.size(); ++i) {
+        if (accepted[i] == answers::kUnusedAnswer) continue;
+        const bool last = i + 1 == accepted.size() || accepted[i + 1] == answers::kUnusedAnswer;
+        tried += (tried.empty() ? "" : last ? " or " : ", ") + Cp437ToUtf8(accepted[i]);
+      }
       problems_.Add(segment.line, segment.column,
-                    "the game refuses \"" + written + "\" for " + Cp437ToUtf8(record.answer1) +
+                    judge + " refuses \"" + written + "\" for " + tried +
                         ": add it to the accepted answers or change them, or make the question "
                         "multiple choice");
     } else {
       problems_.Add(segment.line, segment.column,
-                    "the game accepts \"" + written + "\" for " +
+                    judge + " accepts \"" + written + "\" for " +
                         Cp437ToUtf8(std::string(accepted[*accepting])) +
                         ": change the accepted answers, or make the question multiple choice");
     }
@@ -566,10 +641,18 @@ class PackReader {
                        const std::vector<std::string>& accepted) {
     for (size_t i = 0; i < accepted.size(); ++i) {
       const Segment& segment = segments[i];
-      if (const std::optional<std::string> shortText = ShortTextThatPasses(accepted[i])) {
+      if (const std::optional<std::string> shortText =
+              ShortTextThatPasses(accepted[i], result_.settings.judge)) {
+        const std::string answer = Cp437ToUtf8(accepted[i]);
         notes_.Add(segment.line, segment.column,
-                   "typing just \"" + *shortText + "\" passes for " + Cp437ToUtf8(accepted[i]) +
-                       ", so this answer is very easy to pass");
+                   accepted[i].size() == 1
+                       ? "the answer " + answer +
+                             " is one character, and the game passes any text that begins with "
+                             "it (\"" +
+                             Cp437ToUtf8(*shortText) +
+                             "\" too), so this answer is very easy to pass"
+                       : "typing just \"" + Cp437ToUtf8(*shortText) + "\" passes for " + answer +
+                             ", so this answer is very easy to pass");
       }
       for (size_t j = 0; j < accepted.size(); ++j) {
         if (j == i || !Covers(accepted[j], accepted[i])) continue;
@@ -586,8 +669,13 @@ class PackReader {
     }
   }
 
-  // Whether every text that passes `covered` passes `answer` too.
-  static bool Covers(const std::string& answer, const std::string& covered) {
+  // Whether every text that passes `covered` passes `answer` too. Under the strict judge that is
+  // so when the two are one answer once folded (each forgives typing faults of its own).
+  bool Covers(const std::string& answer, const std::string& covered) const {
+    if (result_.settings.judge == answers::Judge::kStrict) {
+      return answers::FoldForStrictJudge(answers::CodePoints(answer)) ==
+             answers::FoldForStrictJudge(answers::CodePoints(covered));
+    }
     return answer == covered || !answers::SomeTextPassesOnly(covered, answer);
   }
 
@@ -618,6 +706,11 @@ class PackReader {
                       CodePointName(segment.text[i]) + " cannot be typed on the entry line");
         good = false;
       }
+    }
+    if (result_.settings.judge == answers::Judge::kStrict &&
+        answers::FoldForStrictJudge(answers::CodePoints(answer)).empty()) {
+      add("the accepted answer holds no letter or digit, and the strict judge passes over blanks, "
+          "hyphens and punctuation, so nothing can match it");
     }
     if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
       const std::string article = Cp437ToUtf8(answer.substr(0, answer.size() - stripped.size()));
@@ -727,7 +820,7 @@ PackResult ReadPack(std::string_view bytes, PackNotes notes) {
   }
   PackReader reader(result, notes);
   int lineNumber = 0;
-  while (!bytes.empty()) {
+  while (!bytes.empty() && !reader.Full()) {
     ++lineNumber;
     const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "answers/typed_answer.h"
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 
 namespace quelb::questions {
@@ -25,13 +25,6 @@ struct PackProblem {
   int column = 0;
   std::string message;
   bool operator==(const PackProblem&) const = default;
-};
-
-// How a pack asks to be played: the "@NAME VALUE" lines before its first question. Without them
-// the game plays it by its own rules.
-struct PackSettings {
-  answers::Judge judge = answers::Judge::kGame;  // "@judge strict" or "@judge game"
-  bool operator==(const PackSettings&) const = default;
 };
 
 struct PackResult {

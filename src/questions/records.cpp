@@ -11,11 +11,12 @@ constexpr std::string_view kSearchingText = "Searching...";
 }  // namespace
 
 void CountRecords(QuestionBank& bank, int& questionCount) {
-  std::string questionText, answer1, answer2, answer3;
-  int kind = 0;
+  // Only the question text decides, so only it is looked at: a pack of 10,000 records is counted
+  // without copying 50,000 texts.
+  std::string_view questionText;
   questionCount = 0;
   while (questionText != "STOP") {
-    bank.ReadNext(questionText, answer1, answer2, answer3, kind);
+    questionText = bank.ReadNextQuestionText();
     ++questionCount;
   }
   --questionCount;  // the sentinel was counted
@@ -24,10 +25,12 @@ void CountRecords(QuestionBank& bank, int& questionCount) {
 
 void ReadRecord(QuestionBank& bank, int recordNumber, std::string& questionText,
                 std::string& answer1, std::string& answer2, std::string& answer3, int& kind) {
+  // Reading n records one after the other leaves the items of the last: the records before it are
+  // passed over in constant time, and only record n is read. With n below 1 nothing is read.
   bank.Restart();
-  for (int i = 0; i < recordNumber; ++i) {
-    bank.ReadNext(questionText, answer1, answer2, answer3, kind);
-  }
+  if (recordNumber < 1) return;
+  bank.Skip(static_cast<size_t>(recordNumber - 1));
+  bank.ReadNext(questionText, answer1, answer2, answer3, kind);
 }
 
 void ChooseRecord(runtime::Runtime& rt, int questionCount, int questionNumber,

@@ -26,6 +26,7 @@ enum class AnnouncementKind {
   kSoundNotice,          // "SOUND ON" or "SOUND OFF"
   kEnded,                // "Game ended": the program is ending
   kRightAnswer,          // "Answer: MERCURY", after a wrong answer when the player asks to learn it
+  kRoundEnd,             // one line of a round's end screen: its final score, the best, the prompt
 };
 
 struct Announcement {

@@ -1,6 +1,7 @@
 // The keyboard: the BIOS-style keystroke buffer and the hot-key traps with their recognition rule.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -54,6 +55,14 @@ class Keyboard {
   void DisableHotKey(HotKey key);  // also forgets a press that is still pending
   bool Enabled(HotKey key) const { return Trap(key).enabled; }
   bool Pending(HotKey key) const { return Trap(key).pending; }
+  // Whether an enabled hot key catches `key`.
+  bool Catches(const KeyPress& key) const {
+    return std::any_of(traps_.begin(), traps_.end(),
+                       [&](const HotKeyTrap& t) { return t.Catches(key); });
+  }
+  bool AnyPending() const {
+    return std::any_of(traps_.begin(), traps_.end(), [](const HotKeyTrap& t) { return t.pending; });
+  }
 
   HotKeyTrap& Trap(HotKey key);
   const HotKeyTrap& Trap(HotKey key) const;

@@ -189,6 +189,7 @@ size_t MusicPlayer::TryEnqueueMany(std::span<const MusicEntry> entries) {
   std::lock_guard lock(mutex_);
   const size_t n = std::min(entries.size(), kQueueCapacity - queue_.size());
   queue_.insert(queue_.end(), entries.begin(), entries.begin() + static_cast<ptrdiff_t>(n));
+  if (n > 0) silent_.store(false, std::memory_order_release);
   return n;
 }
 
@@ -198,8 +199,7 @@ size_t MusicPlayer::Queued() const {
 }
 
 bool MusicPlayer::Silent() const {
-  std::lock_guard lock(mutex_);
-  return queue_.empty() && !playing_;
+  return silent_.load(std::memory_order_acquire);
 }
 
 void MusicPlayer::SetLowThreshold(int entries) {
@@ -213,7 +213,7 @@ void MusicPlayer::SetTrapEnabled(bool enabled) {
 }
 
 bool MusicPlayer::TakeMusicLowEvent() {
-  return low_pending_.exchange(false);
+  return MusicLowPending() && low_pending_.exchange(false);  // a read alone while nothing is marked
 }
 
 void MusicPlayer::SetWakeCallback(std::function<void()> wake) {
@@ -230,15 +230,26 @@ size_t MusicPlayer::RenderUntilDry(std::span<int16_t> out) {
 }
 
 void MusicPlayer::Skip(int64_t frames) {
-  Advance({}, std::max<int64_t>(frames, 0), false);
+  if (frames <= 0) return;
+  {
+    // Silence: nothing to take and nothing to mark, only frames that pass (Advance's dry case).
+    std::lock_guard lock(mutex_);
+    if (!playing_ && queue_.empty()) {
+      held_at_dry_ = false;
+      frames_played_ += frames;
+      frames_played_shown_.store(frames_played_, std::memory_order_release);
+      return;
+    }
+  }
+  Advance({}, frames, false);
 }
 
 int64_t MusicPlayer::FramesPlayed() const {
-  std::lock_guard lock(mutex_);
-  return frames_played_;
+  return frames_played_shown_.load(std::memory_order_acquire);
 }
 
 int64_t MusicPlayer::FramesUntilNextTake() const {
+  if (Silent()) return -1;  // nothing sounds or waits: no lock taken
   std::lock_guard lock(mutex_);
   if (playing_) return entry_end_frame_ - frames_played_;
   return queue_.empty() ? -1 : 0;
@@ -371,6 +382,8 @@ int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_d
       frames_played_ += n;
       marked |= FinishEndedLocked();
     }
+    frames_played_shown_.store(frames_played_, std::memory_order_release);
+    silent_.store(queue_.empty() && !playing_, std::memory_order_release);
     if (marked) wake = wake_;
   }
   if (wake) wake();

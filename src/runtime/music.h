@@ -62,6 +62,7 @@ class MusicPlayer {
   void SetLowThreshold(int entries);  // OnMusicLow(n)
   void SetTrapEnabled(bool enabled);
   bool TakeMusicLowEvent();  // reads and clears the pending mark
+  bool MusicLowPending() const { return low_pending_.load(std::memory_order_acquire); }
   // Called on the audio side right after the event is marked (a backend uses it to wake the game).
   void SetWakeCallback(std::function<void()> wake);
 
@@ -97,6 +98,10 @@ class MusicPlayer {
   int low_threshold_ = 1;
   bool trap_enabled_ = false;
   std::atomic<bool> low_pending_{false};
+  // Nothing queued and nothing sounding; written under the lock wherever either changes, read
+  // without it, so that a poll point finds a silent player at the cost of one load.
+  std::atomic<bool> silent_{true};
+  std::atomic<int64_t> frames_played_shown_{0};  // frames_played_, as the last advance left it
   int64_t frames_played_ = 0;
   // The entry sounding now. Its boundaries come from the music units counted since the run of
   // back-to-back entries began at `run_origin_frame_`, so lengths never drift.

@@ -247,6 +247,10 @@ void Runtime::KeyDown(const KeyPress& key) {
   keyboard_.Press(key);
 }
 
+bool Runtime::HotKeyCatches(const KeyPress& key) const {
+  return keyboard_.Catches(key);
+}
+
 void Runtime::CloseRequested() {
   close_requested_ = true;
 }
@@ -254,26 +258,33 @@ void Runtime::CloseRequested() {
 void Runtime::AudioDeviceChanged(bool pulling) {
   if (pulling == audio_on_device_) return;
   if (pulling) {
-    DriveAudio();  // the clock's share up to now, then the output carries on from there
+    DriveAudio(platform_.Now());  // the clock's share up to now, then the output carries on
   } else {
     audio_clock_ = FrameClock(music_.FramesPlayed(), platform_.Now(), music_.SampleRate());
+    audio_driven_at_ = kNoDeadline;
   }
   audio_on_device_ = pulling;
 }
 
 void Runtime::Poll() {
   Service();
-  DispatchEvents(false);
+  if (keyboard_.AnyPending() || music_.MusicLowPending()) DispatchEvents(false);
 }
 
 void Runtime::Service() {
-  platform_.PumpEvents(*this);
-  if (close_requested_) {
+  // A backend that stands still has nothing to deliver and its clock shows the time last seen:
+  // a poll point where nothing is due then costs a few tests.
+  if (!platform_.StandsStill()) {
+    platform_.PumpEvents(*this);
+    serviced_at_ = platform_.Now();
+  }
+  if (close_requested_) {  // also when a wait delivered it
     close_requested_ = false;
     Terminate();
   }
-  DriveAudio();
-  MaybePresent();
+  const Micros now = serviced_at_;
+  DriveAudio(now);
+  if (screen_.Generation() != presented_generation_) MaybePresent(now);
 }
 
 void Runtime::DispatchEvents(bool only_always) {
@@ -304,15 +315,16 @@ bool Runtime::RunHandler(const std::function<void()>& handler, bool& running) {
   return true;
 }
 
-void Runtime::DriveAudio() {
-  if (audio_on_device_) return;
-  const int64_t frames = audio_clock_.FrameAt(platform_.Now()) - music_.FramesPlayed();
+void Runtime::DriveAudio(Micros now) {
+  // The player has reached the clock's frame for `now` already when the clock has not moved since.
+  if (audio_on_device_ || now == audio_driven_at_) return;
+  audio_driven_at_ = now;
+  const int64_t frames = audio_clock_.FrameAt(now) - music_.FramesPlayed();
   if (frames > 0) music_.Skip(frames);
 }
 
-void Runtime::MaybePresent() {
+void Runtime::MaybePresent(Micros now) {
   if (screen_.Generation() == presented_generation_) return;
-  const Micros now = platform_.Now();
   if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);
   screen_.ClearChanged();
@@ -335,8 +347,11 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
 
 void Runtime::SleepUntil(Micros deadline, bool for_input, bool run_handlers) {
   platform_.WaitUntil(NextWakeDeadline(deadline), *this, for_input);
+  serviced_at_ = platform_.Now();  // a backend that now stands still has moved its clock first
   Service();
-  DispatchEvents(/*only_always=*/!run_handlers);
+  if (keyboard_.AnyPending() || music_.MusicLowPending()) {
+    DispatchEvents(/*only_always=*/!run_handlers);
+  }
 }
 
 // --- Text helpers ------------------------------------------------------------------------------

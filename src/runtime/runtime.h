@@ -101,12 +101,13 @@ class Runtime final : private InputSink {
 
  private:
   void KeyDown(const KeyPress& key) override;
+  bool HotKeyCatches(const KeyPress& key) const override;
   void CloseRequested() override;
   void AudioDeviceChanged(bool pulling) override;
   void Service();  // input, audio, presentation; no handlers
   void DispatchEvents(bool only_always);
-  void DriveAudio();
-  void MaybePresent();
+  void DriveAudio(Micros now);
+  void MaybePresent(Micros now);
   void SleepUntil(Micros deadline, bool for_input, bool run_handlers);
   Micros NextWakeDeadline(Micros deadline);
   bool RunHandler(const std::function<void()>& handler, bool& running);
@@ -117,7 +118,9 @@ class Runtime final : private InputSink {
   MusicPlayer music_;
   PlayState play_state_;
   bool audio_on_device_ = false;
-  FrameClock audio_clock_;  // advances the player while no audio output pulls from it
+  FrameClock audio_clock_;                // advances the player while no audio output pulls from it
+  Micros audio_driven_at_ = kNoDeadline;  // the time the player was last advanced to
+  Micros serviced_at_ = 0;                // the backend's clock at the last service
   bool close_requested_ = false;
   // The music event's handler; whether its trap is enabled is the music player's to know.
   std::function<void()> music_handler_;

@@ -3,6 +3,7 @@
 // polls.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -60,13 +61,18 @@ class ChangedRows {
   void Mark(int top, int bottom) {
     top = top < 0 ? 0 : top;
     bottom = bottom > kScreenHeight ? kScreenHeight : bottom;
+    if (top >= bottom) return;
     for (int y = top; y < bottom; ++y) rows_[static_cast<size_t>(y)] = true;
-    any_ = any_ || top < bottom;
+    any_ = true;
+    first_ = top < first_ ? top : first_;
+    last_ = bottom > last_ ? bottom : last_;
   }
   void MarkAll() { Mark(0, kScreenHeight); }
-  void Clear() {
-    rows_.fill(false);
+  void Clear() {  // only the rows between the first and the last marked, usually a text row
+    if (any_) std::fill(rows_.begin() + first_, rows_.begin() + last_, false);
     any_ = false;
+    first_ = kScreenHeight;
+    last_ = 0;
   }
   bool Any() const { return any_; }
   bool Changed(int y) const { return y >= 0 && y < kScreenHeight && rows_[static_cast<size_t>(y)]; }
@@ -88,6 +94,8 @@ class ChangedRows {
  private:
   std::array<bool, kScreenHeight> rows_{};
   bool any_ = false;
+  int first_ = kScreenHeight;  // the marked rows lie in [first_, last_)
+  int last_ = 0;
 };
 
 // The text PrintNumber prints for `value`: " 7 ", " 100 ", "-3 ", " 0.5 ".

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
+#include "game/best_scores.h"
 #include "game/game.h"
 #include "runtime/music.h"
 #include "tests/support/scripted_player.h"
@@ -83,7 +85,35 @@ std::vector<Scene> PlayScenes() {
     if (found == scenes.end()) throw std::runtime_error(std::string("no scene ") + name);
     ordered.push_back(*found);
   }
+  ordered.push_back(PlayRoundEndScene());
   return ordered;
+}
+
+// A round of 2 over the scene bank, one answer right and one wrong, with a best of 2 kept from an
+// earlier game.
+Scene PlayRoundEndScene() {
+  runtime::HeadlessPlatform headless;
+  headless.SetSecondsSinceMidnight(kSceneClockSeconds);
+  runtime::Runtime rt(headless);
+  game::BestScoresInMemory best;
+  game::GameOptions options;
+  options.roundLength = 2;
+  options.bestScores = &best;
+  options.packKey = game::PackKey("Scenes", SceneBank());
+  best.Keep(options.packKey, 2, {2, 2});
+  game::GameState state;
+  state.options = &options;
+  std::optional<Scene> scene;
+  ScriptedPlayer player(headless, rt, state, [](int questionNumber) {
+    return questionNumber == 1 ? Move::kRight : Move::kWrong;
+  });
+  player.on_round_end = [&] {
+    scene = Scene{"round-end", rt.screen()};
+    return false;
+  };
+  player.Play(SceneBank());
+  if (!scene) throw std::runtime_error("no scene round-end");
+  return *scene;
 }
 
 std::string TuneEntryList() {

@@ -23,8 +23,10 @@ std::span<const questions::QuestionRecord> SceneBank();
 
 // Plays the scene game once: the title, the typed-answer question with part of an answer typed,
 // the help overlay, the multiple-choice question with its options, one frame of the flash after a
-// right answer and one after a wrong answer. Throws std::runtime_error if a scene did not occur.
+// right answer and one after a wrong answer; then, in a second game, the end screen of a round of
+// 2. Throws std::runtime_error if a scene did not occur.
 std::vector<Scene> PlayScenes();
+Scene PlayRoundEndScene();
 
 // One pass of the background tune as the music queue receives it, one entry a line.
 std::string TuneEntryList();

@@ -3,6 +3,7 @@
 
 #include "game/handlers.h"
 #include "runtime/keys.h"
+#include "screen/end_screen.h"
 
 namespace quelb::testing_support {
 
@@ -26,6 +27,11 @@ bool ScriptedPlayer::HelpShowing(const runtime::Screen& screen) {
                          static_cast<int>(game::kHelpPrompt.size())) == game::kHelpPrompt;
 }
 
+bool ScriptedPlayer::EndScreenShowing(const runtime::Screen& screen) {
+  const std::string prompt = screen.CellText(screen::kEndPromptRow, 1, runtime::kTextColumns);
+  return prompt.find(screen::kEndPromptText) != std::string::npos;
+}
+
 bool ScriptedPlayer::Decide() {
   if (state_.questionNumber == 0) {  // the title screen waits for a key
     if (on_title) on_title();
@@ -36,6 +42,11 @@ bool ScriptedPlayer::Decide() {
     if (on_help) on_help();
     ++helps_closed_;
     headless_.Type(keys::Char('z'));
+    return true;
+  }
+  if (EndScreenShowing(rt_.screen())) {
+    if (on_round_end && !on_round_end()) return false;
+    headless_.Type(keys::Char(' '));
     return true;
   }
   const Move move = plan_(state_.questionNumber);

@@ -37,12 +37,15 @@ class ScriptedPlayer {
   // The presses of `move` for the question shown now, counted in the books.
   void Press(Move move);
 
-  // Whether the help overlay waits for its key on `screen`.
+  // Whether the help overlay waits for its key on `screen`; whether a round's end screen does.
   static bool HelpShowing(const runtime::Screen& screen);
+  static bool EndScreenShowing(const runtime::Screen& screen);
 
-  // Called while the title waits for its key, and while help does, before the player presses one.
+  // Called while the title waits for its key, while help does and while a round's end screen
+  // does, before the player presses one. A false from on_round_end ends the run.
   std::function<void()> on_title;
   std::function<void()> on_help;
+  std::function<bool()> on_round_end;
 
   float rights() const { return rights_; }
   float wrongs() const { return wrongs_; }

@@ -475,6 +475,48 @@ test(
 );
 
 test(
+  "the editor's judge setting: ticked, it writes the pack's @judge line under the title, the " +
+    'checker and the game judge by it, and Share names the pack by its title',
+  async () => {
+    const { context, page, problems } = await openGame({
+      prepare: (context) => context.grantPermissions(['clipboard-read', 'clipboard-write']),
+    });
+    await firstQuestion(page);
+    await page.click('#write-questions');
+    const draft = '# Rivers: a test\n\nWhich river flows through Vienna?\n= DANUBE\n! da\n';
+    await page.fill('#editor-text', draft);
+    await page.waitForFunction(() => document.querySelectorAll('#editor-problems li').length === 1);
+    assert.match(await textOf(page, '#editor-problems'), /the game accepts "da" for DANUBE/);
+    assert.equal(await page.isChecked('#editor-strict'), false);
+
+    await page.check('#editor-strict');
+    await page.waitForFunction(() =>
+      document.getElementById('editor-status').textContent.startsWith('No problems: 1 question'),
+    );
+    const strict = draft.replace('# Rivers: a test\n', '# Rivers: a test\n@judge strict\n');
+    assert.equal(await page.locator('#editor-text').inputValue(), strict);
+    await page.uncheck('#editor-strict');
+    assert.equal(await page.locator('#editor-text').inputValue(), draft);
+    // A setting typed by hand ticks the box.
+    await page.fill('#editor-text', strict.replace('@judge strict', '@Judge  STRICT'));
+    await page.waitForFunction(() => document.getElementById('editor-strict').checked);
+
+    await page.click('#editor-share');
+    await page.locator('#share-link').waitFor({ state: 'visible' });
+    assert.match(await messageText(page), /^A link to “Rivers” is copied/);
+
+    await page.click('#editor-play');
+    await assertQuestionsInUse(page, 'Questions: Rivers (1)');
+    await firstQuestion(page);
+    await page.keyboard.type('da');
+    await page.keyboard.press('Enter');
+    await waitForText(page, /Number correct:\s*0\s*out of\s*1/);
+    assert.deepEqual(problems, []);
+    await context.close();
+  },
+);
+
+test(
   "the page's own faults: of several dropped files the page says which it left alone; a long " +
     'name is cut between characters; hidden controls in names are shown; an exception in the ' +
     "module is reported as the pack's problem; no inline script runs",

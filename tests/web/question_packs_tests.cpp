@@ -34,6 +34,15 @@ TEST(QuestionPacks, AGoodPackPlaysFromTheNextGameWhileTheRunningGameKeepsItsBank
   EXPECT_EQ(second[0].questionText, "How many squares has a chessboard?");
   EXPECT_EQ(second[2].questionText, questions::kSentinelText);
   EXPECT_EQ(packs.BankForNewGame().data(), questions::BuiltInRecords().data());
+
+  // A pack's settings go with its bank, from the game that plays it on.
+  ASSERT_TRUE(packs.Open("strict.txt", "@judge strict\nWhich colour starts?\n= WHITE\n"));
+  EXPECT_EQ(packs.PlayingSettings().judge, answers::Judge::kGame);
+  packs.BankForNewGame();
+  EXPECT_EQ(packs.PlayingSettings().judge, answers::Judge::kStrict);
+  packs.UseBuiltIn();
+  packs.BankForNewGame();
+  EXPECT_EQ(packs.PlayingSettings().judge, answers::Judge::kGame);
 }
 
 TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {
@@ -73,6 +82,11 @@ TEST(QuestionPacks, ACheckListsProblemsAndNeverChangesTheNextGamesQuestions) {
   // Notes say where a typed answer is easy to pass; the pack is good all the same.
   EXPECT_EQ(packs.Check("editor", "Which letter comes first?\n= A\n"), 0u);
   EXPECT_THAT(packs.Notes(), HasSubstr("editor:2:3: note: "));
+  // The editor's Share and its judge setting follow the text checked, broken or not.
+  EXPECT_EQ(packs.Check("editor", "# Rivers: mine\n@judge strict\nLongest?\n* Nile\n"), 1u);
+  EXPECT_EQ(packs.CheckedTitle(), "Rivers");
+  EXPECT_EQ(packs.CheckedSettings().judge, answers::Judge::kStrict);
+  EXPECT_EQ(packs.Title(), "");
   EXPECT_EQ(packs.BankForNewGame().data(), questions::BuiltInRecords().data());
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "questions/question_pack.h"
+#include "screen/end_screen.h"
 
 namespace quelb::programs::desktop {
 
@@ -69,6 +70,29 @@ bool TakeValue(std::span<const std::string_view> arguments, size_t& i, std::stri
   return true;
 }
 
+// "--round N" or "--round=N", N from 1 to the most questions a pack may hold.
+bool TakeRound(std::span<const std::string_view> arguments, size_t& i, int& roundLength,
+               std::string& error) {
+  const std::string_view argument = arguments[i];
+  std::string_view value;
+  if (argument.size() > 8 && argument[7] == '=') {
+    value = argument.substr(8);
+  } else if (argument == "--round" && i + 1 < arguments.size()) {
+    value = arguments[++i];
+  }
+  const bool digits = !value.empty() && value.size() <= 5 &&
+                      value.find_first_not_of("0123456789") == std::string_view::npos;
+  const int length = digits ? std::stoi(std::string(value)) : 0;
+  if (length < 1 || static_cast<size_t>(length) > questions::kPackMaxQuestions) {
+    error = "option --round needs a number of questions from 1 to " +
+            std::to_string(questions::kPackMaxQuestions) +
+            (value.empty() ? "" : ", not " + questions::EscapeUnprintable(value));
+    return false;
+  }
+  roundLength = length;
+  return true;
+}
+
 bool IsOption(std::string_view argument, std::string_view option) {
   return argument == option || (argument.starts_with(option) && argument.size() > option.size() &&
                                 argument[option.size()] == '=');
@@ -105,6 +129,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     } else if (argument == "--show-answers") {
       line.options.showAnswers = true;
       continue;
+    } else if (argument == "--shuffle-options") {
+      line.options.shuffleOptions = true;
+      continue;
+    } else if (IsOption(argument, "--round")) {
+      if (!TakeRound(arguments, i, line.options.roundLength, line.error)) break;
+      continue;
     } else if (IsOption(argument, "--questions")) {
       command = Command::kPlayPack;
       if (!TakeValue(arguments, i, "--questions", line.packPath, optionsEnded, line.error)) {
@@ -138,13 +168,17 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string UsageText() {
-  return "usage: quelb [--reduce-flashing] [--show-answers] [[--questions] PACK]\n"
+  return "usage: quelb [--reduce-flashing] [--show-answers] [--shuffle-options] [--round N]\n"
+         "             [[--questions] PACK]\n"
          "       quelb [--check PACK | --export-questions | --help | --version]\n"
          "  (no option)          play the built-in questions\n"
          "  [--questions] PACK   play the questions of the pack file PACK\n"
          "  --reduce-flashing    the flash after an answer changes colour at most 3 times a "
          "second\n"
          "  --show-answers       show the right answer after a wrong one\n"
+         "  --shuffle-options    show the options of a question in a new order each time\n"
+         "  --round N            play rounds of N questions, each ending with the score and\n"
+         "                       the best one so far (kept in $XDG_STATE_HOME/quelb/)\n"
          "  --check PACK         check PACK, list every problem and note (status 0: no problems)\n"
          "  --export-questions   write the built-in questions as a pack to standard output\n"
          "  --help               show this help\n"
@@ -191,20 +225,23 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   const CommandLine line = ParseCommandLine(arguments);
   errno = 0;  // a failed write's reason is then its own
   switch (line.command) {
-    case Command::kPlay:
-      return {std::nullopt, {}, line.options};
+    case Command::kPlay: {
+      game::GameOptions options = line.options;
+      options.packKey = game::PackKey("", questions::BuiltInRecords());
+      return {std::nullopt, {}, options, {}, {}};
+    }
     case Command::kError:
       err << "quelb: " << line.error << "\n" << UsageText();
-      return {kUsageStatus, {}, {}};
+      return {kUsageStatus, {}, {}, {}, {}};
     case Command::kHelp:
       out << UsageText();
-      return {Delivered(out, err), {}, {}};
+      return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kVersion:
       out << "quelb " << QUELB_VERSION << "\n";
-      return {Delivered(out, err), {}, {}};
+      return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kExportQuestions:
       out << questions::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
-      return {Delivered(out, err), {}, {}};
+      return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
       break;
@@ -213,7 +250,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   const std::optional<std::string> bytes = ReadPackFile(line.packPath, error);
   if (!bytes) {
     err << "quelb: " << error << "\n" << UsageText();
-    return {kUsageStatus, {}, {}};
+    return {kUsageStatus, {}, {}, {}, {}};
   }
   const bool checking = line.command == Command::kCheckPack;
   // Notes are for the pack's author: only --check looks for them.
@@ -230,7 +267,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.problems.size() + pack.unlistedProblems;
     err << shown << ": " << count << (count == 1 ? " problem" : " problems") << notes
         << (checking ? "" : "; the game was not started") << "\n";
-    return {kUsageStatus, {}, {}};
+    return {kUsageStatus, {}, {}, {}, {}};
   }
   if (checking) {
     errno = 0;
@@ -238,9 +275,26 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
     const size_t count = pack.records.size();
     out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems"
         << notes << "\n";
-    return {Delivered(out, err), {}, {}};
+    return {Delivered(out, err), {}, {}, {}, {}};
   }
-  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), line.options};
+  game::GameOptions options = line.options;
+  std::string title = questions::PackTitle(*bytes);
+  options.packKey = game::PackKey(title, pack.records);
+  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), options, pack.settings,
+          std::move(title)};
+}
+
+std::string WindowTitle(const std::string& packTitle) {
+  const std::string game = "THE QUELB TRIVIA";
+  return packTitle.empty() ? game : game + " \u2014 " + questions::EscapeUnprintable(packTitle);
+}
+
+int WriteFinalScore(const game::FinalScore& score, int status, std::ostream& out,
+                    std::ostream& err) {
+  errno = 0;
+  out << screen::FinalScoreLine(score.correctCount, score.answeredCount) << "\n";
+  const int delivered = Delivered(out, err);
+  return delivered != 0 ? delivered : status;
 }
 
 }  // namespace quelb::programs::desktop

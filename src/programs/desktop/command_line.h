@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "questions/pack_settings.h"
 #include "questions/question_bank.h"
 
 namespace quelb::programs::desktop {
@@ -18,9 +19,10 @@ enum class Command { kPlay, kPlayPack, kCheckPack, kExportQuestions, kHelp, kVer
 
 struct CommandLine {
   Command command = Command::kPlay;
-  std::string packPath;       // as the user typed it
-  std::string error;          // for kError: one line saying what was wrong
-  game::GameOptions options;  // --reduce-flashing, --show-answers: they go with any command
+  std::string packPath;  // as the user typed it
+  std::string error;     // for kError: one line saying what was wrong
+  // --reduce-flashing, --show-answers, --shuffle-options, --round N: they go with any command.
+  game::GameOptions options;
 };
 
 // The arguments after the program's name.
@@ -33,12 +35,24 @@ std::string UsageText();
 // refused at once, without waiting for what it might bring.
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
 
-// What main does next: exit with `exitStatus` or, when it is empty, play `bank`.
+// What main does next: exit with `exitStatus` or, when it is empty, play `bank` as its pack's
+// `settings` ask (the command line's options go before them); `options.packKey` keys the best
+// scores.
 struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
   game::GameOptions options;
+  questions::PackSettings settings;
+  std::string packTitle;  // the pack's own title (questions::PackTitle), empty for none
 };
+
+// "THE QUELB TRIVIA", or "THE QUELB TRIVIA — Chess" for a pack with a title.
+std::string WindowTitle(const std::string& packTitle);
+
+// Writes the score the game ended with as one line to `out`; returns the exit status: 1 with a
+// line on `err` when the line could not be written in full, else `status`.
+int WriteFinalScore(const game::FinalScore& score, int status, std::ostream& out,
+                    std::ostream& err);
 
 // Carries out everything that needs no display; the messages go to `out` and `err`. What cannot
 // be written to `out` in full is a failure (exit status 1, a line on `err`).

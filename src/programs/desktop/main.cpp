@@ -1,17 +1,20 @@
 // The game's entry point: the command line is dealt with first (a pack is read and checked before
 // any window opens), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
-// or the close button. Without a display it says so in one line and exits with status 1.
+// or the close button, after which the final score is written as one line to standard output.
+// Without a display it says so in one line and exits with status 1.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "programs/desktop/best_scores_file.h"
 #include "programs/desktop/command_line.h"
 #include "programs/desktop/game_icon.h"
 #include "runtime/sdl/sdl_platform.h"
@@ -27,29 +30,33 @@ extern "C" void HandOnHangUp(int /*signal*/) {
 // Descriptors 0 to 2 that the program was started without are opened on /dev/null, in order, so
 // that nothing opened later (the X connection, a D-Bus socket) takes one of their numbers and
 // receives what is written to the standard streams. Read-only, so that a write to them still
-// fails as on a closed descriptor and the command line reports it.
-void HoldClosedStandardStreams() {
+// fails as on a closed descriptor and the command line reports it. Returns whether standard output
+// was closed.
+bool HoldClosedStandardStreams() {
+  bool outputClosed = false;
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (descriptor == 1) outputClosed = true;
     const int opened = open("/dev/null", O_RDONLY);
     if (opened >= 0 && opened != descriptor) {
       dup2(opened, descriptor);
       close(opened);
     }
   }
+  return outputClosed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  HoldClosedStandardStreams();
+  const bool outputClosed = HoldClosedStandardStreams();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   // A pipe whose reader has gone fails the write rather than ending the program without a word:
   // the command line reports the failure, and the game's own messages (test traces among them)
   // are then lost while it plays on.
   std::signal(SIGPIPE, SIG_IGN);
-  const quelb::programs::desktop::Launch launch =
-      quelb::programs::desktop::PrepareLaunch(arguments, std::cout, std::cerr);
+  namespace desktop = quelb::programs::desktop;
+  desktop::Launch launch = desktop::PrepareLaunch(arguments, std::cout, std::cerr);
   if (launch.exitStatus) return *launch.exitStatus;
   std::signal(SIGHUP, HandOnHangUp);
 
@@ -59,11 +66,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
   }
-  platform->SetWindowIcon(quelb::programs::desktop::kGameIcon,
-                          quelb::programs::desktop::kGameIconSize);
-  if (launch.bank.empty()) {
-    return quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
-                                    launch.options);
-  }
-  return quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options);
+  platform->SetWindowIcon(desktop::kGameIcon, desktop::kGameIconSize);
+  platform->SetWindowTitle(desktop::WindowTitle(launch.packTitle));
+  desktop::BestScoresFile bestScores(
+      desktop::BestScoresPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), std::cerr);
+  launch.options.bestScores = &bestScores;
+  quelb::game::FinalScore finalScore;
+  const int status =
+      launch.bank.empty()
+          ? quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
+                                     launch.options, {}, &finalScore)
+          : quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options, launch.settings,
+                                     &finalScore);
+  // Started without a standard output, nobody reads the final score: it is not written. A full
+  // disk or a pipe whose reader has gone is reported.
+  if (outputClosed) return status;
+  return desktop::WriteFinalScore(finalScore, status, std::cout, std::cerr);
 }

@@ -8,10 +8,13 @@
 namespace quelb::programs::web {
 
 bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
-  questions::PackResult pack = questions::ReadPack(bytes);
+  // A pack opened to play shows no notes (the editor's check does): the search for them, which
+  // costs more than the rest of the reading, is left out, as the desktop leaves it out.
+  questions::PackResult pack = questions::ReadPack(bytes, questions::PackNotes::kSkip);
   Report(name, pack);
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
+  next_settings_ = pack.settings;
   title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
   return true;
 }
@@ -20,6 +23,8 @@ size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
   const questions::PackResult pack = questions::ReadPack(bytes);
   Report(name, pack);
   checked_questions_ = pack.records.size();
+  checked_title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
+  checked_settings_ = pack.settings;
   return problem_count_;
 }
 
@@ -31,10 +36,12 @@ void QuestionPacks::Report(std::string_view name, const questions::PackResult& p
 
 void QuestionPacks::UseBuiltIn() {
   next_.reset();
+  next_settings_ = {};
 }
 
 std::span<const questions::QuestionRecord> QuestionPacks::BankForNewGame() {
   playing_ = next_;
+  playing_settings_ = next_settings_;
   if (!playing_) return questions::BuiltInRecords();
   return *playing_;
 }

@@ -30,12 +30,17 @@ class QuestionPacks {
   // Problems() lists (none: the pack is good, CheckedQuestionCount() says how many it holds).
   size_t Check(std::string_view name, std::string_view bytes);
   size_t CheckedQuestionCount() const { return checked_questions_; }
+  // The checked pack's own title (escaped, as Title()) and settings, good or broken.
+  const std::string& CheckedTitle() const { return checked_title_; }
+  const questions::PackSettings& CheckedSettings() const { return checked_settings_; }
   // The built-in questions become the bank of the next game.
   void UseBuiltIn();
 
   // Called as a game starts: the bank it plays, valid until the next call. A pack opened while
   // that game runs waits for the next one, so the running game's bank never goes from under it.
   std::span<const questions::QuestionRecord> BankForNewGame();
+  // The settings of the pack that bank came from (none for the built-in questions).
+  const questions::PackSettings& PlayingSettings() const { return playing_settings_; }
 
   // The next game's number of questions.
   size_t QuestionCount() const;
@@ -54,11 +59,15 @@ class QuestionPacks {
   void Report(std::string_view name, const questions::PackResult& pack);
   std::shared_ptr<const Records> next_;  // a pack with its sentinel; null: the built-in bank
   std::shared_ptr<const Records> playing_;
+  questions::PackSettings next_settings_;
+  questions::PackSettings playing_settings_;
   std::string problems_;
   size_t problem_count_ = 0;
   std::string notes_;
   std::string title_;
   size_t checked_questions_ = 0;
+  std::string checked_title_;
+  questions::PackSettings checked_settings_;
 };
 
 // The page's one instance (web_packs.cpp), which the page's entry points and main share.

@@ -5,6 +5,8 @@
 // options (a calm flash, the right answer shown) at any time; the game reads them at every answer.
 #include <emscripten.h>
 
+#include <span>
+
 #include "game/game.h"
 #include "programs/web/question_packs.h"
 #include "runtime/web/web_platform.h"
@@ -32,9 +34,11 @@ EMSCRIPTEN_KEEPALIVE void quelb_set_show_answers(int on) {
 int main() {
   quelb::runtime::WebPlatform platform;
   for (;;) {
+    quelb::programs::web::QuestionPacks& packs = quelb::programs::web::PageQuestions();
+    const std::span<const quelb::questions::QuestionRecord> bank = packs.BankForNewGame();
     quelb::game::PlayProgram(
-        platform, [&](const auto& announcement) { platform.Announce(announcement); },
-        quelb::programs::web::PageQuestions().BankForNewGame(), page_options);
+        platform, [&](const auto& announcement) { platform.Announce(announcement); }, bank,
+        page_options, packs.PlayingSettings());
     platform.WaitForPlayAgain();
   }
 }

@@ -139,6 +139,16 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_pack_title() {
   return PageQuestions().Title().c_str();
 }
 
+// The own title of the pack last checked, escaped; empty when it has none.
+EMSCRIPTEN_KEEPALIVE const char* quelb_pack_checked_title() {
+  return PageQuestions().CheckedTitle().c_str();
+}
+
+// 1 when the pack last checked asks for the strict judge ("@judge strict"), else 0.
+EMSCRIPTEN_KEEPALIVE int quelb_pack_checked_strict() {
+  return PageQuestions().CheckedSettings().judge == quelb::answers::Judge::kStrict ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int quelb_pack_problem_count() {
   using quelb::programs::web::failure;
   return failure.empty() ? static_cast<int>(PageQuestions().ProblemCount()) : 1;

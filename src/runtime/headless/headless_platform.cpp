@@ -24,6 +24,7 @@ void HeadlessPlatform::Type(std::string_view text, Micros idle_per_key) {
 }
 
 void HeadlessPlatform::PressAt(Micros time, const KeyPress& key) {
+  SetStandsStill(false);
   const auto later = std::upper_bound(timed_.begin(), timed_.end(), time,
                                       [](Micros t, const Timed& timed) { return t < timed.time; });
   timed_.insert(later, Timed{time, key});
@@ -61,15 +62,19 @@ void HeadlessPlatform::ServiceAudio(InputSink& sink) {
     sink.AudioDeviceChanged(capturing_);  // the runtime's clock hands over or takes over here
     capture_clock_ = FrameClock(music_->FramesPlayed(), now_, music_->SampleRate());
   }
-  resting_ = OutputRests(*music_);  // until the next service
+  resting_ = capturing_ && OutputRests(*music_);  // until the next service
 }
 
 void HeadlessPlatform::PumpEvents(InputSink& sink) {
+  // Nothing comes due while the virtual clock stands still and nothing new has been scripted.
+  if (StandsStill()) return;
   DeliverDue(sink);
   ServiceAudio(sink);
+  SetStandsStill(!capturing_ && !capture_audio_);
 }
 
 void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+  SetStandsStill(false);
   ServiceAudio(sink);
   // A player who has scripted nothing looks at the game again every quarter second of waiting.
   if (for_input) deadline = std::min(deadline, now_ + kPlayerLookInterval);
@@ -111,6 +116,7 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
   now_ = next;
   DeliverDue(sink);
   ServiceAudio(sink);
+  SetStandsStill(!capturing_ && !capture_audio_);
 }
 
 void HeadlessPlatform::Present(const Screen& screen) {
@@ -119,11 +125,13 @@ void HeadlessPlatform::Present(const Screen& screen) {
 }
 
 int HeadlessPlatform::StartAudio(MusicPlayer& player) {
+  SetStandsStill(false);
   music_ = &player;
   return sample_rate_hz_;
 }
 
 void HeadlessPlatform::StopAudio() {
+  SetStandsStill(false);
   music_ = nullptr;
   capturing_ = false;
 }

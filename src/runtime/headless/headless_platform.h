@@ -34,13 +34,19 @@ class HeadlessPlatform final : public Platform {
   // Returning false ends the run (ScriptEnded is thrown).
   void SetPlayer(std::function<bool(HeadlessPlatform&)> player) { player_ = std::move(player); }
   // The close button, pressed at `time`.
-  void CloseAt(Micros time) { close_at_ = time; }
+  void CloseAt(Micros time) {
+    close_at_ = time;
+    SetStandsStill(false);
+  }
 
   void SetSecondsSinceMidnight(double seconds) { seconds_since_midnight_ = seconds; }
   // An audio output that keeps what it plays, pulling by the virtual clock (off by default: there
   // is then no output, and the runtime advances the player by the clock). Takes effect at the next
   // poll point.
-  void CaptureAudio(bool on) { capture_audio_ = on; }
+  void CaptureAudio(bool on) {
+    capture_audio_ = on;
+    SetStandsStill(false);
+  }
   const std::vector<int16_t>& Audio() const { return audio_; }
   int PresentCount() const { return presents_; }
   // Called with every frame the runtime presents (at most at display rate, as a window would show).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -216,6 +217,21 @@ void SdlPlatform::SetWindowIcon(std::span<const uint32_t> argb, int width) {
   if (icon == nullptr) return;
   SDL_SetWindowIcon(state_->window.get(), icon);
   SDL_FreeSurface(icon);
+}
+
+void SdlPlatform::SetWindowTitle(const std::string& title) {
+  if (std::all_of(title.begin(), title.end(), [](char c) { return c >= ' ' && c < 0x7F; })) {
+    SDL_SetWindowTitle(state_->window.get(), title.c_str());
+    return;
+  }
+  // X11 converts the UTF-8 title by the C library's character type, which is ASCII until the
+  // program sets a locale; for the call only, it is UTF-8, as SDL does itself around its input
+  // method (no other thread runs yet).
+  const char* kept = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = kept != nullptr ? kept : "C";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(state_->window.get(), title.c_str());
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 Micros SdlPlatform::Now() {

@@ -32,6 +32,8 @@ class SdlPlatform final : public Platform {
 
   // Gives the window an icon of `width` x `width` pixels, 0xAARRGGBB, row by row.
   void SetWindowIcon(std::span<const uint32_t> argb, int width);
+  // The window's title, UTF-8; called before the game plays.
+  void SetWindowTitle(const std::string& title);
 
   struct State;  // the SDL objects, defined with the backend
 

@@ -1,11 +1,16 @@
 // "Write questions": a text area for a pack, checked by the game's own reader a moment after each
 // change; every problem is listed by line and column, and choosing one puts the caret there. The
 // text is kept in this browser's local storage (never sent anywhere) and survives a reload.
-// "Play these questions", "Save as a file" and "Share" act on the text as it stands.
+// "Play these questions", "Save as a file" and "Share" act on the text as it stands; "Judge typed
+// answers strictly" writes or removes the pack's "@judge strict" line, and shows whether it has one.
 const STORAGE_KEY = 'quelb-editor-text';
 const CHECK_DELAY_MS = 300;
 const EDITOR_NAME = 'your questions';
 const FILE_NAME = 'questions.txt';
+const STRICT_SETTING = '@judge strict';
+// A line of the pack's head, before its first question: blank, a comment or a setting.
+const HEAD_LINE = /^\s*(#.*|@.*)?$/;
+const JUDGE_SETTING = /^\s*@judge(\s|$)/i;
 const STARTER = [
   '# My questions',
   '',
@@ -33,6 +38,20 @@ export function offsetOf(text, line, column) {
   return at;
 }
 
+// `text` with its "@judge" setting made strict (`strict`) or taken out. The setting stands in the
+// pack's head, after its comments, so the first comment still names the pack.
+export function withStrictJudge(text, strict) {
+  const lines = text.split('\n');
+  let head = 0;
+  while (head < lines.length && HEAD_LINE.test(lines[head])) ++head;
+  const kept = lines.filter((line, index) => index >= head || !JUDGE_SETTING.test(line));
+  if (!strict) return kept.join('\n');
+  let at = head - (lines.length - kept.length);
+  while (at > 0 && kept[at - 1].trim() === '') --at; // after the last comment or setting
+  kept.splice(at, 0, STRICT_SETTING);
+  return kept.join('\n');
+}
+
 export class Editor {
   // `packs` checks and plays; `links` shares; `say` speaks beside the controls; `onLayout` is
   // called when the editor appears or goes.
@@ -50,6 +69,7 @@ export class Editor {
     this.list = element('editor-problems');
     this.notesTitle = element('editor-notes-title');
     this.notes = element('editor-notes');
+    this.strict = element('editor-strict');
     this.timer = 0;
     this.checked = null; // the last check: { text, count, questions, problems }
 
@@ -60,6 +80,11 @@ export class Editor {
       this.store();
       this.window.clearTimeout(this.timer);
       this.timer = this.window.setTimeout(() => this.check(), CHECK_DELAY_MS);
+    });
+    this.strict.addEventListener('change', () => {
+      this.text.value = withStrictJudge(this.text.value, this.strict.checked);
+      this.store();
+      this.check();
     });
     element('editor-play').addEventListener('click', () => this.play());
     element('editor-save').addEventListener('click', () => this.save());
@@ -114,7 +139,8 @@ export class Editor {
     return this.checked;
   }
 
-  show({ count, questions, problems, notes }) {
+  show({ count, questions, problems, notes, strict }) {
+    this.strict.checked = strict;
     this.status.textContent =
       count === 0
         ? `No problems: ${questions} ${questions === 1 ? 'question' : 'questions'}, ready to play.`
@@ -159,7 +185,7 @@ export class Editor {
       if (first) first.focus();
       return;
     }
-    await action();
+    await action(result);
   }
 
   play() {
@@ -167,7 +193,7 @@ export class Editor {
   }
 
   share() {
-    return this.whenGood(() => this.links.share(EDITOR_NAME, this.bytes()));
+    return this.whenGood((result) => this.links.share(EDITOR_NAME, this.bytes(), result.title));
   }
 
   save() {

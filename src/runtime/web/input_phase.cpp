@@ -7,6 +7,7 @@ std::optional<InputPhase> PhaseAfter(AnnouncementKind kind) {
   switch (kind) {
     case AnnouncementKind::kTitle:
     case AnnouncementKind::kHelp:
+    case AnnouncementKind::kRoundEnd:
       return InputPhase::kAnyKey;
     case AnnouncementKind::kAwaitingTypedAnswer:
       return InputPhase::kTypedAnswer;

@@ -143,7 +143,8 @@ export class QuestionPacks {
   }
 
   // Checks `bytes` as the pack `name` without playing it: { count (of problems), questions,
-  // problems, notes }, each problem and note { line, column, message }.
+  // problems, notes, title, strict }, each problem and note { line, column, message }; `title` is
+  // what the page calls the pack, `strict` whether it asks for the strict judge.
   async check(name, bytes) {
     const module = await this.whenReady;
     const result = this.call(module, name, bytes, () => module._quelb_pack_check());
@@ -152,6 +153,8 @@ export class QuestionPacks {
     const shownName = printable(name);
     return {
       count,
+      title: packTitle(textAt(module, module._quelb_pack_checked_title()), shownName),
+      strict: module._quelb_pack_checked_strict() === 1,
       questions: count === 0 ? module._quelb_pack_checked_questions() : 0,
       problems: parseProblems(shownName, result.lines),
       notes: parseProblems(shownName, result.notes).map((note) => ({
