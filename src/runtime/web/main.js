@@ -16,6 +16,9 @@ import { PackLinks } from './links.js';
 import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 import { Options } from './options.js';
+// The module's loader, imported with the page's modules so that it is taken in beside them: the
+// HTML asks for it at once (modulepreload), and the start waits on no further request.
+import createQuelb from './quelb.js';
 
 const status = document.getElementById('status');
 const SCORE_ROW = 25; // the text row of the question screen's score line
@@ -72,9 +75,9 @@ function toggleFullscreen() {
 }
 
 async function start() {
-  // The module's code and its JavaScript are asked for first: the rest of the start runs meanwhile.
+  // The module's code is asked for first (index.html has begun it): the rest of the start runs
+  // meanwhile.
   const compiled = compileGame();
-  const loading = import('./quelb.js');
   const canvas = document.getElementById('screen');
   const display = new Display(canvas, document.getElementById('screen-text'));
   const fit = new ScreenFit(
@@ -98,10 +101,6 @@ async function start() {
   // Resolves to the module once its functions may be called.
   const whenReady = new Promise((resolve) => {
     moduleReady = resolve;
-  });
-  let frameShown = null;
-  const firstFrame = new Promise((resolve) => {
-    frameShown = resolve;
   });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
@@ -167,7 +166,6 @@ async function start() {
         if (line) scoreLine = line;
       }
       display.present(rgba, top, bottom, text);
-      frameShown();
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
@@ -213,7 +211,8 @@ async function start() {
       { capture: true },
     );
   }
-  keepOffline(window, () => !touched, firstFrame);
+  // Not before the first lit frame: the worker's copy of the build would compete with the start.
+  keepOffline(window, () => !touched, display.litShown);
   controls = new Controls(document, field, game, toggleFullscreen);
   options = new Options(
     document,
@@ -253,7 +252,6 @@ async function start() {
   field.focus({ preventScroll: true });
   links.openAddress();
 
-  const { default: createQuelb } = await loading;
   await createQuelb(module);
 }
 
