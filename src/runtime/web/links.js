@@ -132,7 +132,10 @@ export class PackLinks {
     this.window.clearTimeout(timer);
     const name = shelved ? shelved.file : nameOfAddress(url);
     const opened = await this.packs.open(name, bytes, LINK_ADVICE);
-    if (opened) this.message.clear();
+    if (opened) {
+      this.message.clear();
+      this.shelf.show(shelved); // packs.open showed nothing chosen
+    }
     return opened;
   }
 

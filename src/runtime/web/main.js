@@ -228,8 +228,12 @@ async function start() {
     links.openNamed(entry.file, 'The shelf’s pack'),
   );
   const links = new PackLinks(window, packs, shelf, message);
+  // Any other start of a game on other questions is of no pack of the shelf.
+  packs.onStarted = () => shelf.show(null);
   new Editor(document, window, packs, links, say, () => fit.fit());
   document.getElementById('share').addEventListener('click', () => {
+    // The keys go back to the game, as after Help; the link's field stays a Tab away.
+    packs.focusGame();
     if (packs.playing) {
       links.share(packs.playing.name, packs.playing.bytes, packs.playing.title);
     } else {
