@@ -252,6 +252,10 @@ void Runtime::KeyDown(const KeyPress& key) {
   keyboard_.Press(key);
 }
 
+bool Runtime::HotKeyCatches(const KeyPress& key) const {
+  return keyboard_.Catches(key);
+}
+
 void Runtime::CloseRequested() {
   close_requested_ = true;
 }

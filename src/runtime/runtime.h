@@ -105,6 +105,7 @@ class Runtime final : private InputSink {
 
  private:
   void KeyDown(const KeyPress& key) override;
+  bool HotKeyCatches(const KeyPress& key) const override;
   void CloseRequested() override;
   void AudioDeviceChanged(bool pulling) override;
   void Service();  // input, audio, presentation; no handlers
