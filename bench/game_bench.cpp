@@ -7,9 +7,11 @@
 // the machine's load falls on all alike.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "answers/multiple_choice.h"
@@ -78,32 +80,38 @@ BENCHMARK(BM_HeadlessQuestions)
 
 // What one question of the game draws, straight onto a screen: the score panel, the search's blank,
 // the question typed out a character at a time (its line reprinted, centred, after each), the
-// options or the entry line as the answer is typed, the rows that go after the answer and the
-// picture's 24 flashes. The floor walks the bank in order: the game's mix of texts, drawn at
-// random.
+// options, or the entry line as the scripted player types its answer, the rows that go after the
+// answer and the picture's 24 flashes. The floor walks the bank in order (the game's mix of texts,
+// which it draws at random) and answers as the scripted player does: right and wrong in turn.
+struct FloorScore {
+  int correct = 0;
+  int answered = 0;
+};
+
 void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord& record,
-                        int questionNumber) {
+                        bool right, FloorScore& score) {
   const auto print = [&screen](int row, double column, std::string_view text) {
     screen.MoveCursor(row, column);
     screen.PrintText(text);
   };
   const std::string blank(78, ' ');
-  for (const int row : {13, 15, 17}) print(row, 22, std::string_view(blank).substr(0, 34));
+  const std::string_view answerRow = std::string_view(blank).substr(0, 34);
+  for (const int row : {13, 15, 17}) print(row, 22, answerRow);
   for (const int row : {7, 8, 9}) print(row, 1, blank);
   print(10, 1, std::string_view(blank).substr(0, 77));
   screen.SetTextColour(6);
   print(2, 32, "THE QUELB TRIVIA");
   print(25, 26, screen::kNumberCorrectText);
   screen.SetTextColour(4);
-  const int correctCount = questionNumber / 2;
-  screen.PrintNumber(static_cast<float>(correctCount));
+  screen.PrintNumber(static_cast<float>(score.correct));
   screen.SetTextColour(6);
   screen.PrintText(screen::kOutOfText);
   screen.SetTextColour(4);
-  screen.PrintNumber(static_cast<float>(questionNumber));
-  for (const int column : {16, 57}) {
+  screen.PrintNumber(static_cast<float>(score.answered));
+  const int rightPercent = score.answered == 0 ? 0 : 100 * score.correct / score.answered;
+  for (const auto& [column, percent] : {std::pair{16, rightPercent}, {57, 100 - rightPercent}}) {
     screen.MoveCursor(19, column);
-    screen.PrintNumber(50);
+    screen.PrintNumber(static_cast<float>(percent));
     print(19, screen.CursorColumn() - 1, "% ");
   }
   screen.SetTextColour(1);
@@ -119,18 +127,25 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
     ++row;
   }
 
-  if (record.kind == "0") {
+  const int kind = record.kind[0] - '0';
+  int keptRow = 0;  // the option row that stays after the answer (1 to 3), or none
+  if (kind == 0) {
+    screen.SetTextColour(1);
+    print(15, 39, "\xAE\xAF");
+    const std::string keys = right ? record.answer1 + '\r' : "#?\r";
     std::string typed;
-    for (const char c : record.answer1) {
-      typed += c;
-      screen.SetTextColour(1);
+    for (const char key : keys) {
+      if (key != '\r') typed += key;
       const int column = (80 - static_cast<int>(typed.size())) / 2 - 2;  // the odd half to the left
+      screen.SetTextColour(1);
       print(15, column, " \xAE");
       screen.SetTextColour(3);
       screen.PrintText(typed);
       screen.SetTextColour(1);
       screen.PrintText("\xAF ");
+      screen.SetTextColour(3);
     }
+    keptRow = right ? 1 : 0;
   } else {
     const std::string* options[] = {&record.answer1, &record.answer2, &record.answer3};
     for (int i = 0; i < 3; ++i) {
@@ -140,10 +155,19 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
       screen.SetTextColour(3);
       print(13 + 2 * i, column, *options[i]);
     }
+    keptRow = right ? kind : kind % 3 + 1;
   }
-  print(13, 22, std::string_view(blank).substr(0, 34));
-  print(17, 22, std::string_view(blank).substr(0, 34));
-  for (int step = 0; step < 24; ++step) screen.SetPalette(5, (step % 3 == 2) ? 4 : 15 - step % 3);
+  if (keptRow != 0) {
+    for (int option = 1; option <= 3; ++option) {
+      if (option != keptRow) print(11 + 2 * option, 22, answerRow);
+    }
+  }
+  const int attribute = right ? 5 : 7;
+  for (int step = 0; step < 24; ++step) {
+    screen.SetPalette(attribute, std::array{15, 7, 4}[static_cast<size_t>(step % 3)]);
+  }
+  score.correct += right ? 1 : 0;
+  ++score.answered;
 }
 
 void BM_HeadlessPixelFloor(benchmark::State& bench) {
@@ -153,8 +177,9 @@ void BM_HeadlessPixelFloor(benchmark::State& bench) {
   for (auto _ : bench) {
     runtime::Screen screen;
     screen.SetGraphicsMode();
+    FloorScore score;
     for (int n = 1; n <= questions; ++n) {
-      DrawQuestionPixels(screen, records[static_cast<size_t>(n) % bankSize], n);
+      DrawQuestionPixels(screen, records[static_cast<size_t>(n) % bankSize], n % 2 == 0, score);
       screen.ClearChanged();
     }
     benchmark::DoNotOptimize(screen.Generation());

@@ -345,7 +345,7 @@ TEST_F(Launching, HelpVersionAndExportNeedNoDisplay) {
 }
 
 // The shipped packs pass the check, and each of their typed questions says what the judge must
-// accept and refuse, so the check has tried it.
+// accept and refuse, so the check has tried it; none has an answer that is very easy to pass.
 TEST_F(Launching, TheExamplePacksPassTheCheck) {
   int packs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(
@@ -356,6 +356,7 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     std::string error;
     const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
     ASSERT_EQ(pack.checks.size(), pack.records.size());
+    EXPECT_EQ(questions::FormatNotes(pack, path), "");
     for (size_t i = 0; i < pack.records.size(); ++i) {
       if (pack.records[i].kind != "0") continue;
       EXPECT_FALSE(pack.checks[i].mustAccept.empty())

@@ -230,7 +230,18 @@ size_t MusicPlayer::RenderUntilDry(std::span<int16_t> out) {
 }
 
 void MusicPlayer::Skip(int64_t frames) {
-  Advance({}, std::max<int64_t>(frames, 0), false);
+  if (frames <= 0) return;
+  {
+    // Silence: nothing to take and nothing to mark, only frames that pass (Advance's dry case).
+    std::lock_guard lock(mutex_);
+    if (!playing_ && queue_.empty()) {
+      held_at_dry_ = false;
+      frames_played_ += frames;
+      frames_played_shown_.store(frames_played_, std::memory_order_release);
+      return;
+    }
+  }
+  Advance({}, frames, false);
 }
 
 int64_t MusicPlayer::FramesPlayed() const {

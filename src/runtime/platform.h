@@ -19,6 +19,8 @@ class InputSink {
   virtual ~InputSink() = default;
   // A key was pressed.
   virtual void KeyDown(const KeyPress& key) = 0;
+  // Whether an enabled hot key would catch `key` now: such a key acts the moment it is pressed.
+  virtual bool HotKeyCatches(const KeyPress& key) const = 0;
   // The window's close button was pressed: ends the program like Terminate.
   virtual void CloseRequested() = 0;
   // The audio output began (true) or ceased (false) to pull samples from the player; while it does
@@ -56,6 +58,17 @@ class Platform {
   virtual int StartAudio(MusicPlayer& player) = 0;
   // Closes the audio output; the player is not touched after this returns.
   virtual void StopAudio() = 0;
+
+  // True while the backend knows that, until its next WaitUntil, Now() keeps returning what it
+  // returns at this moment and PumpEvents would deliver nothing: the runtime's poll points then
+  // skip both. A backend whose clock runs or whose input comes from outside never says so.
+  bool StandsStill() const { return stands_still_; }
+
+ protected:
+  void SetStandsStill(bool still) { stands_still_ = still; }
+
+ private:
+  bool stands_still_ = false;
 };
 
 }  // namespace quelb::runtime

@@ -247,6 +247,10 @@ void Runtime::KeyDown(const KeyPress& key) {
   keyboard_.Press(key);
 }
 
+bool Runtime::HotKeyCatches(const KeyPress& key) const {
+  return keyboard_.Catches(key);
+}
+
 void Runtime::CloseRequested() {
   close_requested_ = true;
 }
@@ -268,13 +272,17 @@ void Runtime::Poll() {
 }
 
 void Runtime::Service() {
-  platform_.PumpEvents(*this);
-  if (close_requested_) {
+  // A backend that stands still has nothing to deliver and its clock shows the time last seen:
+  // a poll point where nothing is due then costs a few tests.
+  if (!platform_.StandsStill()) {
+    platform_.PumpEvents(*this);
+    serviced_at_ = platform_.Now();
+  }
+  if (close_requested_) {  // also when a wait delivered it
     close_requested_ = false;
     Terminate();
   }
-  // One look at the clock serves both: a poll point where nothing is due costs a few tests.
-  const Micros now = platform_.Now();
+  const Micros now = serviced_at_;
   DriveAudio(now);
   if (screen_.Generation() != presented_generation_) MaybePresent(now);
 }
@@ -339,6 +347,7 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
 
 void Runtime::SleepUntil(Micros deadline, bool for_input, bool run_handlers) {
   platform_.WaitUntil(NextWakeDeadline(deadline), *this, for_input);
+  serviced_at_ = platform_.Now();  // a backend that now stands still has moved its clock first
   Service();
   if (keyboard_.AnyPending() || music_.MusicLowPending()) {
     DispatchEvents(/*only_always=*/!run_handlers);

@@ -101,6 +101,7 @@ class Runtime final : private InputSink {
 
  private:
   void KeyDown(const KeyPress& key) override;
+  bool HotKeyCatches(const KeyPress& key) const override;
   void CloseRequested() override;
   void AudioDeviceChanged(bool pulling) override;
   void Service();  // input, audio, presentation; no handlers
@@ -119,6 +120,7 @@ class Runtime final : private InputSink {
   bool audio_on_device_ = false;
   FrameClock audio_clock_;                // advances the player while no audio output pulls from it
   Micros audio_driven_at_ = kNoDeadline;  // the time the player was last advanced to
+  Micros serviced_at_ = 0;                // the backend's clock at the last service
   bool close_requested_ = false;
   // The music event's handler; whether its trap is enabled is the music player's to know.
   std::function<void()> music_handler_;

@@ -24,7 +24,7 @@ void HeadlessPlatform::Type(std::string_view text, Micros idle_per_key) {
 }
 
 void HeadlessPlatform::PressAt(Micros time, const KeyPress& key) {
-  quiet_ = false;
+  SetStandsStill(false);
   const auto later = std::upper_bound(timed_.begin(), timed_.end(), time,
                                       [](Micros t, const Timed& timed) { return t < timed.time; });
   timed_.insert(later, Timed{time, key});
@@ -67,14 +67,14 @@ void HeadlessPlatform::ServiceAudio(InputSink& sink) {
 
 void HeadlessPlatform::PumpEvents(InputSink& sink) {
   // Nothing comes due while the virtual clock stands still and nothing new has been scripted.
-  if (quiet_) return;
+  if (StandsStill()) return;
   DeliverDue(sink);
   ServiceAudio(sink);
-  quiet_ = !capturing_ && !capture_audio_;
+  SetStandsStill(!capturing_ && !capture_audio_);
 }
 
 void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
-  quiet_ = false;
+  SetStandsStill(false);
   ServiceAudio(sink);
   // A player who has scripted nothing looks at the game again every quarter second of waiting.
   if (for_input) deadline = std::min(deadline, now_ + kPlayerLookInterval);
@@ -116,7 +116,7 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
   now_ = next;
   DeliverDue(sink);
   ServiceAudio(sink);
-  quiet_ = !capturing_ && !capture_audio_;
+  SetStandsStill(!capturing_ && !capture_audio_);
 }
 
 void HeadlessPlatform::Present(const Screen& screen) {
@@ -125,13 +125,13 @@ void HeadlessPlatform::Present(const Screen& screen) {
 }
 
 int HeadlessPlatform::StartAudio(MusicPlayer& player) {
-  quiet_ = false;
+  SetStandsStill(false);
   music_ = &player;
   return sample_rate_hz_;
 }
 
 void HeadlessPlatform::StopAudio() {
-  quiet_ = false;
+  SetStandsStill(false);
   music_ = nullptr;
   capturing_ = false;
 }

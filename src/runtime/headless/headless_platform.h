@@ -36,7 +36,7 @@ class HeadlessPlatform final : public Platform {
   // The close button, pressed at `time`.
   void CloseAt(Micros time) {
     close_at_ = time;
-    quiet_ = false;
+    SetStandsStill(false);
   }
 
   void SetSecondsSinceMidnight(double seconds) { seconds_since_midnight_ = seconds; }
@@ -45,7 +45,7 @@ class HeadlessPlatform final : public Platform {
   // poll point.
   void CaptureAudio(bool on) {
     capture_audio_ = on;
-    quiet_ = false;
+    SetStandsStill(false);
   }
   const std::vector<int16_t>& Audio() const { return audio_; }
   int PresentCount() const { return presents_; }
@@ -94,8 +94,6 @@ class HeadlessPlatform final : public Platform {
   FrameClock capture_clock_;
   std::vector<int16_t> audio_;
   int presents_ = 0;
-  // PumpEvents found nothing due, and neither the clock nor the script has changed since.
-  bool quiet_ = false;
   Micros idle_time_ = 0;
 };
 

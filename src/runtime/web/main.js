@@ -17,6 +17,11 @@ import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 import { Options } from './options.js';
 import { Rounds, loadBestScores, storeBestScores } from './rounds.js';
+import { WayBack } from './way_back.js';
+import { keyEvent } from './keys.js';
+// The module's loader, imported with the page's modules so that it is taken in beside them: the
+// HTML asks for it at once (modulepreload), and the start waits on no further request.
+import createQuelb from './quelb.js';
 
 const status = document.getElementById('status');
 const SCORE_ROW = 25; // the text row of the question screen's score line
@@ -73,9 +78,9 @@ function toggleFullscreen() {
 }
 
 async function start() {
-  // The module's code and its JavaScript are asked for first: the rest of the start runs meanwhile.
+  // The module's code is asked for first (index.html has begun it): the rest of the start runs
+  // meanwhile.
   const compiled = compileGame();
-  const loading = import('./quelb.js');
   const canvas = document.getElementById('screen');
   const display = new Display(canvas, document.getElementById('screen-text'));
   const fit = new ScreenFit(
@@ -100,10 +105,6 @@ async function start() {
   // Resolves to the module once its functions may be called.
   const whenReady = new Promise((resolve) => {
     moduleReady = resolve;
-  });
-  let frameShown = null;
-  const firstFrame = new Promise((resolve) => {
-    frameShown = resolve;
   });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
@@ -157,8 +158,15 @@ async function start() {
     game,
     toggleFullscreen,
   );
-  const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
-  const answerLabel = new AnswerLabel(field, document.getElementById('answer-label'));
+  const touch = new TouchControls(
+    canvas,
+    field,
+    document.getElementById('choices'),
+    document.getElementById('tap-hint'),
+    game,
+    window,
+  );
+  const answerLabel = new AnswerLabel(document.getElementById('answer-label'));
   attachScreenReading(document, display, announcer);
 
   Object.assign(page, {
@@ -170,7 +178,6 @@ async function start() {
         if (line) scoreLine = line;
       }
       display.present(rgba, top, bottom, text);
-      frameShown();
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
@@ -187,6 +194,7 @@ async function start() {
     announce: (kind, text) => {
       if (kind === 'title') scoreLine = ''; // a new game's title screen
       textEntry.announced(kind, text);
+      answerLabel.announced(kind, text);
       controls.announced(kind, text);
       rounds.announced(kind);
       announcer.say(kind, text);
@@ -219,8 +227,16 @@ async function start() {
       { capture: true },
     );
   }
-  keepOffline(window, () => !touched, firstFrame);
+  // Not before the first lit frame: the worker's copy of the build would compete with the start.
+  keepOffline(window, () => !touched, display.litShown);
   controls = new Controls(document, field, game, toggleFullscreen);
+  new WayBack(
+    document,
+    field,
+    (text) => announcer.say('notice', text),
+    () => controls.running,
+    (event) => keyEvent(event, game, toggleFullscreen),
+  );
   options = new Options(
     document,
     window,
@@ -252,8 +268,12 @@ async function start() {
     links.openNamed(entry.file, 'The shelf’s pack'),
   );
   const links = new PackLinks(window, packs, shelf, message);
+  // Any other start of a game on other questions is of no pack of the shelf.
+  packs.onStarted = () => shelf.show(null);
   new Editor(document, window, packs, links, say, () => fit.fit());
   document.getElementById('share').addEventListener('click', () => {
+    // The keys go back to the game, as after Help; the link's field stays a Tab away.
+    packs.focusGame();
     if (packs.playing) {
       links.share(packs.playing.name, packs.playing.bytes, packs.playing.title, rounds.length);
     } else {
@@ -272,7 +292,6 @@ async function start() {
   field.focus({ preventScroll: true });
   links.openAddress();
 
-  const { default: createQuelb } = await loading;
   await createQuelb(module);
 }
 

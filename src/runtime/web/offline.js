@@ -2,7 +2,7 @@
 // build of the page has been fetched while this one runs, it takes over and the page loads afresh
 // only while nothing of this build has started beyond the first title screen (no key, no tap);
 // otherwise the new build waits for the next visit. The worker is registered once the page has
-// loaded and `shown` has resolved (the game's first frame), so its fetches of the whole build
+// loaded and `shown` has resolved (the game's first lit frame), so its fetches of the whole build
 // come after the page's own start.
 export function keepOffline(window, untouched, shown) {
   const workers = window.navigator.serviceWorker;
