@@ -14,8 +14,8 @@
 #include "game/best_scores.h"
 #include "game/game.h"
 #include "programs/web/question_packs.h"
-#include "screen/end_screen.h"
 #include "runtime/web/web_platform.h"
+#include "screen/end_screen.h"
 
 extern "C" {
 // library_quelb.js: the best scores' text in local storage into `size` bytes at `buffer`, returning
@@ -70,8 +70,8 @@ PageBestScores page_best_scores;
 // The round the game now playing asks: the page's, else its pack's, as long as the pack at most.
 int PlayingRoundLength() {
   const quelb::programs::web::QuestionPacks& packs = quelb::programs::web::PageQuestions();
-  const int asked = page_options.roundLength > 0 ? page_options.roundLength
-                                                 : packs.PlayingSettings().round;
+  const int asked =
+      page_options.roundLength > 0 ? page_options.roundLength : packs.PlayingSettings().round;
   return asked > 0 ? std::min(asked, packs.PlayingQuestionCount()) : 0;
 }
 
@@ -116,8 +116,8 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_best_score() {
   text.clear();
   const int length = PlayingRoundLength();
   if (length == 0) return text.c_str();
-  const std::optional<quelb::game::RoundScore> best = page_best_scores.Best(
-      quelb::programs::web::PageQuestions().PlayingKey(), length);
+  const std::optional<quelb::game::RoundScore> best =
+      page_best_scores.Best(quelb::programs::web::PageQuestions().PlayingKey(), length);
   if (best) text = quelb::screen::BestScoreText(best->correct, best->answered);
   return text.c_str();
 }

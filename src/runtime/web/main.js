@@ -228,7 +228,12 @@ async function start() {
     );
   }
   // Not before the first lit frame: the worker's copy of the build would compete with the start.
-  keepOffline(window, () => !touched, display.litShown);
+  keepOffline(
+    window,
+    () => !touched,
+    display.litShown,
+    () => fit.fit(),
+  );
   controls = new Controls(document, field, game, toggleFullscreen);
   new WayBack(
     document,
