@@ -2,7 +2,8 @@
 # Figures of the real game under Xvfb, each beside its floor (bench/floors/sdl_floor.cpp) measured
 # in the same run (not a timed test):
 # - process start to first presented frame, against a bare SDL window that shows one frame: RUNS
-#   pairs, the two taking turns to go first; medians;
+#   pairs, the two taking turns to go first; medians; and in the same rounds the game started with a
+#   pack of 10,000 questions (the built-in ones over and over), against the built-in game;
 # - CPU in SECONDS while the title waits for a key, against the bare window blocked in its event
 #   wait, the two side by side;
 # - CPU a frame while questions type out (from the key that starts a question to the answer prompt,
@@ -33,7 +34,7 @@ first_frame_ms() {
   shift
   : >"$log"  # no line of the last run is taken for this one
   before_us=$(($(date +%s%N) / 1000))
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null QUELB_REPORT_FIRST_FRAME=1 "$@" 2>"$log" &
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null QUELB_REPORT_FIRST_FRAME=1 "$@" >/dev/null 2>"$log" &
   pid=$!
   i=0
   until grep -q "first frame presented" "$log"; do
@@ -47,6 +48,12 @@ first_frame_ms() {
   awk -v us=$((at_us - before_us)) 'BEGIN {printf "%.1f", us / 1000}'
 }
 
+# The largest pack the game takes: the built-in questions' blocks over and over.
+"$QUELB" --export-questions |
+  awk 'BEGIN {RS = ""} !/^#/ {q[n++] = $0} END {for (i = 0; i < 10000; i++) print q[i % n] "\n"}' \
+    >"$WORK/large_pack.txt"
+"$QUELB" --check "$WORK/large_pack.txt" >/dev/null 2>&1 || fail "the large pack does not check"
+
 : >"$WORK/first_frames"
 run=0
 while [ $run -lt "$RUNS" ]; do
@@ -54,18 +61,25 @@ while [ $run -lt "$RUNS" ]; do
   if [ $((run % 2)) -eq 1 ]; then
     floor_ms=$(first_frame_ms "$WORK/floor.log" "$FLOOR" first-frame)
     game_ms=$(first_frame_ms "$WORK/stderr" "$QUELB")
+    pack_ms=$(first_frame_ms "$WORK/stderr" "$QUELB" "$WORK/large_pack.txt")
   else
+    pack_ms=$(first_frame_ms "$WORK/stderr" "$QUELB" "$WORK/large_pack.txt")
     game_ms=$(first_frame_ms "$WORK/stderr" "$QUELB")
     floor_ms=$(first_frame_ms "$WORK/floor.log" "$FLOOR" first-frame)
   fi
-  echo "$floor_ms $game_ms" >>"$WORK/first_frames"
-  echo "run $run: process start to first frame: game $game_ms ms, bare SDL window $floor_ms ms"
+  echo "$floor_ms $game_ms $pack_ms" >>"$WORK/first_frames"
+  echo "run $run: process start to first frame: game $game_ms ms, bare SDL window $floor_ms ms," \
+    "game with 10,000 questions $pack_ms ms"
 done
 floor_median=$(awk '{print $1}' "$WORK/first_frames" | median)
 game_median=$(awk '{print $2}' "$WORK/first_frames" | median)
+pack_median=$(awk '{print $3}' "$WORK/first_frames" | median)
 ratio_median=$(awk '{printf "%.4f\n", $2 / $1}' "$WORK/first_frames" | median)
+pack_ratio_median=$(awk '{printf "%.4f\n", $3 / $2}' "$WORK/first_frames" | median)
 echo "FIGURE start to first frame: game $game_median ms, bare SDL window $floor_median ms (medians of" \
   "$RUNS); median of the pairs' ratios ${ratio_median}x (goal <= 1.05x)"
+echo "FIGURE start to first frame with a pack of 10,000 questions: $pack_median ms against the" \
+  "built-in game's $game_median ms; median of the rounds' ratios ${pack_ratio_median}x (goal <= 1.1x)"
 
 # The title waiting for a key, beside the bare window blocked in its event wait.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$FLOOR" first-frame 2>"$WORK/floor.log" &

@@ -1,12 +1,13 @@
 // Figures of the page in headless Chromium, served from 127.0.0.1, each beside the same figure of a
 // floor page that does the least possible (bench/web_floors/), measured in the same run:
-//   load   navigation to the first frame (the title's; the floor's one canvas), interleaved loads
+//   load   navigation to the first lit frame (the title's), interleaved with the controls floor
+//          (the page's own HTML and style, a one-frame wasm) and the one-canvas floor
 //   tasks  the main thread's longest tasks from navigation to the title's prompt at 4x CPU slowdown
 //   idle   the main thread's CPU while the title waits for a key (the floor: its canvas, drawn)
 //   tune   the main thread's CPU while a question waits with the tune on (the floor: an oscillator)
 //   size   the download: the module, its JavaScript, the page's own files
 // Usage: node bench/web_figures.mjs build-web/dist [load tasks idle tune size]  (after `make web`)
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -15,7 +16,7 @@ import { serve, launch, waitForText } from '../tests/web/browser.mjs';
 const dist = process.argv[2] || 'build-web/dist';
 const chosen = new Set(process.argv.slice(3));
 const wanted = (name) => chosen.size === 0 || chosen.has(name);
-const LOADS = 20;
+const LOADS = 30;
 const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 30);
 const TUNE_SECONDS = 20;
 const WAKE_SECONDS = 10;
@@ -24,6 +25,9 @@ const THROTTLE = 4;
 const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web_floors');
 const server = await serve(dist);
 const floorServer = await serve(floors);
+// The controls floor, which the web build writes from the built page (bench/web_floors/).
+const controlsFloor = path.join(dist, '..', 'floors', 'controls');
+const controlsServer = existsSync(controlsFloor) ? await serve(controlsFloor) : null;
 const browser = await launch();
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -52,26 +56,47 @@ const firstFrame = (page) =>
   });
 const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
+// Navigation to the first lit frame, marked after the animation frame that shows it, in `LOADS`
+// rounds of one load each of the page and its two floors.
+const litFrame = (page) =>
+  page.waitForFunction(
+    () => performance.getEntriesByName('quelb-first-lit-frame').length > 0,
+    null,
+    { timeout: 30000 },
+  );
+
 async function loadFigure() {
-  const times = { page: [], floor: [] };
+  const pages = [
+    ['page', server.url],
+    ['controls', controlsServer?.url],
+    ['canvas', floorServer.url],
+  ].filter(([, url]) => url);
+  const times = Object.fromEntries(pages.map(([name]) => [name, []]));
   for (let i = 0; i < LOADS; ++i) {
-    for (const [name, url] of [
-      ['page', server.url],
-      ['floor', floorServer.url],
-    ]) {
-      const { context, page, go } = await open(url, firstFrame);
+    for (const [name, url] of pages) {
+      const { context, page, go } = await open(url, litFrame);
       await go();
       times[name].push(
-        await page.evaluate(() => performance.getEntriesByName('quelb-first-frame')[0].startTime),
+        await page.evaluate(
+          () => performance.getEntriesByName('quelb-first-lit-frame')[0].startTime,
+        ),
       );
       await context.close();
     }
   }
-  const [page, floor] = [median(times.page), median(times.floor)];
+  const page = median(times.page);
+  const say = (name) => `${ms(median(times[name]))} (max ${ms(Math.max(...times[name]))})`;
+  const ratio = (name, goal) =>
+    `${(page / median(times[name])).toFixed(2)}x the ${name} floor (goal <= ${goal}x)`;
+  const controls = times.controls
+    ? `controls floor ${say('controls')}, `
+    : 'no controls floor (build it with `make web`), ';
   console.log(
-    `load: navigation to the first frame, median of ${LOADS} interleaved loads: page ` +
-      `${ms(page)} (max ${ms(Math.max(...times.page))}), one-canvas floor ${ms(floor)} ` +
-      `(max ${ms(Math.max(...times.floor))}): ${(page / floor).toFixed(2)}x (goal <= 2x)`,
+    `load: navigation to the first lit frame, after its animation frame, median of ${LOADS} ` +
+      `interleaved loads: page ${say('page')}, ${controls}one-canvas floor ${say('canvas')}: ` +
+      [times.controls ? ratio('controls', 1.2) : null, ratio('canvas', 2)]
+        .filter(Boolean)
+        .join(', '),
   );
 }
 
@@ -238,3 +263,4 @@ if (wanted('size')) sizeFigure();
 await browser.close();
 await server.close();
 await floorServer.close();
+await controlsServer?.close();

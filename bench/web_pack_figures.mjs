@@ -64,6 +64,10 @@ const packs = {
     for (let i = 0; text.length < limit - 40; ++i) text += 'Q' + i + '?\\n= THE ' + i + '\\n\\n';
     return text;`,
   'one line of 4 MiB': `return '#' + 'x'.repeat(limit - 20) + '\\nWhy?\\n= BECAUSE\\n';`,
+  '100,000 questions (refused at the one past 10,000)': `
+    let text = '';
+    for (let i = 0; i < 100000; ++i) text += 'Q' + i + '?\\n= X\\n\\n';
+    return text;`,
 };
 for (const [name, source] of Object.entries(packs)) {
   const { median, max, bytes, verdict } = await measure(source);

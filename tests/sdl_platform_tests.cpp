@@ -24,6 +24,7 @@ struct RecordingSink final : InputSink {
   int closes = 0;
   std::vector<bool> audio_changes;
   void KeyDown(const KeyPress& key) override { keys.push_back(key); }
+  bool HotKeyCatches(const KeyPress& /*key*/) const override { return false; }
   void CloseRequested() override { ++closes; }
   void AudioDeviceChanged(bool pulling) override { audio_changes.push_back(pulling); }
 };

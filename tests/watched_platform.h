@@ -52,6 +52,7 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
     if (on_key) on_key(key);
     sink_->KeyDown(key);
   }
+  bool HotKeyCatches(const KeyPress& key) const override { return sink_->HotKeyCatches(key); }
   void CloseRequested() override { sink_->CloseRequested(); }
   void AudioDeviceChanged(bool pulling) override { sink_->AudioDeviceChanged(pulling); }
 

@@ -55,6 +55,11 @@ class Keyboard {
   void DisableHotKey(HotKey key);  // also forgets a press that is still pending
   bool Enabled(HotKey key) const { return Trap(key).enabled; }
   bool Pending(HotKey key) const { return Trap(key).pending; }
+  // Whether an enabled hot key catches `key`.
+  bool Catches(const KeyPress& key) const {
+    return std::any_of(traps_.begin(), traps_.end(),
+                       [&](const HotKeyTrap& t) { return t.Catches(key); });
+  }
   bool AnyPending() const {
     return std::any_of(traps_.begin(), traps_.end(), [](const HotKeyTrap& t) { return t.pending; });
   }

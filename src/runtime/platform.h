@@ -19,6 +19,8 @@ class InputSink {
   virtual ~InputSink() = default;
   // A key was pressed.
   virtual void KeyDown(const KeyPress& key) = 0;
+  // Whether an enabled hot key would catch `key` now: such a key acts the moment it is pressed.
+  virtual bool HotKeyCatches(const KeyPress& key) const = 0;
   // The window's close button was pressed: ends the program like Terminate.
   virtual void CloseRequested() = 0;
   // The audio output began (true) or ceased (false) to pull samples from the player; while it does

@@ -25,8 +25,9 @@ const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.json', '.webmanif
 // A static server of `folder`, bound to 127.0.0.1 on a free port. Resolves to { url, close }.
 // As a real host does, it answers from memory (a file is read again once it has changed) and
 // sends text and the module gzipped where the request accepts that. `served(name, bytes)` hears
-// of every file sent, with its size as a file.
-export function serve(folder, served = () => {}) {
+// of every file sent, with its size as a file; `answers(request, response)` may answer a request
+// itself (a test's own addresses), returning true when it has.
+export function serve(folder, served = () => {}, answers = () => false) {
   const root = path.resolve(folder);
   const files = new Map(); // path -> { modified, size, body, gzipped }
   const load = (file) => {
@@ -39,7 +40,14 @@ export function serve(folder, served = () => {}) {
     return entry;
   };
   const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (answers(request, response)) return;
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -162,12 +170,13 @@ export function skip(why) {
 }
 
 // The page served and a browser started before a test file's tests, both stopped after them.
-// `setUp` runs first, for what else the tests need. The fields are filled in by `before`.
-export function servePage(dist, setUp = () => {}) {
+// `setUp` runs first, for what else the tests need; `answers` is serve's. The fields are filled
+// in by `before`.
+export function servePage(dist, setUp = () => {}, answers = undefined) {
   const session = { server: null, browser: null };
   before(async () => {
     await setUp();
-    session.server = await serve(dist);
+    session.server = await serve(dist, undefined, answers);
     session.browser = await launch();
   });
   after(async () => {

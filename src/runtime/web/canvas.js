@@ -2,6 +2,15 @@
 // the screen's text kept beside it for assistive technology.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
+// Whether any pixel of the rows [top, bottom) of the RGBA frame `rgba` is not black; looked at
+// only until the first lit frame.
+function anyLit(rgba, top, bottom) {
+  for (let i = top * WIDTH * 4, end = bottom * WIDTH * 4; i < end; i += 4) {
+    if (rgba[i] !== 0 || rgba[i + 1] !== 0 || rgba[i + 2] !== 0) return true;
+  }
+  return false;
+}
+
 export class Display {
   constructor(canvas, textElement) {
     this.canvas = canvas;
@@ -12,6 +21,11 @@ export class Display {
     this.image = null; // the frame in the module's memory, as image data
     this.text = '';
     this.shown = false;
+    this.lit = false;
+    // Resolves once the first frame with anything lit has had its animation frame.
+    this.litShown = new Promise((resolve) => {
+      this.showLit = resolve;
+    });
   }
 
   // `rgba` is a view of the whole frame in the module's memory, whose pixel rows [top, bottom)
@@ -27,6 +41,15 @@ export class Display {
     if (!this.shown) {
       this.shown = true;
       performance.mark('quelb-first-frame');
+    }
+    if (!this.lit && bottom > top && anyLit(rgba, top, bottom)) {
+      // The first frame a player sees anything in (the title's first frames are all black),
+      // marked once the browser has had the animation frame to show it.
+      this.lit = true;
+      requestAnimationFrame(() => {
+        performance.mark('quelb-first-lit-frame');
+        this.showLit();
+      });
     }
     if (text !== null && text !== this.text) {
       this.text = text;

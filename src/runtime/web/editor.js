@@ -75,7 +75,11 @@ export class Editor {
 
     this.text.value = this.stored() ?? STARTER;
     this.toggle.addEventListener('click', () => (this.section.hidden ? this.open() : this.close()));
-    element('editor-close').addEventListener('click', () => this.close());
+    // Close hands the keys back to the game, as Help does; the toggle keeps its own focus.
+    element('editor-close').addEventListener('click', () => {
+      this.close();
+      packs.focusGame();
+    });
     this.text.addEventListener('input', () => {
       this.store();
       this.window.clearTimeout(this.timer);
@@ -120,7 +124,6 @@ export class Editor {
     this.section.hidden = true;
     this.toggle.setAttribute('aria-expanded', 'false');
     this.onLayout();
-    this.toggle.focus();
   }
 
   bytes() {

@@ -3,17 +3,52 @@
 // "#name=…&pack=…" carries the pack itself (pack_link.js). Both go through the same checks as a
 // file; a link that cannot be opened says why, loads nothing, and the game goes on. Share makes
 // the "#pack=" link of the pack in play and copies it.
-import { LINK_LIMIT, LinkError, linkFor, packOfFragment, readAtMost } from './pack_link.js';
+import {
+  LINK_DAMAGED,
+  LINK_LIMIT,
+  LinkError,
+  linkFor,
+  namesAPack,
+  packOfFragment,
+  readAtMost,
+} from './pack_link.js';
 import { printable } from './printable.js';
+
+// How long a "?pack=" address may take to answer whole before the page gives up on it.
+export const FETCH_BOUND_MS = 30000;
+
+const GOES_ON = 'The game goes on with the questions it had.';
 
 const LINK_ADVICE =
   'Nothing of it was loaded: the game goes on with the questions it had. Ask whoever sent the ' +
   'link to mend these lines and send it again.';
 
-// The last part of an address's path, as a pack's name.
+// The last part of an address's path, as a pack's name (as it stands, when its %-escapes are not
+// those of UTF-8 text).
 function nameOfAddress(url) {
-  const last = decodeURIComponent(url.pathname.split('/').pop() || '') || url.host;
-  return last;
+  const last = url.pathname.split('/').pop() || '';
+  try {
+    return decodeURIComponent(last) || url.host;
+  } catch {
+    return last;
+  }
+}
+
+// Why the body of `response` stopped arriving after `got` bytes, as far as the page can tell: the
+// browser reports a connection cut or reset and a body it cannot unpack alike.
+function brokenBody(response, got) {
+  const encoding = response.headers.get('Content-Encoding');
+  const length = Number(response.headers.get('Content-Length'));
+  if (encoding && encoding !== 'identity') {
+    return (
+      `its answer broke off after ${got} bytes: its ${printable(encoding)} compression is ` +
+      'damaged, or the connection was cut short or reset'
+    );
+  }
+  if (length > got) {
+    return `its answer was cut short: ${got} of its ${length} bytes arrived (the connection broke off or was reset)`;
+  }
+  return `its answer broke off after ${got} bytes (the connection was cut short or reset)`;
 }
 
 export class PackLinks {
@@ -29,8 +64,11 @@ export class PackLinks {
   // Opens the pack the page's address names or carries, if any.
   async openAddress() {
     const location = this.window.location;
-    const named = new URLSearchParams(location.search).get('pack');
+    const query = new URLSearchParams(location.search);
+    const named = query.get('pack');
     if (named !== null) return this.openNamed(named);
+    // A pack link's fragment whose "#" was changed into "?".
+    if (namesAPack(query)) return this.refuseLink(LINK_DAMAGED);
     return this.openFragment(location.hash);
   }
 
@@ -46,31 +84,58 @@ export class PackLinks {
       url = null;
     }
     const shown = printable(named);
-    if (!url || !/^https?:$/.test(url.protocol)) {
-      this.message.say(`${what} “${shown}” is not an address the page can open.`);
+    if (named.trim() === '') {
+      this.message.say(`${what} is not named: the address’s “pack=” is empty. ${GOES_ON}`);
       return false;
     }
+    if (!url || !/^https?:$/.test(url.protocol) || /[\u0000-\u001F\u007F]/.test(named)) {
+      this.message.say(`${what} “${shown}” is not an address the page can open. ${GOES_ON}`);
+      return false;
+    }
+    const late = new AbortController();
+    const timer = this.window.setTimeout(() => late.abort(), FETCH_BOUND_MS);
+    const failed = (why) => {
+      this.window.clearTimeout(timer);
+      this.message.say(`${what} “${shown}” could not be fetched: ${why}. ${GOES_ON}`);
+      return false;
+    };
+    const tooLate = `it had not arrived whole after ${FETCH_BOUND_MS / 1000} seconds`;
     let response;
     try {
-      response = await fetch(url, { credentials: 'same-origin' });
+      response = await fetch(url, { credentials: 'same-origin', signal: late.signal });
     } catch {
-      this.message.say(
-        `${what} “${shown}” could not be fetched (no connection, or its server does not ` +
-          'let other pages read it). The game goes on with the questions it had.',
+      if (late.signal.aborted) return failed(tooLate);
+      return failed(
+        'no connection, the connection was reset, the answer could not be unpacked, or its ' +
+          'server does not let other pages read it',
       );
-      return false;
     }
     if (!response.ok) {
-      this.message.say(
-        `${what} “${shown}” could not be fetched: the server answered ` +
-          `${response.status} ${printable(response.statusText)}. The game goes on with the questions it had.`,
+      response.body?.cancel().catch(() => {});
+      return failed(
+        `the server answered ${response.status} ${printable(response.statusText)}`.trimEnd(),
       );
-      return false;
     }
-    const bytes = await readAtMost(response.body, limit);
+    let got = 0;
+    const counted = new TransformStream({
+      transform(chunk, controller) {
+        got += chunk.length;
+        controller.enqueue(chunk);
+      },
+    });
+    let bytes;
+    try {
+      bytes = await readAtMost(response.body.pipeThrough(counted), limit);
+    } catch {
+      return failed(late.signal.aborted ? tooLate : brokenBody(response, got));
+    }
+    this.window.clearTimeout(timer);
     const name = shelved ? shelved.file : nameOfAddress(url);
     const opened = await this.packs.open(name, bytes, LINK_ADVICE);
-    if (opened) this.message.clear();
+    if (opened) {
+      this.message.clear();
+      this.shelf.show(shelved); // packs.open showed nothing chosen
+    }
     return opened;
   }
 
@@ -80,17 +145,20 @@ export class PackLinks {
     try {
       pack = await packOfFragment(hash, module._quelb_pack_read_limit());
     } catch (error) {
-      const why = error instanceof LinkError ? error.message : 'it cannot be read';
-      this.message.say(
-        `This link’s pack cannot be opened: ${why}. Nothing of it was loaded; the game goes on ` +
-          'with the questions it had.',
-      );
-      return false;
+      return this.refuseLink(error instanceof LinkError ? error.message : 'it cannot be read');
     }
     if (!pack) return false;
     const opened = await this.packs.open(pack.name || 'the link’s pack', pack.bytes, LINK_ADVICE);
     if (opened) this.message.clear();
     return opened;
+  }
+
+  refuseLink(why) {
+    this.message.say(
+      `This link’s pack cannot be opened: ${why}. Nothing of it was loaded; the game goes on ` +
+        'with the questions it had.',
+    );
+    return false;
   }
 
   // Makes the link of `bytes` named `name`, copies it and says so, calling the pack `title` (as

@@ -16,6 +16,11 @@ import { PackLinks } from './links.js';
 import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 import { Options } from './options.js';
+import { WayBack } from './way_back.js';
+import { keyEvent } from './keys.js';
+// The module's loader, imported with the page's modules so that it is taken in beside them: the
+// HTML asks for it at once (modulepreload), and the start waits on no further request.
+import createQuelb from './quelb.js';
 
 const status = document.getElementById('status');
 const SCORE_ROW = 25; // the text row of the question screen's score line
@@ -72,9 +77,9 @@ function toggleFullscreen() {
 }
 
 async function start() {
-  // The module's code and its JavaScript are asked for first: the rest of the start runs meanwhile.
+  // The module's code is asked for first (index.html has begun it): the rest of the start runs
+  // meanwhile.
   const compiled = compileGame();
-  const loading = import('./quelb.js');
   const canvas = document.getElementById('screen');
   const display = new Display(canvas, document.getElementById('screen-text'));
   const fit = new ScreenFit(
@@ -98,10 +103,6 @@ async function start() {
   // Resolves to the module once its functions may be called.
   const whenReady = new Promise((resolve) => {
     moduleReady = resolve;
-  });
-  let frameShown = null;
-  const firstFrame = new Promise((resolve) => {
-    frameShown = resolve;
   });
   const page = {};
   // MODULARIZE makes this object the module: its functions and memory appear on it.
@@ -154,8 +155,15 @@ async function start() {
     game,
     toggleFullscreen,
   );
-  const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
-  const answerLabel = new AnswerLabel(field, document.getElementById('answer-label'));
+  const touch = new TouchControls(
+    canvas,
+    field,
+    document.getElementById('choices'),
+    document.getElementById('tap-hint'),
+    game,
+    window,
+  );
+  const answerLabel = new AnswerLabel(document.getElementById('answer-label'));
   attachScreenReading(document, display, announcer);
 
   Object.assign(page, {
@@ -167,7 +175,6 @@ async function start() {
         if (line) scoreLine = line;
       }
       display.present(rgba, top, bottom, text);
-      frameShown();
     },
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
@@ -184,6 +191,7 @@ async function start() {
     announce: (kind, text) => {
       if (kind === 'title') scoreLine = ''; // a new game's title screen
       textEntry.announced(kind, text);
+      answerLabel.announced(kind, text);
       controls.announced(kind, text);
       announcer.say(kind, text);
     },
@@ -213,8 +221,21 @@ async function start() {
       { capture: true },
     );
   }
-  keepOffline(window, () => !touched, firstFrame);
+  // Not before the first lit frame: the worker's copy of the build would compete with the start.
+  keepOffline(
+    window,
+    () => !touched,
+    display.litShown,
+    () => fit.fit(),
+  );
   controls = new Controls(document, field, game, toggleFullscreen);
+  new WayBack(
+    document,
+    field,
+    (text) => announcer.say('notice', text),
+    () => controls.running,
+    (event) => keyEvent(event, game, toggleFullscreen),
+  );
   options = new Options(
     document,
     window,
@@ -229,8 +250,12 @@ async function start() {
     links.openNamed(entry.file, 'The shelf’s pack'),
   );
   const links = new PackLinks(window, packs, shelf, message);
+  // Any other start of a game on other questions is of no pack of the shelf.
+  packs.onStarted = () => shelf.show(null);
   new Editor(document, window, packs, links, say, () => fit.fit());
   document.getElementById('share').addEventListener('click', () => {
+    // The keys go back to the game, as after Help; the link's field stays a Tab away.
+    packs.focusGame();
     if (packs.playing) {
       links.share(packs.playing.name, packs.playing.bytes, packs.playing.title);
     } else {
@@ -249,7 +274,6 @@ async function start() {
   field.focus({ preventScroll: true });
   links.openAddress();
 
-  const { default: createQuelb } = await loading;
   await createQuelb(module);
 }
 

@@ -56,6 +56,7 @@ export class QuestionPacks {
     this.controls = controls;
     this.say = say;
     this.playing = null; // { name, bytes, title } of the pack in play; null: the built-in questions
+    this.onStarted = () => {}; // hears of every start of a game on other questions
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
     this.builtIn = element('built-in-questions');
@@ -201,7 +202,13 @@ export class QuestionPacks {
     this.inUse.textContent = `Questions: ${questions}`;
     this.builtIn.hidden = !fromPack;
     this.controls.newGameStarted();
-    this.field.focus();
+    this.onStarted();
+    this.focusGame();
+  }
+
+  // The game's keys go to its field again.
+  focusGame() {
+    this.field.focus({ preventScroll: true });
   }
 
   showProblems(name, lines, count, advice = FILE_ADVICE) {

@@ -25,6 +25,11 @@ export class Shelf {
     return entries.find((entry) => entry.file === name || entry.file === `${name}.txt`) ?? null;
   }
 
+  // The list shows `entry` (one of find's) as the pack that plays, or nothing chosen (null).
+  show(entry) {
+    this.select.value = entry ? entry.file : '';
+  }
+
   addressOf(entry) {
     return new URL(`packs/${encodeURIComponent(entry.file)}`, this.window.location.href);
   }

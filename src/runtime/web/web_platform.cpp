@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "runtime/cp437.h"
+#include "runtime/game_text.h"
 #include "runtime/music.h"
 #include "runtime/screen.h"
 
@@ -116,10 +116,8 @@ void WebPlatform::PumpEvents(InputSink& sink) {
 void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
-  // Only typed keys wait, and the game cannot take one now: it sleeps.
-  const bool only_typed =
-      std::all_of(keys_.begin(), keys_.end(), [](const PageKey& key) { return key.typed; });
-  if (keys_.empty() || (only_typed && !for_input)) {
+  // Nothing waits that the game can take now: it sleeps.
+  if (!Givable(sink, for_input)) {
     // Every key the page handed over has been taken and the game waits for the next: the page's
     // text field may now show the entry line as the game has it.
     if (for_input && keys_.empty() && !idle_reported_) {
@@ -139,14 +137,21 @@ void WebPlatform::Sleep(Micros timeout) {
   task_start_ = Now();
 }
 
+// Keys are handed over in the order they came. Text from the field comes in bursts (a pasted or
+// corrected word) that would overflow the keyboard buffer: its keys go one at a time, when the game
+// waits for a key, and every key behind one of them waits with it, so that a Backspace or an Enter
+// never overtakes the text typed before it. Key events and buttons with no text ahead of them go at
+// once, as from a keyboard; a key that a hot key catches goes at once wherever it stands, as a hot
+// key acts the moment it is pressed.
 void WebPlatform::Deliver(InputSink& sink, bool for_input) {
   if (new_game_) sink.CloseRequested();
-  // Text from the field comes in bursts (a pasted or corrected word) that would overflow the
-  // keyboard buffer: its keys are handed over one at a time, when the game waits for a key. Key
-  // events and buttons are handed over at once, as from a keyboard.
+  bool held = false;  // a key ahead of this one waits
   bool typed_key_given = false;
   for (auto key = keys_.begin(); key != keys_.end();) {
-    if (key->typed && (!for_input || typed_key_given)) {
+    const bool give = key->typed ? for_input && !typed_key_given && !held
+                                 : !held || sink.HotKeyCatches(key->press);
+    if (!give) {
+      held = true;
       ++key;
       continue;
     }
@@ -154,6 +159,14 @@ void WebPlatform::Deliver(InputSink& sink, bool for_input) {
     sink.KeyDown(key->press);
     key = keys_.erase(key);
   }
+}
+
+bool WebPlatform::Givable(const InputSink& sink, bool for_input) const {
+  if (keys_.empty()) return false;
+  if (for_input || !keys_.front().typed) return true;
+  return std::any_of(keys_.begin(), keys_.end(), [&](const PageKey& key) {
+    return !key.typed && sink.HotKeyCatches(key.press);
+  });
 }
 
 void WebPlatform::Present(const Screen& screen) {
@@ -183,7 +196,7 @@ void WebPlatform::Present(const Screen& screen) {
     for (char& c : line) {
       if (static_cast<uint8_t>(c) < 0x20) c = ' ';  // control codes read as blanks
     }
-    text += Cp437ToUtf8(line);
+    text += GameTextToUtf8(line);
     text.push_back('\n');
   }
   const bool text_changed = text != screen_text_;

@@ -60,8 +60,11 @@ class WebPlatform final : public Platform {
   void RequestNewGame();
 
  private:
-  // Hands the waiting keys to the game; those typed in the text field only while it waits for one.
+  // Hands the waiting keys to the game in the order they came; those typed in the text field one at
+  // a time, only while it waits for one, and the keys behind them after them.
   void Deliver(InputSink& sink, bool for_input);
+  // Whether Deliver would hand over any key now.
+  bool Givable(const InputSink& sink, bool for_input) const;
   // Yields to the page for up to `timeout` (0: only to let it run; under 0: until woken).
   void Sleep(Micros timeout);
   void ServiceAudio(InputSink& sink);

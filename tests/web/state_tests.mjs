@@ -1,0 +1,66 @@
+// State that follows the game in the page, in headless Chromium: the Packs list shows the pack
+// that plays or nothing chosen, and focus goes back to the game's field after Share and the
+// editor's Close, as after Help.
+// Usage: node state_tests.mjs DIST_DIR
+// Exits 77 (skipped) when the page is not built or the test driver is not installed.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { focusedId, openGame, servePage, skipUnlessReady, waitForText } from './browser.mjs';
+
+const [dist] = process.argv.slice(2);
+await skipUnlessReady(dist);
+
+const session = servePage(dist);
+
+const QUOKKA_PACK = '# The quokka\nWhat does a QUOKKA eat?\n= LEAVES\n';
+
+const chosen = (page) => page.evaluate(() => document.getElementById('shelf').value);
+const inUse = (page, pattern) =>
+  page.waitForFunction(
+    (source) => new RegExp(source).test(document.getElementById('questions-in-use').textContent),
+    pattern.source,
+  );
+
+test('the Packs list shows the pack that plays, or nothing chosen', async () => {
+  const { context, page, problems } = await openGame(session);
+  await waitForText(page, 'Press a key to continue...', 20000);
+  await page.selectOption('#shelf', 'music.txt');
+  await page.click('#shelf-play');
+  await inUse(page, /Questions: (?!built-in)/);
+  assert.equal(await chosen(page), 'music.txt');
+
+  // A link's pack, a file, the built-in questions: none of the shelf's.
+  const link = await page.evaluate(async (text) => {
+    const { linkFor } = await import('./pack_link.js');
+    return linkFor(location.href, 'quokka.txt', new TextEncoder().encode(text));
+  }, QUOKKA_PACK);
+  await page.evaluate((hash) => {
+    window.location.hash = hash;
+  }, new URL(link).hash);
+  await inUse(page, /The quokka/);
+  assert.equal(await chosen(page), '');
+  await page.goto(`${session.server.url}?pack=chess`);
+  await inUse(page, /Questions: (?!built-in)/);
+  assert.equal(await chosen(page), 'chess.txt');
+  await page.click('#built-in-questions');
+  await inUse(page, /built-in/);
+  assert.equal(await chosen(page), '');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('after Share and the editor’s Close the keys go to the game again, as after Help', async () => {
+  const { context, page, problems } = await openGame(session, {
+    prepare: (context) => context.grantPermissions(['clipboard-read', 'clipboard-write']),
+  });
+  await waitForText(page, 'Press a key to continue...', 20000);
+  for (const steps of [['#share'], ['#write-questions', '#editor-close']]) {
+    for (const step of steps) await page.click(step);
+    assert.equal(await focusedId(page), 'answer', steps.join(' then '));
+  }
+  // A key typed next reaches the game: the title goes on to the first question.
+  await page.keyboard.press('Space');
+  await waitForText(page, /Number correct/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
