@@ -215,7 +215,7 @@ struct RightAnswerCase {
   int chosenOption;
   int row;                // where the right answer shows
   std::string rowText;    // columns 22 to 55 of that row afterwards
-  std::string announced;  // the announcement after the score line
+  std::string announced;  // the announcement after the verdict, before the score line
 };
 
 TEST(Feedback, WrongAnswerShowsTheRightAnswerWhenAsked) {
@@ -256,8 +256,9 @@ TEST(Feedback, WrongAnswerShowsTheRightAnswerWhenAsked) {
     EXPECT_EQ(rig.rt.screen().CellText(c.row, 22, 34), c.rowText);
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[0].kind, runtime::AnnouncementKind::kVerdictWrong);
-    EXPECT_EQ(heard[2].kind, runtime::AnnouncementKind::kRightAnswer);
-    EXPECT_EQ(heard[2].text, c.announced);
+    EXPECT_EQ(heard[1].kind, runtime::AnnouncementKind::kRightAnswer);
+    EXPECT_EQ(heard[1].text, c.announced);
+    EXPECT_EQ(heard[2].kind, runtime::AnnouncementKind::kScore);
     EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "answers/multiple_choice.h"
 #include "answers/typed_answer.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kLeftPictureAttribute = 5;
 constexpr int kRightPictureAttribute = 7;
 constexpr int kRestingColour = 4;  // red: both pictures at rest
+constexpr std::string_view kLabel = "Answer: ";
+constexpr std::array<std::string_view, 3> kOptionLetters = {"A", "B", "C"};
 
 void BlankRow(runtime::Runtime& rt, int row) {
   rt.MoveCursor(row, kAnswerAreaFirstColumn);
@@ -64,6 +67,11 @@ void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, floa
   wrongCount += 1;
   answeredCount += 1;
   rt.Announce(runtime::AnnouncementKind::kVerdictWrong);
+  // The right answer is said with the verdict, before the score, so a listener hears it first
+  // and the next question is not held up behind it.
+  if (rightAnswer) {
+    rt.Announce(runtime::AnnouncementKind::kRightAnswer, RightAnswerWords(*rightAnswer));
+  }
   rt.Announce(runtime::AnnouncementKind::kScore,  // every answer not wrong was right
               [&] { return screen::ScoreWords(answeredCount - wrongCount, answeredCount); });
   // The wrong choice stays; with no option chosen (a typed answer) the entry line stays.
@@ -93,24 +101,27 @@ void FlashPicture(runtime::Runtime& rt, int attribute, FlashStyle style) {
 // accepted answer goes on row 17, "Answer:" in the labels' colour and the answer in the text's,
 // centred within the columns the next question blanks.
 void ShowRightAnswer(runtime::Runtime& rt, const RightAnswer& rightAnswer) {
-  static constexpr std::string_view kLabel = "Answer: ";
-  static constexpr std::array<std::string_view, 3> kLetters = {"A", "B", "C"};
   if (rightAnswer.kind >= 1 && rightAnswer.kind <= 3) {
-    const std::string_view letter = kLetters[rightAnswer.kind - 1];
-    PrintOptionLine(rt, 11 + 2 * rightAnswer.kind, letter, rightAnswer.text, rightAnswer.column);
-    rt.Announce(runtime::AnnouncementKind::kRightAnswer,
-                std::string(kLabel) + std::string(letter) + ". " + rightAnswer.text);
+    PrintOptionLine(rt, 11 + 2 * rightAnswer.kind, kOptionLetters[rightAnswer.kind - 1],
+                    rightAnswer.text, rightAnswer.column);
     return;
   }
-  const std::string answer = rightAnswer.text.substr(0, kEntryLimit);
-  const int width = static_cast<int>(kLabel.size() + answer.size());
+  const std::string answer(runtime::CellPrefix(rightAnswer.text, kEntryLimit));
+  const int width = static_cast<int>(kLabel.size()) + runtime::TextCells(answer);
   const int column = std::min((80 - width) / 2, kRightAnswerLastColumn + 1 - width);
   rt.MoveCursor(kRightAnswerRow, std::max(column, kRightAnswerFirstColumn));
   rt.SetTextColour(1);
   rt.PrintText(kLabel);
   rt.SetTextColour(3);
   rt.PrintText(answer);
-  rt.Announce(runtime::AnnouncementKind::kRightAnswer, std::string(kLabel) + answer);
+}
+
+std::string RightAnswerWords(const RightAnswer& rightAnswer) {
+  if (rightAnswer.kind >= 1 && rightAnswer.kind <= 3) {
+    return std::string(kLabel) + std::string(kOptionLetters[rightAnswer.kind - 1]) + ". " +
+           rightAnswer.text;
+  }
+  return std::string(kLabel) + rightAnswer.text.substr(0, kEntryLimit);
 }
 
 }  // namespace quelb::answers

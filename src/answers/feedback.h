@@ -43,5 +43,7 @@ void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, floa
                  const std::optional<RightAnswer>& rightAnswer = std::nullopt);
 void FlashPicture(runtime::Runtime& rt, int attribute, FlashStyle style = FlashStyle::kFull);
 void ShowRightAnswer(runtime::Runtime& rt, const RightAnswer& rightAnswer);
+// What is said of the right answer: "Answer: MERCURY", "Answer: B. Saturn".
+std::string RightAnswerWords(const RightAnswer& rightAnswer);
 
 }  // namespace quelb::answers

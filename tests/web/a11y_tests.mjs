@@ -23,11 +23,6 @@ const axePath = await skipUnlessReady(dist, () =>
 );
 
 const AWAITING = /^(Press A, B or C|Type your answer, then Enter)$/;
-// The answer field's name for each prompt, once focus comes back to it.
-const AWAITING_NAMES = {
-  'Press A, B or C': 'Choose A, B or C',
-  'Type your answer, then Enter': 'Your answer',
-};
 const TITLE_LINES = [
   'THE QUELB Trivia Game', // the caption is a picture: its words are in no text cell
   'Based on the novel by Marrowfenton',
@@ -138,6 +133,8 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
     const record = bank.find((r) => words(r.question) === story[0]);
     assert.ok(record, `the first line, ${story[0]}, is a question of the bank`);
     const typed = record.kind === 0;
+    // The focused field is named for the prompt, which where-am-I says.
+    assert.equal((await focusedNode(cdp))?.name?.value, story.at(-1));
     await screenAgrees(page, (rows) => {
       if (lastScore) {
         // the score said is the one the panel shows, its share that under the left picture
@@ -193,6 +190,7 @@ test('a whole game by keys: the live log says what the screen shows, Right and W
     'Ctrl+Esc to exit',
     'Hit a key to resume...',
   ]);
+  assert.equal((await focusedNode(cdp))?.name?.value, 'Press a key');
   await screenAgrees(page, (rows) => {
     // the overlay's rows 13, 15 and 17, in its own columns
     help.forEach((line, i) => assert.ok(rows[13 + 2 * i].includes(line), line));
@@ -241,6 +239,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await page.keyboard.press('Tab');
   await page.keyboard.press('Shift+Tab');
   assert.equal(await focusedId(page), 'answer');
+  assert.equal((await focusedNode(cdp))?.name?.value, 'Press a key');
   assert.notEqual(await screenRing(), 'none');
   await page.focus('#fullscreen');
   assert.equal(await screenRing(), 'none');
@@ -249,12 +248,12 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
   await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
 
   // The text field the game's keys go through: it has had focus since the page loaded, and its
-  // name and description stay what they were, whatever the game awaits now.
+  // name is the prompt, for where-am-I, while its description stays empty.
   let node = await focusedNode(cdp);
+  const awaited = (await spoken(cdp)).at(-1);
   assert.equal(node?.role?.value, 'textbox');
-  assert.equal(node?.name?.value, 'Press a key');
+  assert.equal(node?.name?.value, awaited);
   assert.equal(node?.description?.value ?? '', '');
-  const awaited = AWAITING_NAMES[(await spoken(cdp)).at(-1)];
 
   // Tab walks the buttons (the shelf's list and the option's checkbox too) in order, each
   // named and with a focus ring,
@@ -265,7 +264,7 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     const id = await focusedId(page);
     node = await focusedNode(cdp);
     if (id === 'answer') {
-      // Come back to, the field says what is awaited.
+      // Come back to, the field still says what is awaited.
       assert.equal(node?.name?.value, awaited);
       break;
     }

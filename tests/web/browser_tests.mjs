@@ -125,6 +125,7 @@ test('real key events and the buttons play the game; End game, then Play again',
   // On the title Sound and End game are not offered: the game takes their keys as any key.
   assert.ok(await page.locator('#sound').isDisabled());
   assert.ok(await page.locator('#end-game').isDisabled());
+  assert.ok(await page.locator('#tap-hint').isHidden(), 'no touch hint without touch');
   await page.keyboard.press('Enter');
   let typedDone = false;
   let choiceDone = false;
@@ -183,9 +184,23 @@ test('real key events and the buttons play the game; End game, then Play again',
   }
   assert.equal(await answered(page), beforeSwitch);
 
-  // The sound button twice: on, then off.
+  // The sound button twice: on, then off. Its state shows by its mark and look, not only colour,
+  // and its name stays "Sound".
+  const soundLook = () =>
+    page.evaluate(() => {
+      const button = document.getElementById('sound');
+      const style = getComputedStyle(button);
+      return {
+        pressed: button.getAttribute('aria-pressed'),
+        mark: getComputedStyle(button, '::before').content,
+        shadow: style.boxShadow !== 'none',
+      };
+    });
+  const offLook = { pressed: 'false', mark: '"\u25CB" / ""', shadow: false };
+  assert.deepEqual(await soundLook(), offLook);
   await page.click('#sound');
   await waitForText(page, 'SOUND ON');
+  assert.deepEqual(await soundLook(), { pressed: 'true', mark: '"\u25CF" / ""', shadow: true });
   await page.waitForFunction(
     () => !document.getElementById('screen-text').textContent.includes('SOUND ON'),
     null,
@@ -193,6 +208,7 @@ test('real key events and the buttons play the game; End game, then Play again',
   );
   await page.click('#sound');
   await waitForText(page, 'SOUND OFF');
+  assert.deepEqual(await soundLook(), offLook);
 
   await page.click('#end-game');
   await page.locator('#ended').waitFor({ state: 'visible' });

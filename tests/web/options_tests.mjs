@@ -161,12 +161,14 @@ test('the right answer is shown and announced after a wrong one once the box is 
       await page.keyboard.type('qqq');
       await page.keyboard.press('Enter');
       await waitForText(page, /Answer: \S/);
-      // The live log says its lines one at a time: the answer comes after the verdict and score.
+      // The live log says the answer with the verdict, before the score.
       await page.waitForFunction(
-        () => /Answer: \S/.test(document.getElementById('announcer').textContent),
+        () => document.querySelector('#announcer [data-kind=score]'),
         null,
         { timeout: 5000 },
       );
+      const kinds = await page.$$eval('#announcer p', (lines) => lines.map((l) => l.dataset.kind));
+      assert.deepEqual(kinds.slice(kinds.indexOf('verdict')), ['verdict', 'answer', 'score']);
       typedSeen = true;
     } else {
       await choose(page, options[question % options.length], 2);

@@ -314,7 +314,7 @@ test('a button hands over its key and focus comes back to the field, named for w
   const lastScore = lines.findLastIndex((l) => l.kind === 'score');
   const prompt = await waitForLine(lastScore + 1, (l) => l.kind === 'awaiting', 'a prompt');
   await waitToHear(prompt.text, prompt.at - 0.5, `the prompt ${prompt.text}`);
-  const awaited = prompt.text.startsWith('Type') ? 'Your answer' : 'Choose A, B or C';
+  const awaited = prompt.text;
   const focusedId = () => page.evaluate(() => document.activeElement.id);
 
   // Tab leaves the field for the buttons (Orca to browse mode); Help hands over F1.
@@ -323,8 +323,13 @@ test('a button hands over its key and focus comes back to the field, named for w
   const pressedAt = Date.now() / 1000;
   session.key('Return');
   await waitFor(async () => (await focusedId()) === 'answer', 'focus back in the field', 10000);
-  // Coming back, Orca says the field's name, now what the game awaits.
-  await waitToHear(`${awaited} entry`, pressedAt, `the field named ${awaited}`);
+  // Coming back, Orca says the field's name: what the game awaits, the prompt or, once the game
+  // has taken the key, the help's "Press a key".
+  await waitFor(
+    () => [`${awaited} entry`, 'Press a key entry'].some((name) => heard(name, pressedAt)),
+    `Orca to say the field named ${awaited} or Press a key`,
+    SPEECH_WAIT_MS,
+  );
   const help = await waitForLine(lastScore + 1, (l) => l.text === 'Hit a key to resume...', 'help');
   await waitToHear(help.text, pressedAt, 'the end of the help');
 
@@ -343,5 +348,104 @@ test('a button hands over its key and focus comes back to the field, named for w
     session.key('a');
   }
   const verdict = await waitForLine(seen, (l) => l.kind === 'verdict', 'the verdict');
+  await waitToHear(verdict.text, verdict.at - 0.5, `the verdict ${verdict.text}`);
+});
+
+// The next prompt after the first `seen` lines of the log, once Orca has said it.
+async function nextPrompt(seen) {
+  const prompt = await waitForLine(seen, (l) => l.kind === 'awaiting', 'a prompt');
+  await waitToHear(prompt.text, prompt.at - 0.5, `the prompt ${prompt.text}`);
+  return prompt;
+}
+
+// Answers the prompt (wrongly, as it may be) and waits for the score; the log's length before.
+async function answerAndWait(prompt) {
+  const seen = (await pageLines()).length;
+  if (prompt.text.startsWith('Type')) {
+    session.type('zq');
+    session.key('Return');
+  } else {
+    session.key('a');
+  }
+  await waitForLine(seen, (l) => l.kind === 'score', 'the score');
+  return seen;
+}
+
+test('where-am-I says the prompt; the caret keys review the answer; browse mode out and back', async () => {
+  let seen = (await pageLines()).length;
+  const asked = new Set();
+  for (let question = 0; question < QUESTIONS_AT_MOST && asked.size < 2; ++question) {
+    const prompt = await nextPrompt(seen);
+    const typed = prompt.text.startsWith('Type');
+    if (!asked.has(typed)) {
+      asked.add(typed);
+      // Where-am-I (the keypad's Enter) names the field for the prompt.
+      const askedAt = Date.now() / 1000;
+      session.key('KP_Enter');
+      const answer = await waitFor(
+        () =>
+          session
+            .speech()
+            .find((u) => u.start >= askedAt && spoken(u.text).includes(spoken(prompt.text))),
+        `where-am-I to say ${prompt.text}`,
+        SPEECH_WAIT_MS,
+      );
+      console.log(`where-am-I said: ${answer.text}`);
+      if (typed) {
+        // The caret keys move in the field, Orca reads what they pass, and the entry line
+        // stays what was typed.
+        const typingAt = Date.now() / 1000;
+        session.type('abc');
+        await waitFor(() => heard('abc', typingAt)?.end, 'the typed answer said', SPEECH_WAIT_MS);
+        const reviewAt = Date.now() / 1000;
+        session.key('Home');
+        await waitToHear('a', reviewAt, 'the first character, at Home');
+        session.key('Right', 'End', 'Left', 'Left');
+        await waitToHear('b', reviewAt, 'a character passed by Left');
+        const entry = await page.evaluate(() => document.getElementById('entry-line').textContent);
+        assert.equal(entry, 'abc');
+        const before = (await pageLines()).length;
+        session.key('Return');
+        const verdict = await waitForLine(before, (l) => l.kind === 'verdict', 'the verdict');
+        assert.equal(verdict.text, 'Wrong'); // "abc" is no answer of the bank
+        await waitForLine(before, (l) => l.kind === 'score', 'the score');
+        seen = before;
+        continue;
+      }
+    }
+    seen = await answerAndWait(prompt);
+  }
+  assert.equal(asked.size, 2, 'where-am-I asked during both kinds of question');
+
+  // Browse mode (Orca+A) and reading down the page move focus away from the field; a letter
+  // typed there is not lost without a word, and Escape brings focus back, where keys reach the
+  // game again.
+  const prompt = await nextPrompt(seen);
+  const focusedId = () => page.evaluate(() => document.activeElement.id);
+  session.key('Insert+a');
+  for (let i = 0; i < 30 && (await focusedId()) === 'answer'; ++i) session.key('Down');
+  const away = await focusedId();
+  assert.notEqual(away, 'answer', 'browse mode took focus away from the field');
+  console.log(`browse mode moved focus to ${away || 'the page'}`);
+  const typedAt = Date.now() / 1000;
+  session.key('n');
+  if (away) {
+    await waitFor(
+      () =>
+        session.speech().find((u) => u.start >= typedAt && /did not reach the game/.test(u.text)),
+      'the page to say the key did not reach the game',
+      SPEECH_WAIT_MS,
+    );
+    session.key('Escape');
+  }
+  await waitFor(async () => (await focusedId()) === 'answer', 'focus back in the field', 10000);
+  const before = (await pageLines()).length;
+  if (prompt.text.startsWith('Type')) {
+    session.type('zq');
+    session.key('Return');
+  } else {
+    session.key('a');
+  }
+  const verdict = await waitForLine(before, (l) => l.kind === 'verdict', 'the verdict');
   await waitToHear(verdict.text, verdict.at - 0.5, `the verdict ${verdict.text}`);
 });

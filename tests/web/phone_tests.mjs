@@ -154,6 +154,9 @@ test('by touch alone on a phone: a tap starts, the text field takes a typed answ
   await waitForText(page, 'Press a key to continue...');
   assert.ok(await page.locator('#choices').isHidden());
   assert.ok(await page.locator('#help').isDisabled(), 'no help on the title');
+  // The screen's "Press a key" in a touch player's words, beside it.
+  const hint = page.locator('#tap-hint');
+  assert.equal((await hint.isVisible()) && (await hint.textContent()), 'Tap the screen to go on');
   await page.tap('#screen');
 
   let expected = [0, 0];
@@ -194,10 +197,12 @@ test('by touch alone on a phone: a tap starts, the text field takes a typed answ
       await page.tap('#help');
       await waitForText(page, 'Hit a key to resume...');
       assert.ok(await page.locator('#help').isDisabled(), 'no help over the help');
+      assert.ok(await hint.isVisible(), 'the help says to tap');
       await page.tap('#screen');
       await page.waitForFunction(
         () => !document.getElementById('screen-text').textContent.includes('Hit a key'),
       );
+      assert.ok(await hint.isHidden(), 'no hint once the help is over');
       continue;
     }
     await waitForScore(page, expected);
@@ -211,7 +216,8 @@ test('by touch alone on a phone: a tap starts, the text field takes a typed answ
   await page.tap('#screen');
   await page.tap('#screen'); // a second tap is no key for the next question
   const next = await awaitAnswer(page);
-  if (next.kind === 0) assert.equal(await entryLine(page), '');
+  // The entry line is drawn in the frame after the prompt: it comes empty.
+  if (next.kind === 0) await waitForEntry(page, '');
   assert.deepEqual(await score(page), expected);
 
   await page.tap('#end-game');
@@ -385,8 +391,14 @@ test("at every size and zoom the whole screen and the place for the answer are i
     const answer = await page
       .locator((await phase(page)) === 'choice' ? '#choices' : '#answer')
       .boundingBox();
-    assert.ok(inside(answer, viewport), `${name}: the place for the answer is in view`);
-    assert.ok(inside(await page.locator('#screen').boundingBox(), viewport), name);
+    const shown = await page.locator('#screen').boundingBox();
+    if (!device.hasTouch && answer.height > viewport.height / 8) {
+      // Zoomed in with a mouse: it follows the screen directly, reached by scrolling.
+      assert.ok(answer.y >= shown.y + shown.height, `${name}: the place for the answer follows`);
+    } else {
+      assert.ok(inside(answer, viewport), `${name}: the place for the answer is in view`);
+    }
+    assert.ok(inside(shown, viewport), name);
     assert.deepEqual(await page.evaluate(clippedControls), [], `${name}: no text is cut off`);
 
     // A shelf pack shared: the message and its link stand in view wherever the controls all do,
@@ -414,6 +426,82 @@ test("at every size and zoom the whole screen and the place for the answer are i
     await context.close();
   }
   assert.ok(wholeScales >= 2, 'some sizes show whole scales');
+});
+
+// Zoom divides a window's CSS pixels and multiplies the device pixels per CSS pixel.
+const zoomed = ([width, height], zoom) => ({
+  viewport: { width: Math.round(width / zoom), height: Math.round(height / zoom) },
+  deviceScaleFactor: zoom,
+});
+const WINDOWS = [
+  [1024, 768],
+  [1280, 800],
+  [1366, 768],
+];
+
+test('zoom enlarges: at 200 and 400 % the screen has as many device pixels as at 100 %', async () => {
+  for (const size of WINDOWS) {
+    const widths = [];
+    for (const zoom of [1, 2, 4]) {
+      const { context, page, problems } = await openPage(session, { device: zoomed(size, zoom) });
+      await waitForText(page, 'Press a key to continue...');
+      await page.locator('#screen').click();
+      await page.waitForFunction(
+        () => document.getElementById('answer-form').dataset.phase !== 'any-key',
+      );
+      const screen = await page.locator('#screen').boundingBox();
+      widths.push(screen.width * zoom);
+      const name = `${size.join('x')} at ${zoom * 100} %`;
+      assert.ok(inside(screen, zoomed(size, zoom).viewport), `${name}: the screen is in view`);
+      assert.ok(
+        await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
+        `${name}: nothing is wider than the window`,
+      );
+      assert.deepEqual(problems, [], name);
+      await context.close();
+    }
+    console.log(
+      `${size.join('x')}: the screen is ${widths.join(', ')} device pixels wide at 100, 200, 400 %`,
+    );
+    for (const width of widths.slice(1)) assert.ok(width >= 0.95 * widths[0], `${size}: ${widths}`);
+  }
+});
+
+test('the editor never covers the screen, the controls keep a readable width, Close gives the screen back', async () => {
+  for (const [width, height] of WINDOWS) {
+    const name = `${width}x${height}`;
+    const { context, page, problems } = await openPage(session, {
+      device: { viewport: { width, height } },
+    });
+    await waitForText(page, 'Press a key to continue...');
+    const box = (selector) => page.locator(selector).boundingBox();
+    const before = await box('#screen');
+    await page.click('#write-questions');
+    await page.locator('#editor').waitFor({ state: 'visible' });
+    // Wherever the page scrolls, the editor and the screen never overlap.
+    for (const y of [0, 300, 100000]) {
+      await page.evaluate((top) => window.scrollTo(0, top), y);
+      const [screen, editor] = [await box('#screen'), await box('#editor')];
+      const overlapX =
+        Math.min(screen.x + screen.width, editor.x + editor.width) - Math.max(screen.x, editor.x);
+      const overlapY =
+        Math.min(screen.y + screen.height, editor.y + editor.height) - Math.max(screen.y, editor.y);
+      assert.ok(
+        overlapX <= 0 || overlapY <= 0,
+        `${name}: the editor ${JSON.stringify(editor)} covers the screen ${JSON.stringify(screen)}`,
+      );
+    }
+    // Controls at least 12 em wide: a few words a line, never one.
+    const controls = await box('#controls');
+    assert.ok(controls.width >= 12 * 16, `${name}: the controls are ${controls.width} px wide`);
+    await page.click('#editor-close');
+    await page.locator('#editor').waitFor({ state: 'hidden' });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const after = await box('#screen');
+    assert.deepEqual([after.width, after.height], [before.width, before.height], `${name}: Close`);
+    assert.deepEqual(problems, [], name);
+    await context.close();
+  }
 });
 
 // The page's caches of builds (the service worker's), once its worker is active and in control.

@@ -1,34 +1,29 @@
-// The name of the answer field: what the game awaits ("Press a key", "Your answer", "Choose A,
-// B or C"). A screen reader speaks a focused field's name again whenever it changes, on top of
-// the live log, so the name changes only while the field does not have focus, and as focus
-// leaves it: whoever comes back to the field hears what is awaited, and while they play in it
-// the news comes from the live log alone.
+// The name of the answer field: what the game awaits, so that a screen reader's where-am-I says
+// it: "Press a key" while a key goes on, and the game's own prompt ("Type your answer, then
+// Enter", "Press A, B or C") while an answer is awaited. The name changes once as each wait
+// begins, focus or not: the screen readers the page is played with say a focused field's new
+// name only when asked, and the prompt itself comes from the live log, once.
 import { PHASE } from './game_facts.js';
 
-const NAMES = {
-  [PHASE.ANY_KEY]: 'Press a key',
-  [PHASE.TYPED_ANSWER]: 'Your answer',
-  [PHASE.CHOICE]: 'Choose A, B or C',
-};
+const ANY_KEY_NAME = 'Press a key';
 
 export class AnswerLabel {
-  constructor(field, label) {
-    this.field = field;
+  constructor(label) {
     this.label = label;
-    this.wanted = NAMES[PHASE.ANY_KEY];
-    this.apply();
-    field.addEventListener('blur', () => this.apply());
+    this.apply(ANY_KEY_NAME);
   }
 
-  // The game's input phase (input_phase.h); while nothing is asked the name stays.
+  // The game's input phase (input_phase.h): a key goes on from the title and the help.
   follow(phase) {
-    const name = NAMES[phase];
-    if (!name) return;
-    this.wanted = name;
-    if (this.field.ownerDocument.activeElement !== this.field) this.apply();
+    if (phase === PHASE.ANY_KEY) this.apply(ANY_KEY_NAME);
   }
 
-  apply() {
-    if (this.label.textContent !== this.wanted) this.label.textContent = this.wanted;
+  // An announcement of the game: a prompt names what is awaited.
+  announced(kind, text) {
+    if (kind === 'awaiting') this.apply(text);
+  }
+
+  apply(name) {
+    if (this.label.textContent !== name) this.label.textContent = name;
   }
 }

@@ -4,20 +4,28 @@
 // per game pixel, and for instance at 1.5); then the screen fills the room at the fitting scale,
 // drawn with the nearest game pixel (sharp), or smoothed where it is smaller than one device pixel
 // per game pixel, since there the nearest pixel would drop whole rows of the text. The screen never overflows the window's width or
-// height. The place for the answer (`answer`: the text field, or A, B and C) always stays in view
+// height. The place for the answer (`answer`: the text field, or A, B and C) stays in view
 // below it; where the page's other parts (its controls, a pack's message, the editor) would leave
 // the screen less than 75 % of the height it has without them, they follow below the window's
-// edge, reached by scrolling. On a phone held sideways they stand in a column beside it, and so
-// they do in a wide window where the screen comes out larger or at a whole scale that way; a
+// edge, reached by scrolling. Zoomed in, where the place for the answer alone would take more
+// than an eighth of the window's height, it follows below the screen too, unless the screen is
+// played by touch: so zoom enlarges the screen, as it does the page's text, instead of letting
+// the page's parts take its room. On a phone held sideways they stand in a column beside it, and so
+// they do in a wide window where the screen comes out larger or at a whole scale that way, unless
+// the editor is open, which follows below the screen and the controls, never over them; a
 // pack's message, which comes and goes, has no say in that choice, so the screen does not jump
 // from one layout to the other as it shows.
 import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
 export const WHOLE_SCALE_SHARE = 0.85;
 const KEEP_SHARE = 0.75;
-const PHONE_ON_ITS_SIDE = '(orientation: landscape) and (max-height: 500px) and (min-width: 600px)';
+const ANSWER_SHARE = 0.125;
+const TOUCH = '(pointer: coarse)';
+const PHONE_ON_ITS_SIDE =
+  '(orientation: landscape) and (max-height: 500px) and (min-width: 600px) and (pointer: coarse)';
 const WIDE_WINDOW = '(min-aspect-ratio: 4/3) and (min-width: 1100px)';
 const PASSING = '#pack-message';
+const EDITOR = '#editor';
 
 // Whether scale `a` shows the screen better than `b`: a whole scale before a fitting one, then
 // the larger.
@@ -52,9 +60,13 @@ export class ScreenFit {
   }
 
   fit() {
+    // The others are measured free of the screen's present size: beside it, a larger screen would
+    // squeeze their column and so keep its size (after the editor closes, say).
+    this.canvas.style.width = this.canvas.style.height = '0px';
     let beside = window.matchMedia(PHONE_ON_ITS_SIDE).matches;
     let scale;
-    if (!beside && window.matchMedia(WIDE_WINDOW).matches) {
+    const editing = this.stage.querySelector(EDITOR)?.checkVisibility();
+    if (!beside && !editing && window.matchMedia(WIDE_WINDOW).matches) {
       const besideScale = this.scaleFor(true, PASSING);
       const belowScale = this.scaleFor(false, PASSING);
       beside = better(besideScale, belowScale);
@@ -107,7 +119,7 @@ export class ScreenFit {
     let height = room.height;
     if (beside) {
       width -= others + (parseFloat(style.columnGap) || 0);
-    } else {
+    } else if (answer <= ANSWER_SHARE * height || window.matchMedia(TOUCH).matches) {
       height -= answer;
       if (height - others >= KEEP_SHARE * height) height -= others;
     }

@@ -16,6 +16,8 @@ import { PackLinks } from './links.js';
 import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 import { Options } from './options.js';
+import { WayBack } from './way_back.js';
+import { keyEvent } from './keys.js';
 // The module's loader, imported with the page's modules so that it is taken in beside them: the
 // HTML asks for it at once (modulepreload), and the start waits on no further request.
 import createQuelb from './quelb.js';
@@ -153,8 +155,15 @@ async function start() {
     game,
     toggleFullscreen,
   );
-  const touch = new TouchControls(canvas, field, document.getElementById('choices'), game);
-  const answerLabel = new AnswerLabel(field, document.getElementById('answer-label'));
+  const touch = new TouchControls(
+    canvas,
+    field,
+    document.getElementById('choices'),
+    document.getElementById('tap-hint'),
+    game,
+    window,
+  );
+  const answerLabel = new AnswerLabel(document.getElementById('answer-label'));
   attachScreenReading(document, display, announcer);
 
   Object.assign(page, {
@@ -182,6 +191,7 @@ async function start() {
     announce: (kind, text) => {
       if (kind === 'title') scoreLine = ''; // a new game's title screen
       textEntry.announced(kind, text);
+      answerLabel.announced(kind, text);
       controls.announced(kind, text);
       announcer.say(kind, text);
     },
@@ -212,8 +222,20 @@ async function start() {
     );
   }
   // Not before the first lit frame: the worker's copy of the build would compete with the start.
-  keepOffline(window, () => !touched, display.litShown);
+  keepOffline(
+    window,
+    () => !touched,
+    display.litShown,
+    () => fit.fit(),
+  );
   controls = new Controls(document, field, game, toggleFullscreen);
+  new WayBack(
+    document,
+    field,
+    (text) => announcer.say('notice', text),
+    () => controls.running,
+    (event) => keyEvent(event, game, toggleFullscreen),
+  );
   options = new Options(
     document,
     window,
