@@ -19,6 +19,7 @@ import { Options } from './options.js';
 import { Rounds, loadBestScores, storeBestScores } from './rounds.js';
 import { WayBack } from './way_back.js';
 import { keyEvent } from './keys.js';
+import { GlyphBlocks } from './glyphs.js';
 // The module's loader, imported with the page's modules so that it is taken in beside them: the
 // HTML asks for it at once (modulepreload), and the start waits on no further request.
 import createQuelb from './quelb.js';
@@ -169,7 +170,10 @@ async function start() {
   const answerLabel = new AnswerLabel(document.getElementById('answer-label'));
   attachScreenReading(document, display, announcer);
 
+  const glyphs = new GlyphBlocks(whenReady, () => sleeper.wake());
+
   Object.assign(page, {
+    wantGlyphBlock: (block) => glyphs.want(block),
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
     present: (rgba, top, bottom, text) => {
