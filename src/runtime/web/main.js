@@ -73,7 +73,15 @@ function compileGame() {
   });
 }
 
+// Full screen where the browser offers it for the page (not on a phone whose browser has no
+// element full screen, nor in a frame that is not allowed it): elsewhere its button is not shown
+// and Alt+Enter does nothing.
+const fullscreenWorks =
+  document.fullscreenEnabled === true &&
+  typeof document.documentElement.requestFullscreen === 'function';
+
 function toggleFullscreen() {
+  if (!fullscreenWorks) return;
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else document.documentElement.requestFullscreen().catch(() => {});
 }
@@ -238,6 +246,7 @@ async function start() {
     display.litShown,
     () => fit.fit(),
   );
+  document.getElementById('fullscreen').hidden = !fullscreenWorks;
   controls = new Controls(document, field, game, toggleFullscreen);
   new WayBack(
     document,
