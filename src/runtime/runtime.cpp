@@ -340,7 +340,7 @@ void Runtime::MaybePresent(Micros now) {
 Micros Runtime::NextWakeDeadline(Micros deadline) {
   const Micros now = platform_.Now();
   Micros wake = deadline;
-  if (!audio_on_device_) {
+  if (!audio_on_device_ && !music_.Silent()) {
     const Micros take = audio_clock_.NextTakeTime(music_);
     if (take >= 0) wake = std::min(wake, take);
   }
