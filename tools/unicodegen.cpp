@@ -1,6 +1,7 @@
 // Converts Unicode's own data files (Debian's unicode-data) into the tables of runtime/unicode.h:
 // canonical decompositions, combining classes and compositions for NFC, simple upper-case mappings,
-// the kinds of characters a pack may not hold, and the right-to-left characters with their script.
+// the kinds of characters a pack may not hold, the right-to-left characters with their script, and
+// the punctuation, spaces and digits of the strict judge.
 // Usage: unicodegen UnicodeData.txt DerivedNormalizationProps.txt Scripts.txt Blocks.txt OUT.cpp
 #include <cstdio>
 #include <fstream>
@@ -191,6 +192,29 @@ int main(int argc, char** argv) {
       kind = next;
     }
   }
+  // Runs of the code points whose general category `wanted` takes.
+  const auto runs = [&](const char* table, const auto& wanted) {
+    out << "};\nconstexpr CodeRange " << table << "[] = {\n";
+    bool open = false;
+    char32_t first = 0;
+    char32_t last = 0;
+    for (const auto& [code, entry] : entries) {
+      if (!wanted(entry.category)) continue;
+      if (open && code == last + 1) {
+        last = code;
+        continue;
+      }
+      if (open) out << "    {" << Hex(first) << ", " << Hex(last) << "},\n";
+      open = true;
+      first = last = code;
+    }
+    if (open) out << "    {" << Hex(first) << ", " << Hex(last) << "},\n";
+  };
+  // What the strict judge passes over between the words of an answer, and the digits it never
+  // forgives.
+  runs("kPunctuationAndSpaceTable",
+       [](const std::string& category) { return category[0] == 'P' || category == "Zs"; });
+  runs("kDecimalDigitTable", [](const std::string& category) { return category == "Nd"; });
   out << "};\nconstexpr ScriptRange kRightToLeftTable[] = {\n";
   {
     std::string open;
@@ -224,7 +248,9 @@ int main(int argc, char** argv) {
       << "const std::span<const Composition> kCompositions = kCompositionTable;\n"
       << "const std::span<const CaseMapping> kUpperCases = kUpperCaseTable;\n"
       << "const std::span<const KindRange> kKinds = kKindTable;\n"
-      << "const std::span<const ScriptRange> kRightToLeft = kRightToLeftTable;\n\n"
+      << "const std::span<const ScriptRange> kRightToLeft = kRightToLeftTable;\n"
+      << "const std::span<const CodeRange> kPunctuationAndSpaces = kPunctuationAndSpaceTable;\n"
+      << "const std::span<const CodeRange> kDecimalDigits = kDecimalDigitTable;\n\n"
       << "}  // namespace quelb::runtime::unicode_data\n";
   return out ? 0 : 1;
 }

@@ -148,6 +148,25 @@ bool ScreenShows(char32_t code) {
   return code >= 0x20 && GlyphCells(code) > 0 && KindOf(code) != CharacterKind::kUnshowable;
 }
 
+namespace {
+
+bool InRanges(std::span<const unicode_data::CodeRange> ranges, char32_t code) {
+  const auto found = std::upper_bound(
+      ranges.begin(), ranges.end(), code,
+      [](char32_t c, const unicode_data::CodeRange& row) { return c < row.first; });
+  return found != ranges.begin() && code <= (found - 1)->last;
+}
+
+}  // namespace
+
+bool IsPunctuationOrSpace(char32_t code) {
+  return InRanges(unicode_data::kPunctuationAndSpaces, code);
+}
+
+bool IsDecimalDigit(char32_t code) {
+  return InRanges(unicode_data::kDecimalDigits, code);
+}
+
 std::optional<std::string_view> RightToLeftScript(char32_t code) {
   const auto found =
       std::upper_bound(kRightToLeft.begin(), kRightToLeft.end(), code,

@@ -25,6 +25,13 @@ CharacterKind KindOf(char32_t code);
 // character, private-use character, surrogate, separator or unassigned code point.
 bool ScreenShows(char32_t code);
 
+// Whether the character is punctuation (a hyphen, a full stop, "。", "¿") or a space ("\u3000"
+// included), as Unicode's general category says.
+bool IsPunctuationOrSpace(char32_t code);
+
+// Whether the character is a decimal digit of any script ("7", "٧", "７").
+bool IsDecimalDigit(char32_t code);
+
 // The script of a character written right to left ("Hebrew", "Arabic"), or nothing.
 std::optional<std::string_view> RightToLeftScript(char32_t code);
 

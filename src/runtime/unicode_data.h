@@ -39,6 +39,10 @@ struct KindRange {
   char32_t last;
   CharacterKind kind;
 };
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
 struct ScriptRange {
   char32_t first;
   char32_t last;
@@ -51,6 +55,8 @@ extern const std::span<const Composition> kCompositions;
 extern const std::span<const CaseMapping> kUpperCases;
 extern const std::span<const KindRange> kKinds;          // every code point, in runs
 extern const std::span<const ScriptRange> kRightToLeft;  // the characters written right to left
+extern const std::span<const CodeRange> kPunctuationAndSpaces;  // categories P* and Zs
+extern const std::span<const CodeRange> kDecimalDigits;         // category Nd
 
 }  // namespace unicode_data
 }  // namespace quelb::runtime

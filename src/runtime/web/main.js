@@ -16,6 +16,7 @@ import { PackLinks } from './links.js';
 import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 import { Options } from './options.js';
+import { Rounds, loadBestScores, storeBestScores } from './rounds.js';
 import { WayBack } from './way_back.js';
 import { keyEvent } from './keys.js';
 // The module's loader, imported with the page's modules so that it is taken in beside them: the
@@ -97,6 +98,7 @@ async function start() {
   const encoder = new TextEncoder();
   let controls = null;
   let options = null;
+  let rounds = null;
   let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
   let moduleReady = null;
@@ -120,6 +122,7 @@ async function start() {
     onRuntimeInitialized: () => {
       ready = true;
       options.apply(); // before the game's first frame
+      rounds.apply();
       moduleReady(module);
     },
   };
@@ -193,6 +196,7 @@ async function start() {
       textEntry.announced(kind, text);
       answerLabel.announced(kind, text);
       controls.announced(kind, text);
+      rounds.announced(kind);
       announcer.say(kind, text);
     },
     inputPhase: (phase) => {
@@ -202,6 +206,8 @@ async function start() {
       controls.setPhase(phase);
     },
     inputIdle: () => textEntry.gameIdle(),
+    loadBestScores,
+    storeBestScores,
   });
 
   if (!speaker.available) {
@@ -242,6 +248,23 @@ async function start() {
     (on) => ready && module._quelb_set_reduce_flashing(on ? 1 : 0),
     (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
     () => field.focus({ preventScroll: true }),
+    (on) => ready && module._quelb_set_shuffle_options(on ? 1 : 0),
+  );
+  rounds = new Rounds(
+    document,
+    window,
+    {
+      setRound: (length) => ready && module._quelb_set_round(length),
+      bestScore: () => {
+        if (!ready) return '';
+        const pointer = module._quelb_best_score();
+        return new TextDecoder().decode(
+          module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)),
+        );
+      },
+      anyKey: () => game.typeText(' '),
+    },
+    () => field.focus({ preventScroll: true }),
   );
   const message = new PackMessage(document, () => fit.fit());
   const say = (text) => message.say(text);
@@ -257,10 +280,10 @@ async function start() {
     // The keys go back to the game, as after Help; the link's field stays a Tab away.
     packs.focusGame();
     if (packs.playing) {
-      links.share(packs.playing.name, packs.playing.bytes, packs.playing.title);
+      links.share(packs.playing.name, packs.playing.bytes, packs.playing.title, rounds.length);
     } else {
       const address = new URL(window.location.href);
-      address.search = '';
+      address.search = rounds.length > 0 ? `round=${rounds.length}` : '';
       address.hash = '';
       message.say(
         'The built-in questions play: the page’s own address is their link.',
