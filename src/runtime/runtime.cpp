@@ -290,7 +290,10 @@ void Runtime::Service() {
   }
   const Micros now = serviced_at_;
   DriveAudio(now);
-  if (screen_.Generation() != presented_generation_) MaybePresent(now);
+  // A glyph block that has arrived redraws the characters that awaited it (MaybePresent).
+  if (screen_.Generation() != presented_generation_ || GlyphBlocksArrived() != glyph_blocks_seen_) {
+    MaybePresent(now);
+  }
 }
 
 void Runtime::DispatchEvents(bool only_always) {
