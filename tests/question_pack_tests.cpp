@@ -293,6 +293,37 @@ TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
   }
 }
 
+// Characters the screen cannot lay out or show, beyond code page 437: right-to-left scripts named,
+// a character without a glyph (beyond the Basic Multilingual Plane, private use) refused; a
+// decomposed accent is read as its letter, and a mark with no letter to join is only noted.
+TEST(QuestionPack, ScriptsTheScreenCannotShowAreRefusedByName) {
+  struct Case {
+    std::string pack;
+    int column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Q?\n= \u05E9\u05DC\u05D5\u05DD\n", 3, "U+05E9 \"\u05E9\" is Hebrew, written right to left"},
+      {"\u0645\u0627?\n= X\n", 1, "U+0645 \"\u0645\" is Arabic, written right to left"},
+      {"Q \uFB50?\n= X\n", 3, "is Arabic, written right to left"},  // a presentation form
+      {"Q?\n* \U0001F600\n- a\n- b\n", 3, "U+1F600 \"\U0001F600\" cannot be shown on the screen"},
+      {"Q?\n= X\n+ \uE000\n", 3, "cannot be typed on the entry line (the screen cannot show it)"},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
+  const PackResult decomposed = ReadPack("Caf\u0065\u0301?\n= CAFE\u0301\n", PackNotes::kFind);
+  ASSERT_TRUE(decomposed.Good());
+  EXPECT_EQ(decomposed.records[0].questionText, "Caf\u00E9?");
+  EXPECT_EQ(decomposed.records[0].answer1, "CAF\u00C9");
+  const PackResult lone = ReadPack("Q?\n= \u0360TILDE\n", PackNotes::kFind);
+  ASSERT_TRUE(lone.Good());
+  EXPECT_THAT(FormatNotes(lone, "n.txt"),
+              HasSubstr("n.txt:2:3: note: U+0360 is a combining mark with no letter to join"));
+}
+
 TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {
   const std::string row66(66, 'q');
   struct Case {

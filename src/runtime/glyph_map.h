@@ -44,6 +44,11 @@ inline int GlyphCells(char32_t code) {
 // the order of their characters); empty while the block is not at hand.
 std::span<const uint8_t> GlyphBlockBytes(unsigned block);
 
+// Counts the glyph blocks that arrived after the start (the page's); the runtime redraws the
+// characters drawn blank while their block was missing whenever the count changes.
+void NoteGlyphBlockArrived();
+unsigned GlyphBlocksArrived();
+
 // The bitmap of a kNarrow or kWide character: 16 rows of one or two bytes, bit 7 of each byte the
 // leftmost pixel; empty while its block is not at hand.
 std::span<const uint8_t> BlockGlyph(char32_t code);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/glyph_map.h"
 #include "runtime/unicode.h"
 #include "runtime/utf8.h"
 
@@ -329,6 +330,10 @@ void Runtime::DriveAudio(Micros now) {
 }
 
 void Runtime::MaybePresent(Micros now) {
+  if (GlyphBlocksArrived() != glyph_blocks_seen_) {
+    glyph_blocks_seen_ = GlyphBlocksArrived();
+    screen_.RedrawAwaitingGlyphs();
+  }
   if (screen_.Generation() == presented_generation_) return;
   if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);

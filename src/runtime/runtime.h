@@ -131,6 +131,7 @@ class Runtime final : private InputSink {
   bool music_handler_running_ = false;
   int handler_depth_ = 0;
   bool pack_text_ = false;
+  unsigned glyph_blocks_seen_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
   Micros last_present_ = 0;
   std::mt19937 random_{0};

@@ -88,6 +88,7 @@ void Screen::ClearScreen() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   cells_.fill(TextCell{});
   cell_drawn_.fill(false);
+  cell_awaiting_.fill(false);
   changed_.MarkAll();
   cursor_row_ = 1;
   cursor_column_ = 1;
@@ -138,32 +139,52 @@ void Screen::PutCell(int row, int column, const TextCell& cell) {
     DrawCharacter(row, other, blank.character, blank.colour);
     cells_[CellIndex(row, other)] = blank;
   }
+  bool drawn = true;
   if (cell.wide_right) {
     const std::span<const uint8_t> glyph = BlockGlyph(cell.character);
+    drawn = !glyph.empty();
     DrawGlyph(row, column, glyph.empty() ? kBlankRows.data() : glyph.data() + 1,
               glyph.empty() ? 1 : 2, cell.colour);
   } else {
-    DrawCharacter(row, column, cell.character, cell.colour);
+    drawn = DrawCharacter(row, column, cell.character, cell.colour);
   }
   cells_[index] = cell;
   cell_drawn_[index] = true;
+  cell_awaiting_[index] = !drawn;
 }
 
-void Screen::DrawCharacter(int row, int column, char32_t character, int colour) {
+void Screen::RedrawAwaitingGlyphs() {
+  bool redrawn = false;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const size_t index = CellIndex(row, column);
+      if (!cell_awaiting_[index] || !cell_drawn_[index]) continue;
+      const TextCell cell = cells_[index];
+      cell_drawn_[index] = false;  // drawn again, whatever it held
+      PutCell(row, column, cell);
+      redrawn = true;
+    }
+  }
+  if (redrawn) ++generation_;
+}
+
+bool Screen::DrawCharacter(int row, int column, char32_t character, int colour) {
   if (character < 0x80) {
     DrawGlyph(row, column, kFont[character].data(), 1, colour);
-    return;
+    return true;
   }
-  if (GlyphWidthOf(character) == GlyphWidth::kCodePage) {
+  const GlyphWidth width = GlyphWidthOf(character);
+  if (width == GlyphWidth::kCodePage) {
     DrawGlyph(row, column, kFont[UnicodeToCp437(character).value_or(0)].data(), 1, colour);
-    return;
+    return true;
   }
   const std::span<const uint8_t> glyph = BlockGlyph(character);
   if (glyph.empty()) {
-    DrawGlyph(row, column, kBlankRows.data(), 1, colour);  // a character without a glyph
-  } else {
-    DrawGlyph(row, column, glyph.data(), glyph.size() / kCellHeight, colour);
+    DrawGlyph(row, column, kBlankRows.data(), 1, colour);
+    return width == GlyphWidth::kNone;  // a character without a glyph stays blank
   }
+  DrawGlyph(row, column, glyph.data(), glyph.size() / kCellHeight, colour);
+  return true;
 }
 
 std::string NumberText(float value) {

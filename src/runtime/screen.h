@@ -163,13 +163,18 @@ class Screen {
   // Grows by one with every change of pixels or palette; a backend presents when it differs.
   uint64_t Generation() const { return generation_; }
 
+  // Draws again the characters drawn blank while their glyph block was missing, where nothing has
+  // been drawn over them since.
+  void RedrawAwaitingGlyphs();
+
   // Plots one pixel in the framebuffer without moving the pen (used by the drawing code).
   void Plot(int x, int y, int attribute);
 
  private:
   // Draws one cell's 16 rows of eight pixels: rows[y * stride] for y = 0 to 15.
   void DrawGlyph(int row, int column, const uint8_t* rows, size_t stride, int colour);
-  void DrawCharacter(int row, int column, char32_t character, int colour);
+  // Returns false when the character's glyph block is not at hand yet (a blank is drawn).
+  bool DrawCharacter(int row, int column, char32_t character, int colour);
   // Prints one cell; a wide character the cell cut in half loses its other half too.
   void PutCell(int row, int column, const TextCell& cell);
   void Line(int x1, int y1, int x2, int y2, int colour);
@@ -183,6 +188,8 @@ class Screen {
   // True where a cell's pixels are exactly its TextCell's glyph, so printing the same again is
   // skipped.
   std::array<bool, kTextRows * kTextColumns> cell_drawn_{};
+  // True where a cell shows a blank for want of its glyph block.
+  std::array<bool, kTextRows * kTextColumns> cell_awaiting_{};
   ChangedRows changed_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;

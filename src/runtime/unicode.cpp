@@ -39,9 +39,9 @@ uint8_t CombiningClassOf(char32_t code) {
 void Decompose(char32_t code, std::u32string& out) {
   if (code >= kSBase && code < kSBase + kSCount) {
     const char32_t index = code - kSBase;
-    out += kLBase + index / kNCount;
-    out += kVBase + (index % kNCount) / kTCount;
-    if (index % kTCount != 0) out += kTBase + index % kTCount;
+    out += static_cast<char32_t>(kLBase + index / kNCount);
+    out += static_cast<char32_t>(kVBase + (index % kNCount) / kTCount);
+    if (index % kTCount != 0) out += static_cast<char32_t>(kTBase + index % kTCount);
     return;
   }
   if (const Decomposition* row = Find(kDecompositions, code)) {

@@ -342,8 +342,12 @@ void SdlPlatform::DeliverKeys(InputSink& sink) {
   s.translator.FinishOverdue(SDL_GetTicks(), s.keys);
   for (const KeyPress& key : s.keys) {
     if (s.trace_keys) {
-      std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d\n", key.scan_code,
+      std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d", key.scan_code,
                    key.character, key.modifiers);
+      // A character beyond code page 437, which only a pack's game takes.
+      if (key.unicode != 0)
+        std::fprintf(stderr, " unicode U+%04X", static_cast<unsigned>(key.unicode));
+      std::fputc('\n', stderr);
     }
     sink.KeyDown(key);
   }

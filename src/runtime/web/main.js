@@ -19,6 +19,7 @@ import { Options } from './options.js';
 import { Rounds, loadBestScores, storeBestScores } from './rounds.js';
 import { WayBack } from './way_back.js';
 import { keyEvent } from './keys.js';
+import { GlyphBlocks } from './glyphs.js';
 // The module's loader, imported with the page's modules so that it is taken in beside them: the
 // HTML asks for it at once (modulepreload), and the start waits on no further request.
 import createQuelb from './quelb.js';
@@ -72,7 +73,15 @@ function compileGame() {
   });
 }
 
+// Full screen where the browser offers it for the page (not on a phone whose browser has no
+// element full screen, nor in a frame that is not allowed it): elsewhere its button is not shown
+// and Alt+Enter does nothing.
+const fullscreenWorks =
+  document.fullscreenEnabled === true &&
+  typeof document.documentElement.requestFullscreen === 'function';
+
 function toggleFullscreen() {
+  if (!fullscreenWorks) return;
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else document.documentElement.requestFullscreen().catch(() => {});
 }
@@ -169,7 +178,10 @@ async function start() {
   const answerLabel = new AnswerLabel(document.getElementById('answer-label'));
   attachScreenReading(document, display, announcer);
 
+  const glyphs = new GlyphBlocks(whenReady, () => sleeper.wake());
+
   Object.assign(page, {
+    wantGlyphBlock: (block) => glyphs.want(block),
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
     present: (rgba, top, bottom, text) => {
@@ -234,6 +246,7 @@ async function start() {
     display.litShown,
     () => fit.fit(),
   );
+  document.getElementById('fullscreen').hidden = !fullscreenWorks;
   controls = new Controls(document, field, game, toggleFullscreen);
   new WayBack(
     document,

@@ -81,6 +81,7 @@ export class Rounds {
   announced(kind) {
     if (kind === 'title' || kind === 'round') this.best.textContent = this.game.bestScore();
     if (kind === 'round' && this.nextRoundBox.hidden) this.nextRoundBox.hidden = false;
-    if (kind === 'question' || kind === 'title') this.nextRoundBox.hidden = true;
+    if (kind === 'question' || kind === 'title' || kind === 'ended')
+      this.nextRoundBox.hidden = true;
   }
 }
