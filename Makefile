@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-                 libbenchmark-dev unifont
+                 libbenchmark-dev unifont unicode-data
 TEST_PACKAGES = xvfb xauth xdotool x11-utils sox python3 valgrind appstream
 PACKAGE_PACKAGES = lintian desktop-file-utils
 TIDY_PACKAGES = clang-tidy

@@ -11,7 +11,7 @@
 #include "game/game.h"
 #include "questions/records.h"
 #include "runtime/announcements.h"
-#include "runtime/cp437.h"
+#include "runtime/game_text.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
 #include "title/title_sequence.h"
@@ -118,7 +118,8 @@ class AnnouncedGame : public ::testing::Test {
       }
       case Kind::kEntryLine: {
         const int length = static_cast<int>(a.text.size());
-        EXPECT_EQ(screen.CellText(15, (80 - length) / 2 - 1, length + 2), "\xAE" + a.text + "\xAF");
+        EXPECT_EQ(screen.CellText(15, (80 - length) / 2 - 1, length + 2),
+                  "\u00AB" + a.text + "\u00BB");
         break;
       }
       case Kind::kSoundNotice:
@@ -299,10 +300,10 @@ TEST(AnnouncedEntryLine, EchoesWhatTheLineShowsAfterEveryEdit) {
   m.rt.SetAnnouncementListener([&](const Announcement& a) {
     m.heard.push_back(a);
     if (a.kind != Kind::kEntryLine) return;
-    const int length = static_cast<int>(typedAnswer.size());
+    const int length = runtime::TextCells(typedAnswer);
     const runtime::Screen& screen = m.rt.screen();
-    EXPECT_EQ(runtime::Cp437ToUtf8(screen.CellText(15, (80 - length) / 2, length)), a.text);
-    EXPECT_EQ(screen.CellText(15, (80 - length) / 2 + length, 1), "\xAF");
+    EXPECT_EQ(runtime::GameTextToUtf8(screen.CellText(15, (80 - length) / 2, length)), a.text);
+    EXPECT_EQ(screen.CellText(15, (80 - length) / 2 + length, 1), "\u00BB");
   });
   const KeyPress e_acute{0, 0x82, 0};
   for (const KeyPress& key :

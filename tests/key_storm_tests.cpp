@@ -15,6 +15,7 @@
 
 #include "game/game.h"
 #include "game/handlers.h"
+#include "runtime/game_text.h"
 #include "watched_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -228,7 +229,7 @@ class StormRun {
     }
     max_buffered_ = std::max(max_buffered_, rt_.keyboard().Buffered());
     max_queued_ = std::max(max_queued_, rt_.music().Queued());
-    max_typed_ = std::max(max_typed_, s_.typedAnswer.size());
+    max_typed_ = std::max(max_typed_, runtime::TextCharacters(s_.typedAnswer).size());
   }
 
   // The long searches take no virtual time, so keys reach them only at their poll points.

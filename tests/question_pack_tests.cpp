@@ -73,7 +73,7 @@ TEST(QuestionPack, ReadsBothKindsIntoTheBanksForm) {
   const std::vector<QuestionRecord> expected = {
       {"Who wrote ^Hamlet^, a play?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0", "0"},
       {"A question written over two lines?", "First", "Second", "Third, \"right\"", "3"},
-      {"Caf\x82 means what?", "COFFEE SHOP", "0", "0", "0"},
+      {"Caf\xC3\xA9 means what?", "COFFEE SHOP", "0", "0", "0"},
   };
   ASSERT_EQ(result.records.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -192,9 +192,9 @@ TEST(QuestionPack, ATextToTryMustBeOneAPlayerCanTypeUnderATypedQuestion) {
   const std::string longest(answers::kEntryLimit, 'X');
   const std::vector<Case> cases = {
       {"Q?\n= X\n! " + longest + "Y\n", 3, 29,
-       "the text has 27 characters, and the entry line takes at most 26, so no player can type it"},
-      {"Q?\n= X\n+ 5 \xE2\x82\xAC\n", 3, 5,
-       "U+20AC \"\xE2\x82\xAC\" cannot be typed on the entry line (it is not in code page 437)"},
+       "the text takes 27 cells, and the entry line holds at most 26, so no player can type it"},
+      {"Q?\n= X\n+ 5 \xEE\x80\x80\n", 3, 5,
+       "U+E000 \"\xEE\x80\x80\" cannot be typed on the entry line (the screen cannot show it)"},
       {"Q?\n= X\n+\n", 3, 2, "the line gives no text to try"},
       {"Q?\n* a\n- b\n- c\n! b\n", 5, 1,
        "\"+ \" and \"! \" lines say how the judge must decide a typed answer, and a "
@@ -256,10 +256,10 @@ TEST(QuestionPack, AcceptsByteOrderMarkAndCrlfWithoutShiftingColumns) {
   EXPECT_EQ(good.records.size(), 2u);
   EXPECT_EQ(good.records[0].answer1, "A1");  // no carriage return left on the answer
   EXPECT_EQ(good.records[1].answer3, "z");
-  EXPECT_EQ(OnlyProblem("\xEF\xBB\xBF\xE2\x82\xAC?\r\n= X\r\n"),
+  EXPECT_EQ(OnlyProblem("\xEF\xBB\xBF\xEE\x80\x80?\r\n= X\r\n"),
             (PackProblem{1, 1,
-                         "U+20AC \"\xE2\x82\xAC\" cannot be shown on the screen (it is not "
-                         "in code page 437)"}));
+                         "U+E000 \"\xEE\x80\x80\" cannot be shown on the screen (its font has no "
+                         "glyph for it)"}));
 }
 
 TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
@@ -278,9 +278,9 @@ TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
       {std::string("Q\0?\n= X\n", 8), 1, 2, "U+0000 cannot be shown"},
       {"Q\t?\n= X\n", 1, 2, "U+0009 cannot be shown"},
       {"Q?\n= A\rB\n", 2, 4, "U+000D cannot be shown"},
-      {"\xC3\xA9\xE2\x82\xAC?\n= X\n", 1, 2, "U+20AC \"\xE2\x82\xAC\" cannot be shown"},
-      {"Tick \xE2\x9C\x93 or \xE2\x9C\x97?\n= X\n", 1, 6, "(and 1 more such character on"},
-      {"Tick \xE2\x9C\x93\xE2\x9C\x93\xE2\x9C\x93?\n= X\n", 1, 6, "(and 2 more such characters on"},
+      {"\xC3\xA9\xEE\x80\x80?\n= X\n", 1, 2, "U+E000 \"\xEE\x80\x80\" cannot be shown"},
+      {"Tick \xEE\x80\x80 or \xEE\x80\x81?\n= X\n", 1, 6, "(and 1 more such character on"},
+      {"Tick \xEE\x80\x80\xEE\x80\x80\xEE\x80\x80?\n= X\n", 1, 6, "(and 2 more such characters on"},
       // Never echoed: an escape sequence, a bidirectional override.
       {"Q\x1B[2J?\n= X\n", 1, 2, "U+001B cannot be shown"},
       {"Q\xE2\x80\xAE?\n= X\n", 1, 2, "U+202E cannot be shown"},
@@ -293,6 +293,37 @@ TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
   }
 }
 
+// Characters the screen cannot lay out or show, beyond code page 437: right-to-left scripts named,
+// a character without a glyph (beyond the Basic Multilingual Plane, private use) refused; a
+// decomposed accent is read as its letter, and a mark with no letter to join is only noted.
+TEST(QuestionPack, ScriptsTheScreenCannotShowAreRefusedByName) {
+  struct Case {
+    std::string pack;
+    int column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Q?\n= \u05E9\u05DC\u05D5\u05DD\n", 3, "U+05E9 \"\u05E9\" is Hebrew, written right to left"},
+      {"\u0645\u0627?\n= X\n", 1, "U+0645 \"\u0645\" is Arabic, written right to left"},
+      {"Q \uFB50?\n= X\n", 3, "is Arabic, written right to left"},  // a presentation form
+      {"Q?\n* \U0001F600\n- a\n- b\n", 3, "U+1F600 \"\U0001F600\" cannot be shown on the screen"},
+      {"Q?\n= X\n+ \uE000\n", 3, "cannot be typed on the entry line (the screen cannot show it)"},
+  };
+  for (const Case& c : cases) {
+    const PackProblem problem = OnlyProblem(c.pack);
+    EXPECT_EQ(problem.column, c.column) << c.message;
+    EXPECT_THAT(problem.message, HasSubstr(c.message));
+  }
+  const PackResult decomposed = ReadPack("Caf\u0065\u0301?\n= CAFE\u0301\n", PackNotes::kFind);
+  ASSERT_TRUE(decomposed.Good());
+  EXPECT_EQ(decomposed.records[0].questionText, "Caf\u00E9?");
+  EXPECT_EQ(decomposed.records[0].answer1, "CAF\u00C9");
+  const PackResult lone = ReadPack("Q?\n= \u0360TILDE\n", PackNotes::kFind);
+  ASSERT_TRUE(lone.Good());
+  EXPECT_THAT(FormatNotes(lone, "n.txt"),
+              HasSubstr("n.txt:2:3: note: U+0360 is a combining mark with no letter to join"));
+}
+
 TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {
   const std::string row66(66, 'q');
   struct Case {
@@ -303,7 +334,7 @@ TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {
   };
   const std::vector<Case> cases = {
       {"accepted answer length", Typed(std::string(answers::kEntryLimit, 'X')),
-       Typed(std::string(answers::kEntryLimit + 1, 'X')), "the entry line takes at most 26"},
+       Typed(std::string(answers::kEntryLimit + 1, 'X')), "the entry line holds at most 26"},
       {"option length", Choice(std::string(28, 'o'), "b", "c"),
        Choice(std::string(29, 'o'), "b", "c"), "at most 28 so that it fits columns 23 to 53"},
       // Three rows, each broken at the first blank after 65 characters; a fourth has no place.
@@ -312,7 +343,7 @@ TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {
        "takes 4 rows once wrapped, and the question area has 3"},
       // A word runs on past the break: 78 characters fit a row, 79 do not.
       {"question row width", std::string(78, 'w') + " end?\n= X\n",
-       std::string(79, 'w') + " end?\n= X\n", "row 1 of the question holds 79 characters"},
+       std::string(79, 'w') + " end?\n= X\n", "row 1 of the question takes 79 cells"},
       {"accepted answers", "Q?\n= A1\n= A2\n= A3\n", "Q?\n= A1\n= A2\n= A3\n= A4\n",
        "at most 3 accepted answers"},
       {"articles", Typed("ANT"), Typed("AN ANT"), "begins with \"AN \""},
@@ -464,15 +495,16 @@ TEST(QuestionPack, UnprintableTextIsEscapedAndTheRestKept) {
 
 TEST(QuestionPack, EveryProblemIsListedAndFormattedWithThePackName) {
   const PackResult result =
-      ReadPack("Q1?\n= THE END\n\nQ2?\n* a\n* b\n- c\n\nQ3\xE2\x82\xAC\n= X\n");
+      ReadPack("Q1?\n= THE END\n\nQ2?\n* a\n* b\n- c\n\nQ3\xEE\x80\x80\n= X\n");
   EXPECT_TRUE(result.records.empty());
-  EXPECT_EQ(FormatProblems(result, "my pack.txt"),
-            "my pack.txt:2:3: the accepted answer begins with \"THE \", which the game removes "
-            "from what the player types, so it never matches exactly: leave it out\n"
-            "my pack.txt:4:1: exactly one option must be marked right with \"* \"; this question "
-            "has 2\n"
-            "my pack.txt:9:3: U+20AC \"\xE2\x82\xAC\" cannot be shown on the screen (it is not in "
-            "code page 437)\n");
+  EXPECT_EQ(
+      FormatProblems(result, "my pack.txt"),
+      "my pack.txt:2:3: the accepted answer begins with \"THE \", which the game removes "
+      "from what the player types, so it never matches exactly: leave it out\n"
+      "my pack.txt:4:1: exactly one option must be marked right with \"* \"; this question "
+      "has 2\n"
+      "my pack.txt:9:3: U+E000 \"\xEE\x80\x80\" cannot be shown on the screen (its font has no "
+      "glyph for it)\n");
 }
 
 TEST(QuestionPack, ManyProblemsAreCountedPastTheListedOnes) {
@@ -511,19 +543,19 @@ TEST(QuestionPack, QuestionCountAndFileSizeAreBounded) {
 TEST(QuestionPack, AMegabyteLineGivesOneShortMessage) {
   const std::string line(1'000'000, 'x');
   const PackProblem longQuestion = OnlyProblem(line + "\n= X\n");
-  EXPECT_THAT(longQuestion.message, HasSubstr("holds 1000000 characters once wrapped"));
+  EXPECT_THAT(longQuestion.message, HasSubstr("takes 1000000 cells once wrapped"));
   EXPECT_LT(longQuestion.message.size(), 200u);
   const PackProblem longAnswer = OnlyProblem("Q?\n= " + line + "\n");
-  EXPECT_THAT(longAnswer.message, HasSubstr("has 1000000 characters"));
+  EXPECT_THAT(longAnswer.message, HasSubstr("takes 1000000 cells"));
   std::string euros;
-  for (int i = 0; i < 300'000; ++i) euros += "\xE2\x82\xAC";
+  for (int i = 0; i < 300'000; ++i) euros += "\xEE\x80\x80";
   EXPECT_THAT(OnlyProblem("Q" + euros + "\n= X\n").message,
               HasSubstr("(and 299999 more such characters on this line)"));
 }
 
 TEST(QuestionPack, APackOfOnlyWrongQuestionsReportsEachOfThem) {
   const std::string pack = "Q1?\n= A THING\n\nQ2?\n* a\n\nQ3?\n\nQ4?\n= " + std::string(30, 'Z') +
-                           "\n\nSTOP\n= X\n\n= orphan\n\nQ\xE2\x82\xAC?\n- a\n- b\n- c\n";
+                           "\n\nSTOP\n= X\n\n= orphan\n\nQ\xEE\x80\x80?\n- a\n- b\n- c\n";
   const PackResult result = ReadPack(pack);
   EXPECT_TRUE(result.records.empty());
   std::vector<int> lines;

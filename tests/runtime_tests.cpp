@@ -413,6 +413,10 @@ TEST(TextHelpers, UpperCaseCoversTheAccentedLetters) {
   EXPECT_EQ(UpperCase("abc xyz 09,-."), "ABC XYZ 09,-.");
   EXPECT_EQ(UpperCase("\x84\x94\x81\x82\xA4\x86\x87"), "\x8E\x99\x9A\x90\xA5\x8F\x80");
   EXPECT_EQ(UpperCase("\x85\xE1"), "\x85\xE1");  // other characters stay
+  // The same seven in UTF-8; Unicode's mapping upper-cases every letter.
+  EXPECT_EQ(UpperCase("\u00E4\u00F6\u00FC\u00E9\u00F1\u00E5\u00E7 \u00E6\u03B1"),
+            "\u00C4\u00D6\u00DC\u00C9\u00D1\u00C5\u00C7 \u00E6\u03B1");
+  EXPECT_EQ(UnicodeUpperCase("\u00E6\u03B1\u00DF\u0434"), "\u00C6\u0391\u00DF\u0414");
 }
 
 }  // namespace

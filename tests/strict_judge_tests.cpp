@@ -105,6 +105,12 @@ TEST(StrictJudge, CountsCodePointsInEveryScript) {
       {U"東", U"東京", false},
       {U"京東", U"東京", false},
       {U"ニュー・ヨーク", U"ニューヨーク", true},
+      // Punctuation and spaces of every script are passed over; digits of every script count.
+      {U"令和。", U"令和", true},
+      {U"むらさき\u3000しきぶ", U"むらさきしきぶ", true},
+      {U"¿QUÉ?", U"QUÉ", true},
+      {U"２０１９", U"2019", false},
+      {U"ΑΠΟΛΛΩΝ ١١", U"ΑΠΟΛΛΩΝ 11", false},
   };
   for (const CodeCase& c : cases) {
     EXPECT_EQ(StrictlyRight(c.typed, c.accepted), c.right);

@@ -58,7 +58,7 @@ struct TypedRig {
   // have.
   void ExpectLineAt(int length, const std::string& shown) {
     const int c = (80 - length) / 2 - 2;
-    EXPECT_EQ(Row15(c, length + 4), " \xAE" + shown + "\xAF ") << "line at column " << c;
+    EXPECT_EQ(Row15(c, length + 4), " \u00AB" + shown + "\u00BB ") << "line at column " << c;
     EXPECT_EQ(ColourAt(c), 1);
     EXPECT_EQ(ColourAt(c + 1), 1);
     for (int i = 0; i < length; ++i) EXPECT_EQ(ColourAt(c + 2 + i), 3) << "text cell " << i;
@@ -318,7 +318,7 @@ TEST_F(TypedAnswer, EmptyLineShowsMarkersAndEnablesHelpBeforeReadingKeys) {
   platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
     if (looked) return false;
     looked = true;
-    EXPECT_EQ(Row15(39, 2), "\xAE\xAF");
+    EXPECT_EQ(Row15(39, 2), "\u00AB\u00BB");
     EXPECT_EQ(ColourAt(39), 1);
     EXPECT_EQ(ColourAt(40), 1);
     EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp));
@@ -376,7 +376,7 @@ TEST_F(TypedAnswer, RedrawsCentredAfterEveryKeyEnterIncluded) {
     return true;
   });
   Ask("THE");
-  EXPECT_EQ(Row15(36, 7), " \xAEthE\xAF ") << "Enter redraws over the scribble";
+  EXPECT_EQ(Row15(36, 7), " \u00ABthE\u00BB ") << "Enter redraws over the scribble";
   ExpectLineAt(3, "thE");
   EXPECT_EQ(rt.screen().TextColour(), 3);
   EXPECT_EQ(answerCorrect, 1);
@@ -384,9 +384,9 @@ TEST_F(TypedAnswer, RedrawsCentredAfterEveryKeyEnterIncluded) {
   TypedRig even;
   even.TypeAndAsk("ab", "AB");
   EXPECT_EQ(even.Row15(38, 4),
-            "\xAE"
+            "\u00AB"
             "ab"
-            "\xAF")
+            "\u00BB")
       << "an even length centres exactly";
 }
 
@@ -444,7 +444,7 @@ TEST_F(TypedAnswer, BackspaceOnAnEmptyLineChangesNothing) {
   Ask("CAT");
   EXPECT_EQ(typedAnswer, "");
   ExpectLineAt(0, "");
-  EXPECT_EQ(Row15(39, 2), "\xAE\xAF");
+  EXPECT_EQ(Row15(39, 2), "\u00AB\u00BB");
 }
 
 TEST_F(TypedAnswer, OtherKeysEnterTheTextAsTheyAre) {

@@ -128,7 +128,12 @@ for (const name of files)
     .update(name)
     .update('\0')
     .update(readFileSync(path.join(dist, name)));
-const build = { version: hash.digest('hex').slice(0, 16), files: ['./', ...files] };
+// The glyph blocks are part of the version but not fetched with the page: the service worker
+// keeps each block the game asks for.
+const build = {
+  version: hash.digest('hex').slice(0, 16),
+  files: ['./', ...files.filter((name) => !name.startsWith('glyphs/'))],
+};
 writeIfChanged(
   path.join(dist, 'build.js'),
   `// Written by tools/page_offline.mjs: this build's version and files.\n` +

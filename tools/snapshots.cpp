@@ -1,5 +1,6 @@
 // Plays the game headless and writes PNG snapshots of what the player sees: the title scene, a
-// typed-answer question with text being entered, a multiple-choice question, and the 128x128 icon.
+// typed-answer question with text being entered, a multiple-choice question, the end screen of a
+// round of 3, and the 128x128 icon.
 // Usage: quelb_snapshots OUTPUT_DIR [ICON_PATH]   (from the top: quelb_snapshots docs
 // data/quelb.png)
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/best_scores.h"
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
@@ -59,5 +61,24 @@ int main(int argc, char** argv) {
   });
   player.on_title = [&] { snap("title.png"); };
   player.Play();
+
+  // A round of 3 in a game of its own, two answers right and one wrong.
+  runtime::HeadlessPlatform roundPlatform;
+  runtime::Runtime roundRt(roundPlatform);
+  game::BestScoresInMemory best;
+  game::GameOptions options;
+  options.roundLength = 3;
+  options.bestScores = &best;
+  game::GameState roundState;
+  roundState.options = &options;
+  testing_support::ScriptedPlayer roundPlayer(roundPlatform, roundRt, roundState, [](int n) {
+    return n == 2 ? Move::kWrong : Move::kRight;
+  });
+  roundPlayer.on_round_end = [&] {
+    const std::string path = dir + "/round-end.png";
+    report(runtime::WritePng(roundRt.screen(), path.c_str()), path);
+    return false;
+  };
+  roundPlayer.Play();
   return failures == 0 ? 0 : 1;
 }

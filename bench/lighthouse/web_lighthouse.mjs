@@ -7,6 +7,8 @@
 // before the module has come: served uncompressed, that is three times the bytes.
 // Usage, after `make web`:
 //   cd bench/lighthouse && npm ci && node web_lighthouse.mjs ../../build-web/dist
+// With PLAIN=1 the page is served by a plain `python3 -m http.server` instead, uncompressed.
+import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import lighthouse from 'lighthouse';
@@ -17,7 +19,28 @@ const dist = process.argv[2] || '../../build-web/dist';
 const RUNS = Number(process.env.RUNS || 3);
 const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'web_floors');
 
-const server = await serve(dist);
+// A plain static server on 127.0.0.1: python's, uncompressed, as many hosts are set up at first.
+async function servePlain(folder) {
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const child = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], {
+    cwd: folder,
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let tries = 0; tries < 100; ++tries) {
+    if (
+      await fetch(url).then(
+        (response) => response.ok,
+        () => false,
+      )
+    )
+      break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return { url, close: async () => child.kill() };
+}
+
+const server = process.env.PLAIN === '1' ? await servePlain(dist) : await serve(dist);
 const floorServer = await serve(floors);
 const flags = ['--headless=new', '--disable-gpu', '--no-first-run'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');

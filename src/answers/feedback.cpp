@@ -106,8 +106,8 @@ void ShowRightAnswer(runtime::Runtime& rt, const RightAnswer& rightAnswer) {
                     rightAnswer.text, rightAnswer.column);
     return;
   }
-  const std::string answer = rightAnswer.text.substr(0, kEntryLimit);
-  const int width = static_cast<int>(kLabel.size() + answer.size());
+  const std::string answer(runtime::CellPrefix(rightAnswer.text, kEntryLimit));
+  const int width = static_cast<int>(kLabel.size()) + runtime::TextCells(answer);
   const int column = std::min((80 - width) / 2, kRightAnswerLastColumn + 1 - width);
   rt.MoveCursor(kRightAnswerRow, std::max(column, kRightAnswerFirstColumn));
   rt.SetTextColour(1);

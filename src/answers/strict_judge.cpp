@@ -6,20 +6,20 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/unicode.h"
+
 namespace quelb::answers {
 
 namespace {
 
 bool IsDigit(char32_t c) {
-  return c >= '0' && c <= '9';
+  return runtime::IsDecimalDigit(c);
 }
 
-// Blanks, and the punctuation of ASCII and of Latin-1 (the hyphen among it): what people type, or
-// leave out, between the words of one answer.
+// Blanks and punctuation (the hyphen among it) in any script: what people type, or leave out,
+// between the words of one answer.
 bool Folds(char32_t c) {
-  static constexpr std::u32string_view kFolded =
-      U" \t\u00A0!\"#%&'()*,-./:;?@[\\]_{}\u00A1\u00A7\u00AB\u00B6\u00B7\u00BB\u00BF";
-  return kFolded.find(c) != std::u32string_view::npos;
+  return c == '\t' || runtime::IsPunctuationOrSpace(c);
 }
 
 // The fewest typing faults that turn `typed` into `accepted`, or more than `limit` when that many

@@ -49,8 +49,8 @@ Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted,
 // one passes the other. Texts as the judge sees them: upper case, articles stripped.
 bool SomeTextPassesOnly(std::string_view passing, std::string_view failing);
 
-// What the entry line leaves of a finished text before the judge sees it: the articles stripped,
-// then upper case.
+// What the entry line leaves of a finished text before the judge sees it in a pack: NFC, the
+// articles stripped, then upper case.
 std::string NormaliseTypedAnswer(std::string_view typedText);
 
 // The question's verdict on a text typed once on the entry line (as typed, before normalisation):
@@ -61,7 +61,7 @@ std::optional<size_t> AcceptingAnswer(std::string_view typedText,
                                       const std::array<std::string_view, 3>& acceptedAnswers,
                                       Judge judge = Judge::kGame);
 
-// A text of the game (code page 437) as code points, for the strict judge; the codes below 32 that
+// A game text as code points (runtime/game_text.h), for the strict judge; the codes below 32 that
 // the keys type (Tab, Esc, an extended key's 0) stay themselves.
 std::u32string CodePoints(std::string_view text);
 

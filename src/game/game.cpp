@@ -191,6 +191,8 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   if (const std::string problem = questions::BankProblem(records); !problem.empty()) {
     throw RefusedBank(problem);
   }
+  // A pack's players type in any script the screen shows; the built-in game keeps its keyboard.
+  rt.SetPackText(records.data() != questions::BuiltInRecords().data());
   questions::QuestionBank bank(records);
   rt.OnMusicLow(1, [&rt, &s] { ReplayTune(rt, s); });
   s.tuneScript = kTuneScript;

@@ -13,8 +13,9 @@
 #include "answers/multiple_choice.h"
 #include "answers/strict_judge.h"
 #include "answers/typed_answer.h"
-#include "runtime/cp437.h"
+#include "runtime/game_text.h"
 #include "runtime/runtime.h"
+#include "runtime/unicode.h"
 #include "runtime/utf8.h"
 #include "screen/question_display.h"
 
@@ -60,7 +61,7 @@ std::string CodePointName(char32_t code) {
   return name;
 }
 
-using runtime::Cp437ToUtf8;
+using runtime::GameTextToUtf8;
 
 // A run of characters on one line of the file, starting at `column`.
 struct Segment {
@@ -168,30 +169,43 @@ ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
   return classified;
 }
 
-// The segment in code page 437, or nothing when a character cannot be shown; the first such
-// character is reported, with a count of the others on the line.
-std::optional<std::string> ToCodePage(const Segment& segment, FieldKind kind, Problems& problems) {
+// The segment as a game text (UTF-8), or nothing when a character cannot be shown; the first such
+// character is reported, with a count of the others on the line. A combining mark that NFC left
+// on its own is shown in a cell of its own, after its letter: `notes`, when given, say so.
+std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Problems& problems,
+                                      Problems* notes = nullptr) {
   std::string out;
   int firstBad = -1;
   std::string firstMessage;
   int badCount = 0;
+  bool markNoted = false;
   for (size_t i = 0; i < segment.text.size(); ++i) {
     const char32_t code = segment.text[i];
     if (code == kMalformed) return std::nullopt;  // the line's malformed UTF-8 is reported already
     std::string message;
-    const std::optional<uint8_t> cp437 = runtime::UnicodeToCp437(code);
-    if (!cp437) {
+    const std::optional<std::string_view> rightToLeft = runtime::RightToLeftScript(code);
+    if (rightToLeft) {
+      message = CodePointName(code) + " is " + std::string(*rightToLeft) +
+                ", written right to left, and the screen lays out text left to right only";
+    } else if (!runtime::ScreenShows(code) || IsUnprintable(code)) {
       message = CodePointName(code) + (kind == FieldKind::kTypedForm
-                                           ? " cannot be typed on the entry line (it is not in "
-                                             "code page 437)"
-                                           : " cannot be shown on the screen (it is not in code "
-                                             "page 437)");
-    } else if (kind == FieldKind::kQuestion &&
-               screen::ShownCharacter(static_cast<char>(*cp437)) != static_cast<char>(*cp437)) {
+                                           ? " cannot be typed on the entry line (the screen "
+                                             "cannot show it)"
+                                           : " cannot be shown on the screen (its font has no "
+                                             "glyph for it)");
+    } else if (kind == FieldKind::kQuestion && code < 0x80 &&
+               screen::ShownCharacter(static_cast<char>(code)) != static_cast<char>(code)) {
       message = CodePointName(code) + " cannot stand in a question: the screen shows it as \"" +
-                std::string(1, screen::ShownCharacter(static_cast<char>(*cp437))) + "\"";
+                std::string(1, screen::ShownCharacter(static_cast<char>(code))) + "\"";
     } else {
-      out += static_cast<char>(*cp437);
+      if (notes && !markNoted && runtime::KindOf(code) == runtime::CharacterKind::kMark) {
+        notes->Add(segment.line, segment.column + static_cast<int>(i),
+                   "U+" + Hex(code, 4) +
+                       " is a combining mark with no letter to join: the screen shows it in a "
+                       "cell of its own, after the letter before it");
+        markNoted = true;
+      }
+      runtime::AppendUtf8(out, code);
       continue;
     }
     if (badCount++ == 0) {
@@ -208,6 +222,10 @@ std::optional<std::string> ToCodePage(const Segment& segment, FieldKind kind, Pr
   }
   problems.Add(segment.line, segment.column + firstBad, std::move(firstMessage));
   return std::nullopt;
+}
+
+int Cells(std::string_view text) {
+  return runtime::TextCells(text);
 }
 
 // The longest option that fits the answer area with its letter.
@@ -503,7 +521,8 @@ class PackReader {
   bool CheckQuestionText(const PendingQuestion& q, std::string& questionText) {
     bool good = true;
     for (const Segment& segment : q.questionLines) {
-      const std::optional<std::string> text = ToCodePage(segment, FieldKind::kQuestion, problems_);
+      const std::optional<std::string> text =
+          ToGameText(segment, FieldKind::kQuestion, problems_, findNotes_ ? &notes_ : nullptr);
       if (!text) {
         good = false;
         continue;
@@ -521,13 +540,14 @@ class PackReader {
     const std::vector<std::string> rows = screen::WrapQuestion(questionText);
     const size_t rowsAvailable = screen::kQuestionLastRow - screen::kQuestionFirstRow + 1;
     for (size_t row = 0; row < rows.size(); ++row) {
-      if (rows[row].size() > screen::kWidestQuestionLine) {
+      if (static_cast<size_t>(Cells(rows[row])) > screen::kWidestQuestionLine) {
         problems_.Add(q.firstLine, q.firstColumn,
-                      "row " + std::to_string(row + 1) + " of the question holds " +
-                          std::to_string(rows[row].size()) +
-                          " characters once wrapped, and a row of the screen shows at most " +
+                      "row " + std::to_string(row + 1) + " of the question takes " +
+                          std::to_string(Cells(rows[row])) +
+                          " cells once wrapped, and a row of the screen shows at most " +
                           std::to_string(screen::kWidestQuestionLine) +
-                          " (lines break only at a blank, after 65 characters)");
+                          " (lines break only at a blank, after 65 cells; a wide character "
+                          "takes two)");
         good = false;
         break;
       }
@@ -536,7 +556,7 @@ class PackReader {
       problems_.Add(q.firstLine, q.firstColumn,
                     "the question takes " + std::to_string(rows.size()) +
                         " rows once wrapped, and the question area has " +
-                        std::to_string(rowsAvailable) + " (a row breaks after 65 characters)");
+                        std::to_string(rowsAvailable) + " (a row breaks after 65 cells)");
       good = false;
     }
     // The bank's form: the quotation mark becomes the display's marker for it.
@@ -589,17 +609,17 @@ class PackReader {
       problems_.Add(segment.line, segment.column, "the line gives no text to try");
       return std::nullopt;
     }
-    std::optional<std::string> text = ToCodePage(segment, FieldKind::kTypedForm, problems_);
+    std::optional<std::string> text = ToGameText(segment, FieldKind::kTypedForm, problems_);
     if (!text) return std::nullopt;
-    if (text->size() > answers::kEntryLimit) {
+    if (static_cast<size_t>(Cells(*text)) > answers::kEntryLimit) {
       problems_.Add(segment.line, segment.column + static_cast<int>(answers::kEntryLimit),
-                    "the text has " + std::to_string(text->size()) +
-                        " characters, and the entry line takes at most " +
+                    "the text takes " + std::to_string(Cells(*text)) +
+                        " cells, and the entry line holds at most " +
                         std::to_string(answers::kEntryLimit) + ", so no player can type it");
       return std::nullopt;
     }
-    for (size_t i = 0; i < text->size(); ++i) {
-      if (!answers::EntryLineTakes((*text)[i])) {
+    for (size_t i = 0; i < segment.text.size(); ++i) {
+      if (segment.text[i] < 0x80 && !answers::EntryLineTakes(static_cast<char>(segment.text[i]))) {
         problems_.Add(segment.line, segment.column + static_cast<int>(i),
                       CodePointName(segment.text[i]) + " cannot be typed on the entry line");
         return std::nullopt;
@@ -620,7 +640,7 @@ class PackReader {
       for (size_t i = 0; i < accepted.size(); ++i) {
         if (accepted[i] == answers::kUnusedAnswer) continue;
         const bool last = i + 1 == accepted.size() || accepted[i + 1] == answers::kUnusedAnswer;
-        tried += (tried.empty() ? "" : last ? " or " : ", ") + Cp437ToUtf8(accepted[i]);
+        tried += (tried.empty() ? "" : last ? " or " : ", ") + GameTextToUtf8(accepted[i]);
       }
       problems_.Add(segment.line, segment.column,
                     judge + " refuses \"" + written + "\" for " + tried +
@@ -629,7 +649,7 @@ class PackReader {
     } else {
       problems_.Add(segment.line, segment.column,
                     judge + " accepts \"" + written + "\" for " +
-                        Cp437ToUtf8(std::string(accepted[*accepting])) +
+                        GameTextToUtf8(std::string(accepted[*accepting])) +
                         ": change the accepted answers, or make the question multiple choice");
     }
     return std::nullopt;
@@ -643,15 +663,15 @@ class PackReader {
       const Segment& segment = segments[i];
       if (const std::optional<std::string> shortText =
               ShortTextThatPasses(accepted[i], result_.settings.judge)) {
-        const std::string answer = Cp437ToUtf8(accepted[i]);
+        const std::string answer = GameTextToUtf8(accepted[i]);
         notes_.Add(segment.line, segment.column,
-                   accepted[i].size() == 1
+                   runtime::TextCharacters(accepted[i]).size() == 1
                        ? "the answer " + answer +
                              " is one character, and the game passes any text that begins with "
                              "it (\"" +
-                             Cp437ToUtf8(*shortText) +
+                             GameTextToUtf8(*shortText) +
                              "\" too), so this answer is very easy to pass"
-                       : "typing just \"" + Cp437ToUtf8(*shortText) + "\" passes for " + answer +
+                       : "typing just \"" + GameTextToUtf8(*shortText) + "\" passes for " + answer +
                              ", so this answer is very easy to pass");
       }
       for (size_t j = 0; j < accepted.size(); ++j) {
@@ -660,10 +680,10 @@ class PackReader {
         if (j > i && Covers(accepted[i], accepted[j])) continue;
         notes_.Add(segment.line, segment.column,
                    accepted[i] == accepted[j]
-                       ? "the accepted answer " + Cp437ToUtf8(accepted[i]) + " is given twice"
-                       : "the accepted answer " + Cp437ToUtf8(accepted[i]) +
+                       ? "the accepted answer " + GameTextToUtf8(accepted[i]) + " is given twice"
+                       : "the accepted answer " + GameTextToUtf8(accepted[i]) +
                              " adds nothing: whatever passes it passes " +
-                             Cp437ToUtf8(accepted[j]) + " too");
+                             GameTextToUtf8(accepted[j]) + " too");
         break;
       }
     }
@@ -684,24 +704,27 @@ class PackReader {
       problems_.Add(segment.line, segment.column, "the accepted answer is empty");
       return std::nullopt;
     }
-    std::optional<std::string> text = ToCodePage(segment, FieldKind::kAcceptedAnswer, problems_);
+    std::optional<std::string> text =
+        ToGameText(segment, FieldKind::kAcceptedAnswer, problems_, findNotes_ ? &notes_ : nullptr);
     if (!text) return std::nullopt;
-    const std::string answer = runtime::UpperCase(*text);  // the judge upper-cases what is typed
+    // The judge upper-cases what is typed.
+    const std::string answer = runtime::UnicodeUpperCase(*text);
     bool good = true;
     const auto add = [&](std::string message) {
       problems_.Add(segment.line, segment.column, std::move(message));
       good = false;
     };
-    if (answer.size() > answers::kEntryLimit) {
-      add("the accepted answer has " + std::to_string(answer.size()) +
-          " characters, and the entry line takes at most " + std::to_string(answers::kEntryLimit));
+    if (static_cast<size_t>(Cells(answer)) > answers::kEntryLimit) {
+      add("the accepted answer takes " + std::to_string(Cells(answer)) +
+          " cells, and the entry line holds at most " + std::to_string(answers::kEntryLimit) +
+          " (a wide character takes two)");
     }
     if (answer == answers::kUnusedAnswer) {
       add("the accepted answer \"" + std::string(answers::kUnusedAnswer) +
           "\" marks an unused answer and never matches: write it in words");
     }
-    for (size_t i = 0; i < answer.size(); ++i) {
-      if (!answers::EntryLineTakes(answer[i])) {
+    for (size_t i = 0; i < segment.text.size(); ++i) {
+      if (segment.text[i] < 0x80 && !answers::EntryLineTakes(static_cast<char>(segment.text[i]))) {
         problems_.Add(segment.line, segment.column + static_cast<int>(i),
                       CodePointName(segment.text[i]) + " cannot be typed on the entry line");
         good = false;
@@ -713,7 +736,7 @@ class PackReader {
           "hyphens and punctuation, so nothing can match it");
     }
     if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
-      const std::string article = Cp437ToUtf8(answer.substr(0, answer.size() - stripped.size()));
+      const std::string article = GameTextToUtf8(answer.substr(0, answer.size() - stripped.size()));
       add("the accepted answer begins with \"" + article +
           "\", which the game removes from what the player types, so it never matches exactly: "
           "leave it out");
@@ -745,15 +768,16 @@ class PackReader {
         good = false;
         continue;
       }
-      std::optional<std::string> text = ToCodePage(segment, FieldKind::kOption, problems_);
+      std::optional<std::string> text =
+          ToGameText(segment, FieldKind::kOption, problems_, findNotes_ ? &notes_ : nullptr);
       if (!text) {
         good = false;
         continue;
       }
-      if (text->size() > widest) {
+      if (static_cast<size_t>(Cells(*text)) > widest) {
         problems_.Add(segment.line, segment.column,
-                      "the option has " + std::to_string(text->size()) +
-                          " characters, and an option holds at most " + std::to_string(widest) +
+                      "the option takes " + std::to_string(Cells(*text)) +
+                          " cells, and an option takes at most " + std::to_string(widest) +
                           " so that it fits columns " +
                           std::to_string(answers::kAnswerAreaFirstColumn) + " to " +
                           std::to_string(answers::kAnswerAreaLastColumn) + " with its letter");
@@ -826,7 +850,8 @@ PackResult ReadPack(std::string_view bytes, PackNotes notes) {
     std::string_view line = bytes.substr(0, end);
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    reader.Line(lineNumber, DecodeLine(lineNumber, line, problems));
+    // Text is compared and shown in NFC: a letter and a combining accent become one character.
+    reader.Line(lineNumber, runtime::ToNfc(DecodeLine(lineNumber, line, problems)));
   }
   reader.Finish();
   if (reader.questionCount() == 0) {
@@ -958,24 +983,26 @@ std::string ExportPack(std::span<const QuestionRecord> records,
     if (record.questionText == kSentinelText) break;
     std::string question;
     for (const char c : record.questionText) question += screen::ShownCharacter(c);
-    out += "\n" + Cp437ToUtf8(question) + "\n";
+    out += "\n" + GameTextToUtf8(question) + "\n";
     if (record.kind == "0") {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
-        if (*answer != answers::kUnusedAnswer) out += "= " + Cp437ToUtf8(*answer) + "\n";
+        if (*answer != answers::kUnusedAnswer) out += "= " + GameTextToUtf8(*answer) + "\n";
       }
       const auto row = std::find_if(checks.begin(), checks.end(), [index](const auto& row) {
         return row.record == static_cast<int>(index) + 1;
       });
       if (row == checks.end()) continue;
-      for (const std::string& form : row->checks.mustAccept) out += "+ " + Cp437ToUtf8(form) + "\n";
-      for (const std::string& form : row->checks.mustRefuse) out += "! " + Cp437ToUtf8(form) + "\n";
+      for (const std::string& form : row->checks.mustAccept)
+        out += "+ " + GameTextToUtf8(form) + "\n";
+      for (const std::string& form : row->checks.mustRefuse)
+        out += "! " + GameTextToUtf8(form) + "\n";
       continue;
     }
     const std::string* options[] = {&record.answer1, &record.answer2, &record.answer3};
     for (int option = 1; option <= 3; ++option) {
       const bool right = record.kind == std::to_string(option);
       out += std::string(1, right ? kRightOptionMark : kWrongOptionMark) + " " +
-             Cp437ToUtf8(*options[option - 1]) + "\n";
+             GameTextToUtf8(*options[option - 1]) + "\n";
     }
   }
   return out;

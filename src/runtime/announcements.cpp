@@ -2,7 +2,7 @@
 // uses for layout, and puts the plain words in where the screen speaks by colour or flash.
 #include "runtime/announcements.h"
 
-#include "runtime/cp437.h"
+#include "runtime/game_text.h"
 
 namespace quelb::runtime {
 
@@ -82,11 +82,11 @@ void Announcer::Deliver(AnnouncementKind kind, std::string_view printed) {
   if (const std::string_view words = FixedWords(kind); !words.empty()) {
     announcement.text = words;
   } else if (kind == AnnouncementKind::kEntryLine) {
-    announcement.text = Cp437ToUtf8(printed);  // as typed: its blanks are part of the answer
+    announcement.text = GameTextToUtf8(printed);  // as typed: its blanks are part of the answer
   } else if (kind == AnnouncementKind::kOption) {
-    announcement.text = Cp437ToUtf8(OptionText(Trimmed(printed)));
+    announcement.text = GameTextToUtf8(OptionText(Trimmed(printed)));
   } else {
-    announcement.text = Cp437ToUtf8(Trimmed(printed));
+    announcement.text = GameTextToUtf8(Trimmed(printed));
   }
   if (announcement == last_) return;
   last_ = announcement;

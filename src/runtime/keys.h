@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/cp437.h"
+#include "runtime/utf8.h"
+
 namespace quelb::runtime {
 
 namespace modifier {
@@ -43,6 +46,9 @@ struct KeyPress {
   uint8_t scan_code = 0;
   uint8_t character = 0;  // code page 437 code; 0 for a key without a character code
   uint8_t modifiers = 0;  // modifier:: bits
+  // A character beyond code page 437 that the key typed (an input method's, a layout's), with
+  // `character` 0; only a pack's game takes it.
+  char32_t unicode = 0;
   bool operator==(const KeyPress&) const = default;
 };
 
@@ -77,11 +83,19 @@ struct HotKeyDefinition {
 // F1, the fixed trap key of HotKey::kHelp.
 inline constexpr HotKeyDefinition kHelpKeyDefinition{0, scan::kF1, true};
 
-// The keystroke text ReadKey returns for a press: one character, or code 0 followed by the scan
-// code.
+// The keystroke text ReadKey returns for a press, a game text (runtime/game_text.h): one
+// character in UTF-8 (a control code as its byte), or code 0 followed by the scan code.
 inline std::string KeystrokeText(const KeyPress& key) {
-  if (key.character != 0) return std::string(1, static_cast<char>(key.character));
-  return std::string{'\0', static_cast<char>(key.scan_code)};
+  if (key.character == 0 && key.unicode != 0) {
+    std::string text;
+    AppendUtf8(text, key.unicode);
+    return text;
+  }
+  if (key.character == 0) return std::string{'\0', static_cast<char>(key.scan_code)};
+  if (key.character < 0x80) return std::string(1, static_cast<char>(key.character));
+  std::string text;
+  AppendUtf8(text, kCp437ToUnicode[key.character]);
+  return text;
 }
 
 // Scan codes of the printable keys of a US keyboard, for building presses in tools and tests.

@@ -1,10 +1,11 @@
-// The PC keyboard as a table by HID usage, the character rules of a press, and typed text in code
-// page 437.
+// The PC keyboard as a table by HID usage, the character rules of a press, and the characters of
+// typed text.
 #include "runtime/pc_keyboard.h"
 
 #include <array>
 
 #include "runtime/cp437.h"
+#include "runtime/unicode.h"
 #include "runtime/utf8.h"
 
 namespace quelb::runtime {
@@ -138,14 +139,14 @@ std::optional<KeyPress> KeyPressWithoutText(const PcKey& key, uint8_t modifiers)
 }
 
 std::optional<KeyPress> KeyPressWithText(const PcKey& key, uint8_t modifiers,
-                                         std::string_view cp437_text) {
+                                         std::u32string_view typed) {
   if (key.rule == KeyRule::kIgnored || key.rule == KeyRule::kFixed ||
       key.rule == KeyRule::kExtended || (key.rule == KeyRule::kLetter && CtrlOnly(modifiers)) ||
       AltOnly(modifiers)) {
     return KeyPressWithoutText(key, modifiers);
   }
-  if (cp437_text.empty()) return std::nullopt;  // a character code page 437 lacks
-  return KeyPress{key.scan_code, static_cast<uint8_t>(cp437_text.front()), modifiers};
+  if (typed.empty()) return std::nullopt;  // a character the screen cannot show
+  return TypedPress(key.scan_code, typed.front(), modifiers);
 }
 
 bool IsFullscreenSwitch(uint16_t usage, uint8_t modifiers) {
@@ -164,6 +165,24 @@ std::string Utf8ToCp437(std::string_view utf8) {
     }
   }
   return out;
+}
+
+std::u32string TypedCharacters(std::string_view utf8) {
+  std::u32string out;
+  while (!utf8.empty()) {
+    const DecodedCharacter decoded = DecodeUtf8(utf8);
+    utf8.remove_prefix(decoded.length);
+    if (decoded.code == kMalformedUtf8) continue;
+    if (UnicodeToCp437(decoded.code) || ScreenShows(decoded.code)) out += decoded.code;
+  }
+  return out;
+}
+
+KeyPress TypedPress(uint8_t scan_code, char32_t character, uint8_t modifiers) {
+  if (const std::optional<uint8_t> code = UnicodeToCp437(character)) {
+    return KeyPress{scan_code, *code, modifiers};
+  }
+  return KeyPress{scan_code, 0, modifiers, character};
 }
 
 }  // namespace quelb::runtime

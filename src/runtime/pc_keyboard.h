@@ -60,7 +60,7 @@ PcKey PcKeyForUsage(uint16_t usage);
 // nothing.
 std::optional<KeyPress> KeyPressWithoutText(const PcKey& key, uint8_t modifiers);
 std::optional<KeyPress> KeyPressWithText(const PcKey& key, uint8_t modifiers,
-                                         std::string_view cp437_text);
+                                         std::u32string_view typed);
 
 // Alt+Enter (either Enter key) is the windowed backends' full-screen switch: the game never sees
 // it, its repeats included.
@@ -69,5 +69,12 @@ bool IsFullscreenSwitch(uint16_t usage, uint8_t modifiers);
 // The code page 437 characters of UTF-8 text; control characters and characters the code page
 // lacks are dropped.
 std::string Utf8ToCp437(std::string_view utf8);
+
+// The characters of UTF-8 text that keys type: control characters, malformed sequences and
+// characters the screen cannot show are dropped.
+std::u32string TypedCharacters(std::string_view utf8);
+
+// A press that types `character`: its code page 437 code, or code 0 and the character itself.
+KeyPress TypedPress(uint8_t scan_code, char32_t character, uint8_t modifiers);
 
 }  // namespace quelb::runtime

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/cp437.h"
+#include "runtime/glyph_map.h"
+#include "runtime/unicode.h"
+#include "runtime/utf8.h"
+
 namespace quelb::runtime {
 
 namespace {
@@ -244,6 +249,7 @@ void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {
 // --- Events ------------------------------------------------------------------------------------
 
 void Runtime::KeyDown(const KeyPress& key) {
+  if (key.unicode != 0 && !pack_text_) return;  // the built-in game's keys type code page 437
   keyboard_.Press(key);
 }
 
@@ -324,6 +330,10 @@ void Runtime::DriveAudio(Micros now) {
 }
 
 void Runtime::MaybePresent(Micros now) {
+  if (GlyphBlocksArrived() != glyph_blocks_seen_) {
+    glyph_blocks_seen_ = GlyphBlocksArrived();
+    screen_.RedrawAwaitingGlyphs();
+  }
   if (screen_.Generation() == presented_generation_) return;
   if (now - last_present_ < kFrameInterval) return;
   platform_.Present(screen_);
@@ -356,33 +366,52 @@ void Runtime::SleepUntil(Micros deadline, bool for_input, bool run_handlers) {
 
 // --- Text helpers ------------------------------------------------------------------------------
 
-char UpperCaseChar(char c) {
-  const auto code = static_cast<uint8_t>(c);
-  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
+namespace {
+
+// Upper-cases each well-formed character of a game text with `upper`; a byte that begins no
+// UTF-8 sequence stands for its code page 437 character and is upper-cased by the code page's
+// rule, as the game always has (an extended key's scan code 134 becomes 143).
+template <typename Upper>
+std::string UpperCaseWith(std::string_view text, Upper&& upper) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const DecodedCharacter decoded = DecodeUtf8(text);
+    if (decoded.code == kMalformedUtf8) {
+      const char32_t upper = CodePageUpperCase(kCp437ToUnicode[static_cast<uint8_t>(text.front())]);
+      out += static_cast<char>(UnicodeToCp437(upper).value_or(static_cast<uint8_t>(text.front())));
+    } else {
+      AppendUtf8(out, upper(decoded.code));
+    }
+    text.remove_prefix(decoded.length);
+  }
+  return out;
+}
+
+}  // namespace
+
+char32_t CodePageUpperCase(char32_t code) {
+  if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
   switch (code) {
-    case 0x84:
-      return static_cast<char>(0x8E);  // a-umlaut
-    case 0x94:
-      return static_cast<char>(0x99);  // o-umlaut
-    case 0x81:
-      return static_cast<char>(0x9A);  // u-umlaut
-    case 0x82:
-      return static_cast<char>(0x90);  // e-acute
-    case 0xA4:
-      return static_cast<char>(0xA5);  // n-tilde
-    case 0x86:
-      return static_cast<char>(0x8F);  // a-ring
-    case 0x87:
-      return static_cast<char>(0x80);  // c-cedilla
+    case U'\u00E4':  // a-umlaut
+    case U'\u00F6':  // o-umlaut
+    case U'\u00FC':  // u-umlaut
+    case U'\u00E9':  // e-acute
+    case U'\u00F1':  // n-tilde
+    case U'\u00E5':  // a-ring
+    case U'\u00E7':  // c-cedilla
+      return code - 0x20;
     default:
-      return c;
+      return code;
   }
 }
 
 std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperCaseChar(c);
-  return upper;
+  return UpperCaseWith(text, CodePageUpperCase);
+}
+
+std::string UnicodeUpperCase(std::string_view text) {
+  return UpperCaseWith(text, UpperCaseOf);
 }
 
 }  // namespace quelb::runtime

@@ -50,6 +50,10 @@ class Runtime final : private InputSink {
   void PutPicture(int x, int y, const Picture& picture, PutAction action);
 
   // Keyboard.
+  // While a pack plays, the keys type every character the screen can show (the built-in game's
+  // keyboard types code page 437 only) and the judge upper-cases by Unicode's rules.
+  void SetPackText(bool on) { pack_text_ = on; }
+  bool PackText() const { return pack_text_; }
   bool KeyWaiting();
   std::string ReadKey();
   // Blocks (hot keys and music events keep running) until a keystroke waits; does not read it.
@@ -126,6 +130,8 @@ class Runtime final : private InputSink {
   std::function<void()> music_handler_;
   bool music_handler_running_ = false;
   int handler_depth_ = 0;
+  bool pack_text_ = false;
+  unsigned glyph_blocks_seen_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
   Micros last_present_ = 0;
   std::mt19937 random_{0};
@@ -133,8 +139,12 @@ class Runtime final : private InputSink {
 };
 
 // Upper-cases "a"-"z" and the code page 437 letters a-umlaut, o-umlaut, u-umlaut, e-acute, n-tilde,
-// a-ring and c-cedilla; every other character stays.
-char UpperCaseChar(char c);
+// a-ring and c-cedilla; every other character stays. The built-in game's rule.
+char32_t CodePageUpperCase(char32_t code);
+// Both over a game text; a byte that begins no UTF-8 sequence keeps the code page's rule.
 std::string UpperCase(std::string_view text);
+// Unicode's simple upper-case mapping of every character: a pack's rule, which agrees with the
+// built-in one on "a"-"z" and the seven letters.
+std::string UnicodeUpperCase(std::string_view text);
 
 }  // namespace quelb::runtime

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "runtime/font.h"
+#include "runtime/game_text.h"
+#include "runtime/glyph_map.h"
 
 namespace quelb::runtime {
 
@@ -50,7 +52,30 @@ size_t CellIndex(int row, int column) {
   return static_cast<size_t>((row - 1) * kTextColumns + (column - 1));
 }
 
+constexpr std::array<uint8_t, kCellHeight> kBlankRows{};
+
 }  // namespace
+
+int TextCells(std::string_view text) {
+  int cells = 0;
+  while (!text.empty()) {
+    const TextUnit unit = NextUnit(text);
+    cells += unit.code >= 0x80 && GlyphCells(unit.code) == 2 ? 2 : 1;
+    text.remove_prefix(unit.length);
+  }
+  return cells;
+}
+
+std::string_view CellPrefix(std::string_view text, int cells) {
+  size_t length = 0;
+  while (length < text.size()) {
+    const TextUnit unit = NextUnit(text.substr(length));
+    cells -= unit.code >= 0x80 && GlyphCells(unit.code) == 2 ? 2 : 1;
+    if (cells < 0) break;
+    length += unit.length;
+  }
+  return text.substr(0, length);
+}
 
 Screen::Screen() : pixels_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0) {}
 
@@ -63,6 +88,7 @@ void Screen::ClearScreen() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   cells_.fill(TextCell{});
   cell_drawn_.fill(false);
+  cell_awaiting_.fill(false);
   changed_.MarkAll();
   cursor_row_ = 1;
   cursor_column_ = 1;
@@ -81,18 +107,84 @@ void Screen::MoveCursor(double row, double column) {
 }
 
 void Screen::PrintText(std::string_view text) {
-  for (const char c : text) {
-    const TextCell cell{static_cast<uint8_t>(c), static_cast<uint8_t>(text_colour_)};
-    const size_t index = CellIndex(cursor_row_, cursor_column_);
-    // The same character in the same colour over its own untouched glyph changes no pixel.
-    if (!cell_drawn_[index] || cells_[index] != cell) {
-      DrawGlyph(cursor_row_, cursor_column_, cell.character, cell.colour);
-      cells_[index] = cell;
-      cell_drawn_[index] = true;
+  for (std::string_view rest = text; !rest.empty();) {
+    const TextUnit unit = NextUnit(rest);
+    rest.remove_prefix(unit.length);
+    const auto colour = static_cast<uint8_t>(text_colour_);
+    if (unit.code >= 0x80 && GlyphCells(unit.code) == 2) {
+      if (cursor_column_ == kTextColumns) NewLine();
+      PutCell(cursor_row_, cursor_column_, TextCell{unit.code, colour, false});
+      PutCell(cursor_row_, cursor_column_ + 1, TextCell{unit.code, colour, true});
+      cursor_column_ += 2;
+    } else {
+      PutCell(cursor_row_, cursor_column_, TextCell{unit.code, colour, false});
+      ++cursor_column_;
     }
-    if (++cursor_column_ > kTextColumns) NewLine();
+    if (cursor_column_ > kTextColumns) NewLine();
   }
   if (!text.empty()) ++generation_;
+}
+
+void Screen::PutCell(int row, int column, const TextCell& cell) {
+  const size_t index = CellIndex(row, column);
+  // The same character in the same colour over its own untouched glyph changes no pixel.
+  if (cell_drawn_[index] && cells_[index] == cell) return;
+  const TextCell old = cells_[index];
+  const bool oldWide = old.wide_right || (column < kTextColumns && cells_[index + 1].wide_right &&
+                                          cells_[index + 1].character == old.character);
+  if (oldWide && (old.character != cell.character || old.wide_right != cell.wide_right)) {
+    // The other half of the wide character this cell held shows nothing now.
+    const int other = old.wide_right ? column - 1 : column + 1;
+    const TextCell blank{' ', cells_[CellIndex(row, other)].colour, false};
+    DrawCharacter(row, other, blank.character, blank.colour);
+    cells_[CellIndex(row, other)] = blank;
+  }
+  bool drawn = true;
+  if (cell.wide_right) {
+    const std::span<const uint8_t> glyph = BlockGlyph(cell.character);
+    drawn = !glyph.empty();
+    DrawGlyph(row, column, glyph.empty() ? kBlankRows.data() : glyph.data() + 1,
+              glyph.empty() ? 1 : 2, cell.colour);
+  } else {
+    drawn = DrawCharacter(row, column, cell.character, cell.colour);
+  }
+  cells_[index] = cell;
+  cell_drawn_[index] = true;
+  cell_awaiting_[index] = !drawn;
+}
+
+void Screen::RedrawAwaitingGlyphs() {
+  bool redrawn = false;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const size_t index = CellIndex(row, column);
+      if (!cell_awaiting_[index] || !cell_drawn_[index]) continue;
+      const TextCell cell = cells_[index];
+      cell_drawn_[index] = false;  // drawn again, whatever it held
+      PutCell(row, column, cell);
+      redrawn = true;
+    }
+  }
+  if (redrawn) ++generation_;
+}
+
+bool Screen::DrawCharacter(int row, int column, char32_t character, int colour) {
+  if (character < 0x80) {
+    DrawGlyph(row, column, kFont[character].data(), 1, colour);
+    return true;
+  }
+  const GlyphWidth width = GlyphWidthOf(character);
+  if (width == GlyphWidth::kCodePage) {
+    DrawGlyph(row, column, kFont[UnicodeToCp437(character).value_or(0)].data(), 1, colour);
+    return true;
+  }
+  const std::span<const uint8_t> glyph = BlockGlyph(character);
+  if (glyph.empty()) {
+    DrawGlyph(row, column, kBlankRows.data(), 1, colour);
+    return width == GlyphWidth::kNone;  // a character without a glyph stays blank
+  }
+  DrawGlyph(row, column, glyph.data(), glyph.size() / kCellHeight, colour);
+  return true;
 }
 
 std::string NumberText(float value) {
@@ -139,15 +231,14 @@ void Screen::ResetPalette() {
   ++generation_;
 }
 
-void Screen::DrawGlyph(int row, int column, uint8_t character, int colour) {
+void Screen::DrawGlyph(int row, int column, const uint8_t* rows, size_t stride, int colour) {
   static_assert(kCellWidth == sizeof(uint64_t));
-  const auto& glyph = kFont[character];
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
   const uint64_t ink = uint64_t{0x0101010101010101} * static_cast<uint8_t>(colour);
   uint8_t* line = &pixels_[static_cast<size_t>(y0) * kScreenWidth + x0];
   for (int y = 0; y < kCellHeight; ++y, line += kScreenWidth) {
-    const uint64_t pixels = kGlyphRowMasks[glyph[y]] & ink;
+    const uint64_t pixels = kGlyphRowMasks[rows[static_cast<size_t>(y) * stride]] & ink;
     std::memcpy(line, &pixels, sizeof pixels);
   }
   changed_.Mark(y0, y0 + kCellHeight);
@@ -186,7 +277,15 @@ TextCell Screen::Cell(int row, int column) const {
 
 std::string Screen::CellText(int row, int column, int length) const {
   std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>(Cell(row, column + i).character);
+  for (int i = 0; i < length; ++i) {
+    const TextCell cell = Cell(row, column + i);
+    if (cell.wide_right && i > 0) continue;
+    if (cell.character < 0x80) {
+      text += static_cast<char>(cell.character);
+    } else {
+      AppendUtf8(text, cell.character);
+    }
+  }
   return text;
 }
 

@@ -44,10 +44,12 @@ struct Picture {
 
 enum class PutAction { kXor, kOr, kPset };
 
-// What the text grid holds in a cell: the last character printed there and its colour.
+// What the text grid holds in a cell: the last character printed there (a unit of a game text,
+// runtime/game_text.h) and its colour. A wide character fills two cells, the second marked.
 struct TextCell {
-  uint8_t character = ' ';
+  char32_t character = ' ';
   uint8_t colour = 0;
+  bool wide_right = false;  // the right half of a wide character
   bool operator==(const TextCell&) const = default;
 };
 
@@ -98,6 +100,11 @@ class ChangedRows {
   int last_ = 0;
 };
 
+// The cells a game text takes when printed: two for a wide character, one for any other.
+int TextCells(std::string_view text);
+// The longest beginning of a game text that takes at most `cells` cells.
+std::string_view CellPrefix(std::string_view text, int cells);
+
 // The text PrintNumber prints for `value`: " 7 ", " 100 ", "-3 ", " 0.5 ".
 std::string NumberText(float value);
 
@@ -114,7 +121,8 @@ class Screen {
   int CursorRow() const { return cursor_row_; }
   int CursorColumn() const { return cursor_column_; }
   int TextColour() const { return text_colour_; }
-  // Draws each code page 437 character opaquely at the cursor and advances it one column.
+  // Draws each character of a game text opaquely at the cursor and advances it one column, or two
+  // for a wide character (which starts a new row rather than leave its right half off the grid).
   void PrintText(std::string_view text);
   // " 7 ", " 100 ", "-3 ", " 0.5 ": sign or blank, shortest digits of the single-precision value,
   // blank.
@@ -141,7 +149,8 @@ class Screen {
   std::span<const uint8_t> Pixels() const { return pixels_; }
   const std::array<uint8_t, kPaletteSize>& Palette() const { return palette_; }
   TextCell Cell(int row, int column) const;
-  // The text of `length` cells of row `row` from `column` (what PrintText last put there).
+  // The text of `length` cells of row `row` from `column` (what PrintText last put there), as a
+  // game text; a wide character counts once, in its left cell.
   std::string CellText(int row, int column, int length) const;
   // Converts the framebuffer through the palette into 0xFFRRGGBB pixels (640 x 480).
   void ToArgb(std::span<uint32_t> out) const { ToArgb(out, 0, kScreenHeight); }
@@ -154,11 +163,20 @@ class Screen {
   // Grows by one with every change of pixels or palette; a backend presents when it differs.
   uint64_t Generation() const { return generation_; }
 
+  // Draws again the characters drawn blank while their glyph block was missing, where nothing has
+  // been drawn over them since.
+  void RedrawAwaitingGlyphs();
+
   // Plots one pixel in the framebuffer without moving the pen (used by the drawing code).
   void Plot(int x, int y, int attribute);
 
  private:
-  void DrawGlyph(int row, int column, uint8_t character, int colour);
+  // Draws one cell's 16 rows of eight pixels: rows[y * stride] for y = 0 to 15.
+  void DrawGlyph(int row, int column, const uint8_t* rows, size_t stride, int colour);
+  // Returns false when the character's glyph block is not at hand yet (a blank is drawn).
+  bool DrawCharacter(int row, int column, char32_t character, int colour);
+  // Prints one cell; a wide character the cell cut in half loses its other half too.
+  void PutCell(int row, int column, const TextCell& cell);
   void Line(int x1, int y1, int x2, int y2, int colour);
   // Records that pixels in columns [left, right) of rows [top, bottom) were written other than by
   // printing: their rows changed, and the cells they touch no longer hold just their glyph.
@@ -170,6 +188,8 @@ class Screen {
   // True where a cell's pixels are exactly its TextCell's glyph, so printing the same again is
   // skipped.
   std::array<bool, kTextRows * kTextColumns> cell_drawn_{};
+  // True where a cell shows a blank for want of its glyph block.
+  std::array<bool, kTextRows * kTextColumns> cell_awaiting_{};
   ChangedRows changed_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;

@@ -38,6 +38,14 @@ std::string FinalScoreLine(float correctCount, float answeredCount) {
   return line;
 }
 
+std::string BestScoreText(int correct, int answered) {
+  const auto right = static_cast<float>(correct);
+  const auto total = static_cast<float>(answered);
+  std::string best = "Best: " + Count(right) + " out of " + Count(total);
+  if (answered > 0) best += " (" + Count(RightPercent(right, total - right)) + "%)";
+  return best;
+}
+
 void ShowEndScreen(runtime::Runtime& rt, const EndScreenFacts& facts) {
   rt.ClearScreen();
   rt.MoveCursor(2, 32);
@@ -69,11 +77,7 @@ void ShowEndScreen(runtime::Runtime& rt, const EndScreenFacts& facts) {
   if (!facts.scoresKept) {
     PrintCentred(rt, 17, 8, "Best scores are not kept");
   } else if (facts.best) {
-    const float answered = static_cast<float>(facts.best->answered);
-    const float correct = static_cast<float>(facts.best->correct);
-    std::string best = "Best: " + Count(correct) + " out of " + Count(answered);
-    if (answered > 0) best += " (" + Count(RightPercent(correct, answered - correct)) + "%)";
-    PrintCentred(rt, 17, 3, best);
+    PrintCentred(rt, 17, 3, BestScoreText(facts.best->correct, facts.best->answered));
   }
   PrintCentred(rt, kEndPromptRow, 12, std::string(kEndPromptText));
 }

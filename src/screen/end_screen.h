@@ -31,6 +31,9 @@ struct EndScreenFacts {
 // while nothing was answered.
 std::string FinalScoreLine(float correctCount, float answeredCount);
 
+// "Best: 8 out of 10 (80%)", as the end screen shows a best score.
+std::string BestScoreText(int correct, int answered);
+
 // Clears the screen and shows the round's end; the rows it fills are 2, 7, 9 (a short pack), 13,
 // 15, 17 and kEndPromptRow.
 void ShowEndScreen(runtime::Runtime& rt, const EndScreenFacts& facts);

@@ -3,6 +3,8 @@
 // characters.
 #include "screen/question_display.h"
 
+#include "runtime/game_text.h"
+
 namespace quelb::screen {
 namespace {
 
@@ -17,18 +19,32 @@ double StartColumn(size_t length) {
   return (kScreenColumns - static_cast<double>(length)) / 2;
 }
 
-// Adds one character of the text to the line being built. A space met once the line holds more
-// than 65 characters first finishes the line: it moves to `finished`, and the new line begins with
-// that space. Returns whether a line was finished.
-bool AddCharacter(std::string& questionLine, char c, std::string& finished) {
+// Adds one character of the text (a unit of a game text) to the line being built. A space met once
+// the line takes more than 65 cells first finishes the line: it moves to `finished`, and the new
+// line begins with that space. Returns whether a line was finished.
+bool AddCharacter(std::string& questionLine, std::string_view c, std::string& finished) {
   bool lineFinished = false;
-  if (c == ' ' && questionLine.size() > kLineBreakThreshold) {
+  if (c == " " && static_cast<size_t>(runtime::TextCells(questionLine)) > kLineBreakThreshold) {
     finished.swap(questionLine);
     questionLine.clear();
     lineFinished = true;
   }
-  questionLine += ShownCharacter(c);
+  if (c.size() == 1) {
+    questionLine += ShownCharacter(c[0]);
+  } else {
+    questionLine += c;
+  }
   return lineFinished;
+}
+
+// Calls visit(unit) for each unit of a game text, in order.
+template <typename Visit>
+void ForEachUnit(std::string_view text, Visit&& visit) {
+  while (!text.empty()) {
+    const size_t length = runtime::NextUnit(text).length;
+    visit(text.substr(0, length));
+    text.remove_prefix(length);
+  }
 }
 
 }  // namespace
@@ -47,9 +63,9 @@ char ShownCharacter(char c) {
 std::vector<std::string> WrapQuestion(std::string_view questionText) {
   std::vector<std::string> lines;
   std::string questionLine, finished;
-  for (const char c : questionText) {
+  ForEachUnit(questionText, [&](std::string_view c) {
     if (AddCharacter(questionLine, c, finished)) lines.push_back(std::move(finished));
-  }
+  });
   if (!questionText.empty()) lines.push_back(std::move(questionLine));
   return lines;
 }
@@ -73,17 +89,17 @@ void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
   rt.Announce(runtime::AnnouncementKind::kQuestion, [&] { return SpokenQuestion(questionText); });
   std::string questionLine, finished;
   int questionRow = kQuestionFirstRow;
-  for (const char c : questionText) {
+  ForEachUnit(questionText, [&](std::string_view c) {
     // The finished line stays as last printed; the continuation starts with the space.
     if (AddCharacter(questionLine, c, finished)) ++questionRow;
     // Colour and position are set before every print, so a hot-key handler that ran in the pause
     // before cannot disturb the next one.
     rt.SetTextColour(2);
-    rt.MoveCursor(questionRow, StartColumn(questionLine.size()));
+    rt.MoveCursor(questionRow, StartColumn(static_cast<size_t>(runtime::TextCells(questionLine))));
     rt.PrintText(questionLine);
     rt.NewLine();
     rt.Pause(kCharacterPause);
-  }
+  });
 }
 
 }  // namespace quelb::screen

@@ -1,7 +1,8 @@
 // libFuzzer target over the question pack reader: any bytes are read as a pack. A good pack must
 // give a playable bank whose records keep to the game's limits and come back unchanged through the
 // export; a broken one must give no records and problems that point into the file. A crash, a hang,
-// a broken invariant or a sanitizer report is a finding.
+// a broken invariant or a sanitizer report is a finding. Whatever the bytes, every line the checker
+// prints is valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 
 #include "answers/typed_answer.h"
 #include "questions/question_pack.h"
+#include "runtime/screen.h"
+#include "runtime/utf8.h"
 
 namespace {
 
@@ -17,6 +20,15 @@ using quelb::questions::QuestionRecord;
 
 void Require(bool condition) {
   if (!condition) std::abort();
+}
+
+bool ValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const quelb::runtime::DecodedCharacter decoded = quelb::runtime::DecodeUtf8(text);
+    if (decoded.code == quelb::runtime::kMalformedUtf8) return false;
+    text.remove_prefix(decoded.length);
+  }
+  return true;
 }
 
 bool SameRecords(const std::vector<QuestionRecord>& a, const std::vector<QuestionRecord>& b) {
@@ -35,6 +47,8 @@ bool SameRecords(const std::vector<QuestionRecord>& a, const std::vector<Questio
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const PackResult result = quelb::questions::ReadPack(bytes);
+  Require(ValidUtf8(quelb::questions::FormatProblems(result, "pack.txt")));
+  Require(ValidUtf8(quelb::questions::FormatNotes(result, "pack.txt")));
   if (!result.Good()) {
     Require(result.records.empty());
     Require(result.problems.size() <= quelb::questions::kPackMaxListedProblems);
@@ -49,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(record.kind.size() == 1 && record.kind[0] >= '0' && record.kind[0] <= '3');
     if (record.kind == "0") {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
-        Require(!answer->empty() && answer->size() <= quelb::answers::kEntryLimit);
+        Require(!answer->empty() && static_cast<size_t>(quelb::runtime::TextCells(*answer)) <=
+                                        quelb::answers::kEntryLimit);
       }
     }
   }

@@ -34,8 +34,10 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
       {"Digit1", "1", 0, KeyPress{2, '1', 0}, true},
       {"Digit0", "0", 0, KeyPress{11, '0', 0}, true},
       {"Space", " ", 0, KeyPress{57, ' ', 0}, true},
-      {"Semicolon", "\xC3\xB6", 0, KeyPress{39, 0x94, 0}, true},     // a German o-umlaut
-      {"Digit2", "\xE2\x82\xAC", kCtrl | kAlt, std::nullopt, true},  // AltGr: a euro, not in 437
+      {"Semicolon", "\xC3\xB6", 0, KeyPress{39, 0x94, 0}, true},  // a German o-umlaut
+      {"Digit2", "\xE2\x82\xAC", kCtrl | kAlt, KeyPress{3, 0, 12, U'\u20AC'},
+       true},                                                        // AltGr: Ctrl+Alt
+      {"Digit2", "\xEE\x80\x80", kCtrl | kAlt, std::nullopt, true},  // the screen cannot show it
       {"Enter", "Enter", 0, KeyPress{28, 13, 0}, true},
       {"NumpadEnter", "Enter", kNum, KeyPress{28, 13, modifier::kNumLock}, true},
       {"Backspace", "Backspace", 0, KeyPress{14, 8, 0}, true},
@@ -153,7 +155,8 @@ TEST(BrowserKeys, TextFromAFieldBecomesTheKeysThatTypeIt) {
   // A German o-umlaut is in code page 437 (no key of a US keyboard types it); an emoji, a euro, a
   // tab and a lone continuation byte are not, and type nothing.
   EXPECT_EQ(KeyPressesForText("\xC3\xB6"), (std::vector<KeyPress>{{0, 0x94, 0}}));
-  EXPECT_TRUE(KeyPressesForText("\xF0\x9F\x98\x80\xE2\x82\xAC\t\x80").empty());
+  EXPECT_TRUE(KeyPressesForText("\xF0\x9F\x98\x80\xEE\x80\x80\t\x80").empty());
+  EXPECT_EQ(KeyPressesForText("\xCE\xBB"), std::vector<KeyPress>({{0, 0, 0, U'\u03BB'}}));
 }
 
 TEST(InputPhase, AnnouncementsMarkWhatTheGameWaitsFor) {

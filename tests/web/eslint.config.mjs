@@ -54,6 +54,8 @@ export default [
         Module: 'readonly',
         HEAPU8: 'readonly',
         UTF8ToString: 'readonly',
+        stringToUTF8: 'readonly',
+        lengthBytesUTF8: 'readonly',
       },
     },
     rules: { 'no-var': 'off' },

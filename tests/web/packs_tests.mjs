@@ -674,3 +674,51 @@ test('the editor and its buttons stay reachable where the controls stand beside 
     await context.close();
   }
 });
+
+// A pack in Greek: the screen draws its letters from the glyph block the page fetches when it
+// needs it, and an answer typed in the field, inserted and through an input method's
+// composition, is shown on the entry line and judged right.
+test('a Greek pack is drawn from a glyph block fetched on demand, and a Greek answer typed in the field is right', async () => {
+  const { context, page, problems, requests } = await openGame();
+  const cdp = await context.newCDPSession(page);
+  const question = 'Ποια είναι η πρωτεύουσα της Ελλάδας;';
+  await openFile(page, 'greek.txt', `# Ελλάδα\n${question}\n= ΑΘΗΝΑ\n`);
+  await assertQuestionsInUse(page, 'Questions: Ελλάδα (1)');
+  assert.ok(
+    !requests.some((url) => url.includes('/glyphs/')),
+    'no glyph block before it is needed',
+  );
+  assert.match(await firstQuestion(page), new RegExp(question));
+  assert.ok(
+    requests.some((url) => url.endsWith('/glyphs/03.bin')),
+    'the Greek block is fetched',
+  );
+  // The capital Pi, which code page 437 lacks, starts the centred question on row 7.
+  const column = Math.floor((80 - [...question].length) / 2);
+  await page.waitForFunction(
+    async ([x, y]) => {
+      const screen = document.getElementById('screen');
+      const copy = document.createElement('canvas');
+      copy.width = screen.width;
+      copy.height = screen.height;
+      const context = copy.getContext('2d', { willReadFrequently: true });
+      context.drawImage(await createImageBitmap(screen), 0, 0);
+      const scale = screen.width / 640;
+      const data = context.getImageData(x * scale, y * scale, 8 * scale, 16 * scale).data;
+      for (let i = 0; i < data.length; i += 4) if (data[i + 1] > 0x80) return true;
+      return false;
+    },
+    [(column - 1) * 8, 6 * 16],
+    { timeout: 5000 },
+  );
+  await cdp.send('Input.insertText', { text: 'αθη' });
+  await waitForText(page, '\u00ABαθη\u00BB');
+  await cdp.send('Input.imeSetComposition', { text: 'να', selectionStart: 2, selectionEnd: 2 });
+  await waitForText(page, '\u00ABαθηνα\u00BB');
+  await cdp.send('Input.insertText', { text: 'να' }); // commits the composition
+  await waitForText(page, '\u00ABαθηνα\u00BB');
+  await page.keyboard.press('Enter');
+  await waitForText(page, /Number correct:\s*1\s*out of\s*1\b/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -1,6 +1,6 @@
 // State that follows the game in the page, in headless Chromium: the Packs list shows the pack
-// that plays or nothing chosen, and focus goes back to the game's field after Share and the
-// editor's Close, as after Help.
+// that plays or nothing chosen, focus goes back to the game's field after Share and the editor's
+// Close, as after Help, and Full screen is offered only where it works.
 // Usage: node state_tests.mjs DIST_DIR
 // Exits 77 (skipped) when the page is not built or the test driver is not installed.
 import { test } from 'node:test';
@@ -59,6 +59,28 @@ test('after Share and the editor’s Close the keys go to the game again, as aft
     assert.equal(await focusedId(page), 'answer', steps.join(' then '));
   }
   // A key typed next reaches the game: the title goes on to the first question.
+  await page.keyboard.press('Space');
+  await waitForText(page, /Number correct/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Full screen is offered only where the browser has it for the page', async () => {
+  const offered = await openGame(session);
+  await waitForText(offered.page, 'Press a key to continue...', 20000);
+  assert.ok(await offered.page.locator('#fullscreen').isVisible());
+  await offered.context.close();
+
+  // As on a phone whose browser has no element full screen.
+  const { context, page, problems } = await openGame(session, {
+    initScript: () => {
+      delete Element.prototype.requestFullscreen;
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+    },
+  });
+  await waitForText(page, 'Press a key to continue...', 20000);
+  assert.ok(await page.locator('#fullscreen').isHidden());
+  await page.keyboard.press('Alt+Enter');
   await page.keyboard.press('Space');
   await waitForText(page, /Number correct/);
   assert.deepEqual(problems, []);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Rounds and the final score: "--round 2" over a pack ends on the end screen, the window's title
 # names the pack, the best score reaches its file, and the final score line is written when the
-# game ends by Ctrl+Esc, the close button or SIGTERM; a full disk is reported.
+# game ends by Ctrl+Esc, the close button, SIGTERM or SIGHUP; a full disk is reported.
 . "$(dirname "$0")/common.sh"
 CLOSE_WINDOW=${2:?usage: $0 PATH/TO/quelb PATH/TO/xvfb_close_window}
 
@@ -61,19 +61,22 @@ grep -qx '2 2 2 [0-9a-f]* Two sums' "$WORK/state/quelb/best-scores" ||
   fail "the best score's line: $(cat "$WORK/state/quelb/best-scores")"
 pass "Ctrl+Esc writes the final score: $line"
 
-# The close button, and SIGTERM, during the title: no answer yet.
+# The close button, SIGTERM and SIGHUP during the title: no answer yet.
 start_round_game "$WORK/stdout"
 await_window
 "$CLOSE_WINDOW" "$WINDOW" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit 5 || fail "close button: status $?"
 [ "$(cat "$WORK/stdout")" = "Number correct: 0 out of 0" ] || fail "close button wrote \"$(cat "$WORK/stdout")\""
 pass "the close button writes the final score"
-start_round_game "$WORK/stdout"
-await_window
-kill -s TERM "$GAME_PID"
-wait_for_exit 5 || fail "SIGTERM: status $?"
-[ "$(cat "$WORK/stdout")" = "Number correct: 0 out of 0" ] || fail "SIGTERM wrote \"$(cat "$WORK/stdout")\""
-pass "SIGTERM writes the final score"
+for signal in TERM HUP; do
+  start_round_game "$WORK/stdout"
+  await_window
+  kill -s "$signal" "$GAME_PID"
+  wait_for_exit 5 || fail "SIG$signal: status $?"
+  [ "$(cat "$WORK/stdout")" = "Number correct: 0 out of 0" ] ||
+    fail "SIG$signal wrote \"$(cat "$WORK/stdout")\""
+  pass "SIG$signal writes the final score"
+done
 
 # A full disk: reported on standard error, status 1.
 start_round_game /dev/full

@@ -1,5 +1,5 @@
 // The game's entry point: the command line is dealt with first (a pack is read and checked before
-// any window opens), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
+// any window shows), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
 // or the close button, after which the final score is written as one line to standard output.
 // Without a display it says so in one line and exits with status 1.
 #include <fcntl.h>
@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,18 +58,35 @@ int main(int argc, char** argv) {
   // are then lost while it plays on.
   std::signal(SIGPIPE, SIG_IGN);
   namespace desktop = quelb::programs::desktop;
-  desktop::Launch launch = desktop::PrepareLaunch(arguments, std::cout, std::cerr);
-  if (launch.exitStatus) return *launch.exitStatus;
-  std::signal(SIGHUP, HandOnHangUp);
-
+  using quelb::runtime::SdlPlatform;
+  // A pack to play is read and checked while the window opens hidden, which takes the display's
+  // driver about as long: the window shows only once the pack has been found good, and a broken
+  // pack is reported without one.
+  const bool readWhileOpening =
+      desktop::ParseCommandLine(arguments).command == desktop::Command::kPlayPack;
   std::string error;
-  const auto platform = quelb::runtime::SdlPlatform::Create(error);
+  std::unique_ptr<SdlPlatform> platform;
+  desktop::Launch launch;
+  if (readWhileOpening) {
+    std::future<desktop::Launch> reading = std::async(std::launch::async, [&arguments] {
+      return desktop::PrepareLaunch(arguments, std::cout, std::cerr);
+    });
+    platform = SdlPlatform::Create(error, /*hidden=*/true);
+    launch = reading.get();
+    if (launch.exitStatus) return *launch.exitStatus;
+  } else {
+    launch = desktop::PrepareLaunch(arguments, std::cout, std::cerr);
+    if (launch.exitStatus) return *launch.exitStatus;
+    platform = SdlPlatform::Create(error);
+  }
+  std::signal(SIGHUP, HandOnHangUp);
   if (!platform) {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
   }
   platform->SetWindowIcon(desktop::kGameIcon, desktop::kGameIconSize);
   platform->SetWindowTitle(desktop::WindowTitle(launch.packTitle));
+  if (readWhileOpening) platform->ShowWindow();
   desktop::BestScoresFile bestScores(
       desktop::BestScoresPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), std::cerr);
   launch.options.bestScores = &bestScores;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "game/best_scores.h"
 #include "questions/question_pack.h"
 
 namespace quelb::programs::web {
@@ -15,7 +16,8 @@ bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
   next_settings_ = pack.settings;
-  title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
+  next_own_title_ = questions::PackTitle(bytes);
+  title_ = questions::EscapeUnprintable(next_own_title_);
   return true;
 }
 
@@ -37,13 +39,18 @@ void QuestionPacks::Report(std::string_view name, const questions::PackResult& p
 void QuestionPacks::UseBuiltIn() {
   next_.reset();
   next_settings_ = {};
+  next_own_title_.clear();
 }
 
 std::span<const questions::QuestionRecord> QuestionPacks::BankForNewGame() {
   playing_ = next_;
   playing_settings_ = next_settings_;
-  if (!playing_) return questions::BuiltInRecords();
-  return *playing_;
+  const std::span<const questions::QuestionRecord> bank =
+      playing_ ? std::span<const questions::QuestionRecord>(*playing_)
+               : questions::BuiltInRecords();
+  playing_key_ = game::PackKey(next_own_title_, bank);
+  playing_questions_ = static_cast<int>(bank.size()) - 1;  // the sentinel ends it
+  return bank;
 }
 
 size_t QuestionPacks::QuestionCount() const {

@@ -41,6 +41,9 @@ class QuestionPacks {
   std::span<const questions::QuestionRecord> BankForNewGame();
   // The settings of the pack that bank came from (none for the built-in questions).
   const questions::PackSettings& PlayingSettings() const { return playing_settings_; }
+  // That bank's key in the best scores (game::PackKey), and its number of questions.
+  const std::string& PlayingKey() const { return playing_key_; }
+  int PlayingQuestionCount() const { return playing_questions_; }
 
   // The next game's number of questions.
   size_t QuestionCount() const;
@@ -61,6 +64,9 @@ class QuestionPacks {
   std::shared_ptr<const Records> playing_;
   questions::PackSettings next_settings_;
   questions::PackSettings playing_settings_;
+  std::string next_own_title_;  // as the pack gives it, unescaped
+  std::string playing_key_;
+  int playing_questions_ = 0;
   std::string problems_;
   size_t problem_count_ = 0;
   std::string notes_;

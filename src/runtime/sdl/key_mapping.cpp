@@ -63,7 +63,7 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
     }
   }
   if (event.type == SDL_TEXTINPUT) {
-    const std::string characters = Utf8ToCp437(event.text.text);
+    const std::u32string characters = TypedCharacters(event.text.text);
     size_t next = 0;
     if (pending_) {
       const Pending pending = *pending_;
@@ -73,8 +73,9 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
     }
     // Text without a key-down of its own (an input method, or a dead key's leftover accent).
     for (; next < characters.size(); ++next) {
-      const auto character = static_cast<uint8_t>(characters[next]);
-      out.push_back(KeyPress{ScanCodeForCharacter(character), character, last_modifiers_});
+      const KeyPress typed = TypedPress(0, characters[next], last_modifiers_);
+      out.push_back(
+          TypedPress(ScanCodeForCharacter(typed.character), characters[next], last_modifiers_));
     }
   }
 }

@@ -150,7 +150,7 @@ struct SdlPlatform::State {
   bool audio_resting = false;
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error, bool hidden) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -162,7 +162,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   const int scale = FittingScale();
   state->window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kScreenWidth * scale, kScreenHeight * scale,
-                                       SDL_WINDOW_RESIZABLE));
+                                       SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : 0)));
   if (!state->window) {
     error = SDL_GetError();
     return nullptr;
@@ -217,6 +217,10 @@ void SdlPlatform::SetWindowIcon(std::span<const uint32_t> argb, int width) {
   if (icon == nullptr) return;
   SDL_SetWindowIcon(state_->window.get(), icon);
   SDL_FreeSurface(icon);
+}
+
+void SdlPlatform::ShowWindow() {
+  SDL_ShowWindow(state_->window.get());
 }
 
 void SdlPlatform::SetWindowTitle(const std::string& title) {
@@ -338,8 +342,12 @@ void SdlPlatform::DeliverKeys(InputSink& sink) {
   s.translator.FinishOverdue(SDL_GetTicks(), s.keys);
   for (const KeyPress& key : s.keys) {
     if (s.trace_keys) {
-      std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d\n", key.scan_code,
+      std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d", key.scan_code,
                    key.character, key.modifiers);
+      // A character beyond code page 437, which only a pack's game takes.
+      if (key.unicode != 0)
+        std::fprintf(stderr, " unicode U+%04X", static_cast<unsigned>(key.unicode));
+      std::fputc('\n', stderr);
     }
     sink.KeyDown(key);
   }

@@ -16,8 +16,9 @@ class SdlPlatform final : public Platform {
   static constexpr int kSampleRate = 48000;
   static constexpr int kAudioBufferFrames = 1024;
 
-  // Opens the window. Null, with SDL's reason in `error`, when no window can be opened.
-  static std::unique_ptr<SdlPlatform> Create(std::string& error);
+  // Opens the window; a hidden one shows at ShowWindow. Null, with SDL's reason in `error`, when no
+  // window can be opened.
+  static std::unique_ptr<SdlPlatform> Create(std::string& error, bool hidden = false);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -34,6 +35,8 @@ class SdlPlatform final : public Platform {
   void SetWindowIcon(std::span<const uint32_t> argb, int width);
   // The window's title, UTF-8; called before the game plays.
   void SetWindowTitle(const std::string& title);
+  // Shows a window opened hidden; called before the game plays.
+  void ShowWindow();
 
   struct State;  // the SDL objects, defined with the backend
 

@@ -143,7 +143,11 @@ std::vector<KeyPress> KeyPressesForText(std::string_view utf8) {
     } else if (character == "\r") {
       presses.push_back(keys::Enter());
     } else {
-      for (const char code : Utf8ToCp437(character)) presses.push_back(keys::Char(code));
+      for (const char32_t code : TypedCharacters(character)) {
+        const KeyPress typed = TypedPress(0, code, 0);
+        presses.push_back(typed.character != 0 ? keys::Char(static_cast<char>(typed.character))
+                                               : typed);
+      }
     }
   }
   return presses;
@@ -184,7 +188,7 @@ BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_vie
 
   const PcKey pc_key = PcKeyForUsage(usage);
   BrowserKeyResult result;
-  result.press = IsOneCharacter(key) ? KeyPressWithText(pc_key, modifiers, Utf8ToCp437(key))
+  result.press = IsOneCharacter(key) ? KeyPressWithText(pc_key, modifiers, TypedCharacters(key))
                                      : KeyPressWithoutText(pc_key, modifiers);
   // The browser keeps reload, full screen, its tools and its Ctrl shortcuts; the game has no use
   // for them.

@@ -1,9 +1,11 @@
 // "Write questions": a text area for a pack, checked by the game's own reader a moment after each
 // change; every problem is listed by line and column, and choosing one puts the caret there. The
-// text is kept in this browser's local storage (never sent anywhere) and survives a reload.
+// text is kept in this browser (editor_store.js; never sent anywhere) and survives a reload; while
+// the browser refuses to keep it, a warning stays up with "Save as a file" beside it. A text
+// changed in another tab is taken only when this one has not been edited, else the player chooses
+// which to keep, and nothing is written over the other tab's text until then.
 // "Play these questions", "Save as a file" and "Share" act on the text as it stands; "Judge typed
 // answers strictly" writes or removes the pack's "@judge strict" line, and shows whether it has one.
-const STORAGE_KEY = 'quelb-editor-text';
 const CHECK_DELAY_MS = 300;
 const EDITOR_NAME = 'your questions';
 const FILE_NAME = 'questions.txt';
@@ -52,6 +54,8 @@ export function withStrictJudge(text, strict) {
   return kept.join('\n');
 }
 
+import { EditorStore } from './editor_store.js';
+
 export class Editor {
   // `packs` checks and plays; `links` shares; `say` speaks beside the controls; `onLayout` is
   // called when the editor appears or goes.
@@ -73,7 +77,20 @@ export class Editor {
     this.timer = 0;
     this.checked = null; // the last check: { text, count, questions, problems }
 
-    this.text.value = this.stored() ?? STARTER;
+    this.keptWarning = element('editor-kept');
+    this.elsewhere = element('editor-elsewhere');
+    this.edited = false; // the text was changed here since it was loaded or taken
+    this.store = new EditorStore(window, () => this.changedElsewhere());
+    this.text.value = STARTER;
+    this.loaded = this.store.load().then((text) => {
+      if (text !== null && !this.edited) this.text.value = text;
+    });
+    element('editor-kept-save').addEventListener('click', () => this.save());
+    element('editor-take').addEventListener('click', () => this.takeOther());
+    element('editor-keep').addEventListener('click', () => {
+      this.elsewhere.hidden = true;
+      this.keep();
+    });
     this.toggle.addEventListener('click', () => (this.section.hidden ? this.open() : this.close()));
     // Close hands the keys back to the game, as Help does; the toggle keeps its own focus.
     element('editor-close').addEventListener('click', () => {
@@ -81,13 +98,15 @@ export class Editor {
       packs.focusGame();
     });
     this.text.addEventListener('input', () => {
-      this.store();
+      this.edited = true;
+      this.keep();
       this.window.clearTimeout(this.timer);
       this.timer = this.window.setTimeout(() => this.check(), CHECK_DELAY_MS);
     });
     this.strict.addEventListener('change', () => {
       this.text.value = withStrictJudge(this.text.value, this.strict.checked);
-      this.store();
+      this.edited = true;
+      this.keep();
       this.check();
     });
     element('editor-play').addEventListener('click', () => this.play());
@@ -95,21 +114,33 @@ export class Editor {
     element('editor-share').addEventListener('click', () => this.share());
   }
 
-  stored() {
-    try {
-      return this.window.localStorage.getItem(STORAGE_KEY);
-    } catch {
-      return null;
-    }
+  // Keeps the text as it stands, unless the player has yet to choose between it and another
+  // tab's; the warning stays up until a text is kept.
+  async keep() {
+    if (!this.elsewhere.hidden) return;
+    const kept = await this.store.save(this.text.value);
+    if (this.keptWarning.hidden === kept) return;
+    this.keptWarning.hidden = kept;
+    this.onLayout();
   }
 
-  store() {
-    try {
-      this.window.localStorage.setItem(STORAGE_KEY, this.text.value);
-    } catch {
-      this.status.textContent =
-        'This browser does not let the page keep the text: save it as a file.';
+  async changedElsewhere() {
+    if (!this.edited) {
+      await this.takeOther();
+      return;
     }
+    if (!this.elsewhere.hidden) return;
+    this.elsewhere.hidden = false;
+    this.onLayout();
+  }
+
+  async takeOther() {
+    const text = await this.store.load();
+    if (text !== null) this.text.value = text;
+    this.edited = false;
+    this.elsewhere.hidden = true;
+    this.onLayout();
+    if (!this.section.hidden) this.check();
   }
 
   open() {

@@ -50,4 +50,15 @@ mergeInto(LibraryManager.library, {
   quelb_input_idle: function () {
     Module['page'].inputIdle();
   },
+  // The stored text into `size` bytes at `buffer` (ended by a 0 byte, when it fits); returns the
+  // bytes it needs without the 0, or -1 when storage cannot be read.
+  quelb_best_scores_load: function (buffer, size) {
+    var text = Module['page'].loadBestScores();
+    if (text === null) return -1;
+    if (size > 0) stringToUTF8(text, buffer, size);
+    return lengthBytesUTF8(text);
+  },
+  quelb_best_scores_store: function (text) {
+    return Module['page'].storeBestScores(UTF8ToString(text)) ? 1 : 0;
+  },
 });

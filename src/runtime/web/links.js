@@ -163,9 +163,14 @@ export class PackLinks {
 
   // Makes the link of `bytes` named `name`, copies it and says so, calling the pack `title` (as
   // the page does where it says which questions play); too large a pack is not shared, with the
-  // limit said.
-  async share(name, bytes, title = printable(name)) {
-    const link = await linkFor(this.window.location.href, name, bytes);
+  // limit said. A `round` above 0 goes with it ("?round=10").
+  async share(name, bytes, title = printable(name), round = 0) {
+    let link = await linkFor(this.window.location.href, name, bytes);
+    if (round > 0) {
+      const url = new URL(link);
+      url.searchParams.set('round', String(round));
+      link = url.href;
+    }
     if (link.length > LINK_LIMIT) {
       this.message.say(
         `This pack is too large to share in a link: its link would be ${link.length} characters, ` +

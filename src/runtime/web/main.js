@@ -16,8 +16,10 @@ import { PackLinks } from './links.js';
 import { Shelf } from './shelf.js';
 import { Editor } from './editor.js';
 import { Options } from './options.js';
+import { Rounds, loadBestScores, storeBestScores } from './rounds.js';
 import { WayBack } from './way_back.js';
 import { keyEvent } from './keys.js';
+import { GlyphBlocks } from './glyphs.js';
 // The module's loader, imported with the page's modules so that it is taken in beside them: the
 // HTML asks for it at once (modulepreload), and the start waits on no further request.
 import createQuelb from './quelb.js';
@@ -71,7 +73,15 @@ function compileGame() {
   });
 }
 
+// Full screen where the browser offers it for the page (not on a phone whose browser has no
+// element full screen, nor in a frame that is not allowed it): elsewhere its button is not shown
+// and Alt+Enter does nothing.
+const fullscreenWorks =
+  document.fullscreenEnabled === true &&
+  typeof document.documentElement.requestFullscreen === 'function';
+
 function toggleFullscreen() {
+  if (!fullscreenWorks) return;
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else document.documentElement.requestFullscreen().catch(() => {});
 }
@@ -97,6 +107,7 @@ async function start() {
   const encoder = new TextEncoder();
   let controls = null;
   let options = null;
+  let rounds = null;
   let scoreLine = ''; // the score line as the screen last showed it
   let ready = false; // the module's functions may be called
   let moduleReady = null;
@@ -120,6 +131,7 @@ async function start() {
     onRuntimeInitialized: () => {
       ready = true;
       options.apply(); // before the game's first frame
+      rounds.apply();
       moduleReady(module);
     },
   };
@@ -166,7 +178,10 @@ async function start() {
   const answerLabel = new AnswerLabel(document.getElementById('answer-label'));
   attachScreenReading(document, display, announcer);
 
+  const glyphs = new GlyphBlocks(whenReady, () => sleeper.wake());
+
   Object.assign(page, {
+    wantGlyphBlock: (block) => glyphs.want(block),
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
     present: (rgba, top, bottom, text) => {
@@ -193,6 +208,7 @@ async function start() {
       textEntry.announced(kind, text);
       answerLabel.announced(kind, text);
       controls.announced(kind, text);
+      rounds.announced(kind);
       announcer.say(kind, text);
     },
     inputPhase: (phase) => {
@@ -202,6 +218,8 @@ async function start() {
       controls.setPhase(phase);
     },
     inputIdle: () => textEntry.gameIdle(),
+    loadBestScores,
+    storeBestScores,
   });
 
   if (!speaker.available) {
@@ -222,7 +240,13 @@ async function start() {
     );
   }
   // Not before the first lit frame: the worker's copy of the build would compete with the start.
-  keepOffline(window, () => !touched, display.litShown);
+  keepOffline(
+    window,
+    () => !touched,
+    display.litShown,
+    () => fit.fit(),
+  );
+  document.getElementById('fullscreen').hidden = !fullscreenWorks;
   controls = new Controls(document, field, game, toggleFullscreen);
   new WayBack(
     document,
@@ -236,6 +260,23 @@ async function start() {
     window,
     (on) => ready && module._quelb_set_reduce_flashing(on ? 1 : 0),
     (on) => ready && module._quelb_set_show_answers(on ? 1 : 0),
+    () => field.focus({ preventScroll: true }),
+    (on) => ready && module._quelb_set_shuffle_options(on ? 1 : 0),
+  );
+  rounds = new Rounds(
+    document,
+    window,
+    {
+      setRound: (length) => ready && module._quelb_set_round(length),
+      bestScore: () => {
+        if (!ready) return '';
+        const pointer = module._quelb_best_score();
+        return new TextDecoder().decode(
+          module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)),
+        );
+      },
+      anyKey: () => game.typeText(' '),
+    },
     () => field.focus({ preventScroll: true }),
   );
   const message = new PackMessage(document, () => fit.fit());
@@ -255,10 +296,10 @@ async function start() {
     // The keys go back to the game, as after Help; the link's field stays a Tab away.
     packs.focusGame();
     if (packs.playing) {
-      links.share(packs.playing.name, packs.playing.bytes, packs.playing.title);
+      links.share(packs.playing.name, packs.playing.bytes, packs.playing.title, rounds.length);
     } else {
       const address = new URL(window.location.href);
-      address.search = '';
+      address.search = rounds.length > 0 ? `round=${rounds.length}` : '';
       address.hash = '';
       message.say(
         'The built-in questions play: the page’s own address is their link.',

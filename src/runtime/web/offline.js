@@ -1,19 +1,40 @@
 // The page installed and offline: registers the service worker (service-worker.js). When a new
 // build of the page has been fetched while this one runs, it takes over and the page loads afresh
-// only while nothing of this build has started beyond the first title screen (no key, no tap);
-// otherwise the new build waits for the next visit. The worker is registered once the page has
-// loaded and `shown` has resolved (the game's first lit frame), so its fetches of the whole build
-// come after the page's own start.
-export function keepOffline(window, untouched, shown) {
+// at once only while nothing of this build has started beyond the first title screen (no key, no
+// tap). Otherwise a game may be in progress, here or in another tab that the new build takes over
+// from: the page says that a new version is ready and loads it only when the player presses "Load
+// the new version"; until then the game goes on. The worker is registered once the page has loaded
+// and `shown` has resolved (the game's first lit frame), so its fetches of the whole build come
+// after the page's own start. `onLayout` hears of the notice shown.
+export function keepOffline(window, untouched, shown, onLayout = () => {}) {
   const workers = window.navigator.serviceWorker;
   if (!workers) return;
   const updating = workers.controller !== null; // an earlier visit's build serves this page
+  const document = window.document;
+  const notice = document.getElementById('update');
+  let take = null; // what "Load the new version" does
+  document.getElementById('update-load').addEventListener('click', () => take?.());
+  const offerToPlayer = (action) => {
+    take = action;
+    if (!notice.hidden) return;
+    notice.hidden = false;
+    onLayout();
+  };
+  let asked = false; // this page asked the new build to take over
   workers.addEventListener('controllerchange', () => {
-    if (updating) window.location.reload();
+    if (!updating) return;
+    if (asked || untouched()) window.location.reload();
+    else offerToPlayer(() => window.location.reload());
   });
   const offer = (registration) => {
-    if (updating && registration.waiting && untouched())
-      registration.waiting.postMessage('take-over');
+    const waiting = registration.waiting;
+    if (!updating || !waiting) return;
+    const takeOver = () => {
+      asked = true;
+      waiting.postMessage('take-over');
+    };
+    if (untouched()) takeOver();
+    else offerToPlayer(takeOver);
   };
   const register = () =>
     workers

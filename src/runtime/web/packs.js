@@ -200,6 +200,7 @@ export class QuestionPacks {
 
   started(questions, fromPack) {
     this.inUse.textContent = `Questions: ${questions}`;
+    document.title = this.playing ? `THE QUELB TRIVIA — ${this.playing.title}` : 'THE QUELB TRIVIA';
     this.builtIn.hidden = !fromPack;
     this.controls.newGameStarted();
     this.onStarted();

@@ -1,5 +1,5 @@
-// The page's service worker: keeps every file of one build (build.js, written by the web build)
-// in a cache of that build's own, so the page loads and plays with no network after the first
+// The page's service worker: keeps every file of one build (build.js, written by the web build;
+// the glyph blocks once the game has asked for them) in a cache of that build's own, so the page loads and plays with no network after the first
 // visit. A new build is fetched whole into a new cache while the old one goes on serving the
 // pages that use it; it takes over only when the page asks (offline.js), which then loads afresh,
 // and the old cache goes: a page never mixes the files of two builds.
@@ -37,15 +37,24 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
 });
 
+// A glyph block (glyphs/XX.bin) is fetched only when the game draws one of its characters.
+const isGlyphBlock = (url) => new URL(url).pathname.includes('/glyphs/');
+
 // The page's own files from this build's cache (a link's query or fragment names the same file);
-// anything else, such as a pack fetched from another site, from the network.
+// anything else, such as a pack fetched from another site, from the network. A glyph block joins
+// the cache the first time it is fetched, so it is there for offline play after that.
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.match(request, { ignoreSearch: true }))
-      .then((kept) => kept ?? fetch(request)),
+    caches.open(CACHE).then((cache) =>
+      cache.match(request, { ignoreSearch: true }).then((kept) => {
+        if (kept) return kept;
+        return fetch(request).then((response) => {
+          if (response.ok && isGlyphBlock(request.url)) cache.put(request, response.clone());
+          return response;
+        });
+      }),
+    ),
   );
 });

@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "runtime/cp437.h"
+#include "runtime/game_text.h"
 #include "runtime/music.h"
 #include "runtime/screen.h"
 
@@ -196,7 +196,7 @@ void WebPlatform::Present(const Screen& screen) {
     for (char& c : line) {
       if (static_cast<uint8_t>(c) < 0x20) c = ' ';  // control codes read as blanks
     }
-    text += Cp437ToUtf8(line);
+    text += GameTextToUtf8(line);
     text.push_back('\n');
   }
   const bool text_changed = text != screen_text_;
