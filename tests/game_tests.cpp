@@ -242,6 +242,25 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
   EXPECT_TRUE(rt_.music().Silent());
 }
 
+// Asked to start with its sound on, the game plays the tune from its first question, pass after
+// pass, with no notice; Shift+Esc then switches it off as usual.
+TEST_F(GameRun, SoundOnAtStartPlaysTheTuneWithoutANotice) {
+  GameOptions options;
+  options.soundOnAtStart = true;
+  s_.options = &options;
+  NoticeWatch on{"SOUND ON"};
+  platform_.SetFrameObserver(
+      [&](const runtime::Screen& screen, runtime::Micros now) { on(screen, now); });
+  Play(3, [&](int n) {
+    EXPECT_EQ(s_.soundOn, 1) << n;
+    EXPECT_FALSE(rt_.music().Silent()) << n;
+    if (n == 3) platform_.PressAt(rt_.Now() + 100'000, keys::ShiftEsc());
+    return Move::kWrong;
+  });
+  EXPECT_LT(on.shown, 0);
+  EXPECT_EQ(s_.soundOn, 0);
+}
+
 TEST_F(GameRun, CtrlEscEndsTheGameDuringHelpAndDuringTheSoundNotice) {
   for (const bool during_help : {true, false}) {
     HeadlessPlatform platform;

@@ -209,6 +209,7 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   rt.DefineHotKey(HotKey::kSound, kSoundKeyDefinition.flags, kSoundKeyDefinition.scan_code);
   rt.OnHotKey(HotKey::kSound, [&rt, &s] { ToggleSound(rt, s); });
   rt.EnableHotKey(HotKey::kSound);
+  if (s.options && s.options->soundOnAtStart) SwitchSoundOn(rt, s);
   rt.Seed(rt.SecondsSinceMidnight());
   questions::CountRecords(bank, s.questionCount);
   s.questionNumber = 0;

@@ -32,6 +32,10 @@ inline constexpr runtime::HotKeyDefinition kSoundKeyDefinition{runtime::modifier
 struct GameOptions {
   bool reduceFlashing = false;  // the feedback flash changes colour at most three times a second
   bool showAnswers = false;     // after a wrong answer the right one is shown and announced
+  // The game starts with its sound on, the tune playing once the title sequence is over, as if
+  // Shift+Esc had been pressed then but with no notice: a page's new pack follows a game whose
+  // sound was on.
+  bool soundOnAtStart = false;
   // Each showing of a multiple-choice question puts its three options in a new random order.
   bool shuffleOptions = false;
   // Questions in a round, read as each round starts: after them the end screen shows the score and

@@ -73,11 +73,15 @@ void ToggleSound(runtime::Runtime& rt, GameState& state) {
     rt.DisableMusicTrap();  // the pass in progress plays to its end
     ShowSoundNotice(rt, "SOUND OFF", 12);
   } else {
-    state.soundOn = 1;
-    rt.EnableMusicTrap();
-    rt.PlayMusic(state.tuneScript);
+    SwitchSoundOn(rt, state);
     ShowSoundNotice(rt, "SOUND ON", 13);
   }
+}
+
+void SwitchSoundOn(runtime::Runtime& rt, GameState& state) {
+  state.soundOn = 1;
+  rt.EnableMusicTrap();
+  rt.PlayMusic(state.tuneScript);
 }
 
 void ReplayTune(runtime::Runtime& rt, const GameState& state) {

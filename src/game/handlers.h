@@ -20,6 +20,8 @@ struct RestartQuestionLoop {};
 [[noreturn]] void ShowHelp(runtime::Runtime& rt, GameState& state);
 [[noreturn]] void QuitProgram(runtime::Runtime& rt);
 void ToggleSound(runtime::Runtime& rt, GameState& state);
+// The sound switched on: the tune starts and plays on pass after pass.
+void SwitchSoundOn(runtime::Runtime& rt, GameState& state);
 void ReplayTune(runtime::Runtime& rt, const GameState& state);
 
 }  // namespace quelb::game

@@ -897,6 +897,7 @@ std::span<const CodePointRange> UnprintableRanges() {
 }
 
 bool IsUnprintable(char32_t code) {
+  if (code >= 0x20 && code < 0x7F) return false;  // printable ASCII, before the ranges' walk
   const std::span<const CodePointRange> ranges = UnprintableRanges();
   return std::any_of(ranges.begin(), ranges.end(),
                      [code](const CodePointRange& r) { return code >= r.first && code <= r.last; });

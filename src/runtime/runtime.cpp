@@ -290,7 +290,10 @@ void Runtime::Service() {
   }
   const Micros now = serviced_at_;
   DriveAudio(now);
-  if (screen_.Generation() != presented_generation_) MaybePresent(now);
+  // A glyph block that has arrived redraws the characters that awaited it (MaybePresent).
+  if (screen_.Generation() != presented_generation_ || GlyphBlocksArrived() != glyph_blocks_seen_) {
+    MaybePresent(now);
+  }
 }
 
 void Runtime::DispatchEvents(bool only_always) {
@@ -345,7 +348,7 @@ void Runtime::MaybePresent(Micros now) {
 Micros Runtime::NextWakeDeadline(Micros deadline) {
   const Micros now = platform_.Now();
   Micros wake = deadline;
-  if (!audio_on_device_) {
+  if (!audio_on_device_ && !music_.Silent()) {
     const Micros take = audio_clock_.NextTakeTime(music_);
     if (take >= 0) wake = std::min(wake, take);
   }

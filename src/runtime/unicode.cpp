@@ -3,6 +3,7 @@
 #include "runtime/unicode.h"
 
 #include <algorithm>
+#include <array>
 
 #include "runtime/glyph_map.h"
 #include "runtime/utf8.h"
@@ -76,6 +77,11 @@ char32_t Compose(char32_t first, char32_t second) {
 }  // namespace
 
 std::u32string ToNfc(std::u32string_view text) {
+  // Below U+0300, where the combining marks begin, every character is in NFC and composes with
+  // nothing before it: most texts are seen to be NFC by this look alone.
+  if (std::all_of(text.begin(), text.end(), [](char32_t code) { return code < 0x300; })) {
+    return std::u32string(text);
+  }
   std::u32string decomposed;
   for (const char32_t code : text) Decompose(code, decomposed);
   // Canonical order: a run of marks sorted by combining class, stably.
@@ -109,6 +115,10 @@ std::u32string ToNfc(std::u32string_view text) {
 }
 
 std::string ToNfc(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+    return std::string(utf8);  // ASCII is NFC
+  }
   std::string out;
   std::u32string run;
   const auto flush = [&] {
@@ -135,13 +145,27 @@ char32_t UpperCaseOf(char32_t code) {
   return row ? row->mapped : code;
 }
 
-CharacterKind KindOf(char32_t code) {
+namespace {
+
+CharacterKind KindFromTable(char32_t code) {
   const auto found =
       std::upper_bound(kKinds.begin(), kKinds.end(), code,
                        [](char32_t c, const KindRange& row) { return c < row.first; });
   if (found == kKinds.begin()) return CharacterKind::kUnshowable;
   const KindRange& row = *(found - 1);
   return code <= row.last ? row.kind : CharacterKind::kUnshowable;
+}
+
+}  // namespace
+
+CharacterKind KindOf(char32_t code) {
+  // ASCII, most of any text, from a table of its own filled from the same data once.
+  static const std::array<CharacterKind, 0x80> kAsciiKinds = [] {
+    std::array<CharacterKind, 0x80> kinds{};
+    for (char32_t c = 0; c < kinds.size(); ++c) kinds[c] = KindFromTable(c);
+    return kinds;
+  }();
+  return code < kAsciiKinds.size() ? kAsciiKinds[code] : KindFromTable(code);
 }
 
 bool ScreenShows(char32_t code) {
@@ -168,6 +192,7 @@ bool IsDecimalDigit(char32_t code) {
 }
 
 std::optional<std::string_view> RightToLeftScript(char32_t code) {
+  if (kRightToLeft.empty() || code < kRightToLeft.front().first) return std::nullopt;  // most text
   const auto found =
       std::upper_bound(kRightToLeft.begin(), kRightToLeft.end(), code,
                        [](char32_t c, const ScriptRange& row) { return c < row.first; });

@@ -86,3 +86,42 @@ test('Full screen is offered only where the browser has it for the page', async 
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('the sound switched on stays on in the game that a new pack or Play again starts', async () => {
+  const { context, page, problems } = await openGame(session);
+  await waitForText(page, 'Press a key to continue...', 20000);
+  await page.keyboard.press('Space');
+  await waitForText(page, /Number correct/);
+  const soundState = () => page.locator('#sound-state').textContent();
+  await page.locator('#sound:not([disabled])').click();
+  await page.waitForFunction(
+    () => document.getElementById('sound-state').textContent === 'Sound is on.',
+  );
+  for (const start of [
+    async () => {
+      await page.selectOption('#shelf', 'music.txt');
+      await page.click('#shelf-play');
+    },
+    async () => {
+      await page.click('#end-game');
+      await page.click('#play-again');
+    },
+  ]) {
+    await start();
+    await waitForText(page, 'Press a key to continue...', 20000);
+    assert.equal(await soundState(), 'Sound is on.');
+    await page.keyboard.press('Space');
+    await waitForText(page, /Number correct/);
+    // The game's own switch is on: pressed, it goes off, and then on again.
+    await page.locator('#sound:not([disabled])').click();
+    await page.waitForFunction(() =>
+      /^Sound is off/.test(document.getElementById('sound-state').textContent),
+    );
+    await page.locator('#sound:not([disabled])').click();
+    await page.waitForFunction(
+      () => document.getElementById('sound-state').textContent === 'Sound is on.',
+    );
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -89,6 +89,11 @@ EMSCRIPTEN_KEEPALIVE void quelb_set_show_answers(int on) {
   page_options.showAnswers = on != 0;
 }
 
+// The next game starts with its sound on (a new pack after a game whose sound was on) or off.
+EMSCRIPTEN_KEEPALIVE void quelb_set_sound_at_start(int on) {
+  page_options.soundOnAtStart = on != 0;
+}
+
 // "Shuffle options".
 EMSCRIPTEN_KEEPALIVE void quelb_set_shuffle_options(int on) {
   page_options.shuffleOptions = on != 0;

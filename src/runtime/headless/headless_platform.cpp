@@ -31,6 +31,7 @@ void HeadlessPlatform::PressAt(Micros time, const KeyPress& key) {
 }
 
 void HeadlessPlatform::DeliverDue(InputSink& sink) {
+  if (timed_.empty() && close_at_ < 0) return;  // the usual case: nothing timed
   while (!timed_.empty() && timed_.front().time <= now_) {
     const KeyPress key = timed_.front().key;
     timed_.pop_front();
@@ -43,7 +44,8 @@ void HeadlessPlatform::DeliverDue(InputSink& sink) {
 }
 
 void HeadlessPlatform::ServiceAudio(InputSink& sink) {
-  if (music_ == nullptr) return;
+  // No output, none asked for: nothing to pull and nothing to report.
+  if (music_ == nullptr || (!capturing_ && !capture_audio_)) return;
   if (capturing_) {
     const int64_t frames = capture_clock_.FrameAt(now_) - music_->FramesPlayed();
     if (frames > 0) {

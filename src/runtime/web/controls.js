@@ -3,7 +3,8 @@
 // the page sees them, and name those keys as their shortcuts (Full screen's too). Help is there
 // only while the game offers it (while an answer is awaited); Sound and End game once the title
 // screen is over, since before that the game takes their keys as any other key and would only
-// go on. Sound shows whether the tune is on, as the game's notice last said. Focus goes back to
+// go on. Sound shows whether the tune is on, as the game's notice last said, and the next game
+// (played again, or on other questions) starts with the sound as it was. Focus goes back to
 // the game's text field after a button is used; once the game has ended the page says the final
 // score line and focus moves to Play again.
 import {
@@ -73,10 +74,15 @@ export class Controls {
 
   // The game's sound notice ("SOUND ON", "SOUND OFF") says what the tune does now.
   announced(kind, text) {
-    if (kind === 'sound') this.showSound(/\bON\b/.test(text), true);
+    if (kind === 'sound') {
+      const on = /\bON\b/.test(text);
+      this.showSound(on, true);
+      this.game.soundAtStart(on); // the next game, on a new pack or played again, keeps it
+    }
   }
 
   showSound(on, toggled) {
+    this.soundOn = on;
     this.sound.setAttribute('aria-pressed', String(on));
     this.soundState.textContent = on
       ? 'Sound is on.'
@@ -91,7 +97,7 @@ export class Controls {
     this.running = true;
     this.phase = PHASE.NONE;
     this.pastTitle = false;
-    this.showSound(false, false);
+    this.showSound(this.soundOn, false);
     this.enable();
   }
 

@@ -158,6 +158,7 @@ async function start() {
       module._quelb_type_text();
     },
     playAgain: () => ready && module._quelb_play_again(),
+    soundAtStart: (on) => ready && module._quelb_set_sound_at_start(on ? 1 : 0),
   };
 
   const field = document.getElementById('answer');
