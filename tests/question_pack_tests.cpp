@@ -322,6 +322,14 @@ TEST(QuestionPack, ScriptsTheScreenCannotShowAreRefusedByName) {
   ASSERT_TRUE(lone.Good());
   EXPECT_THAT(FormatNotes(lone, "n.txt"),
               HasSubstr("n.txt:2:3: note: U+0360 is a combining mark with no letter to join"));
+  // A script whose letters join is drawn letter by letter: noted once, its vowel signs with it.
+  const PackResult joined =
+      ReadPack("Q?\n= \u0928\u092E\u0938\u094D\u0924\u0947\n", PackNotes::kFind);
+  ASSERT_TRUE(joined.Good());
+  EXPECT_EQ(joined.notes.size(), 1u) << FormatNotes(joined, "n.txt");
+  EXPECT_THAT(FormatNotes(joined, "n.txt"),
+              HasSubstr("n.txt:2:3: note: U+0928 \"\u0928\" is Devanagari, whose letters the "
+                        "screen draws one by one"));
 }
 
 TEST(QuestionPack, EveryLimitHoldsAtItsEdgeAndFailsOnePast) {

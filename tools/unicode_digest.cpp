@@ -41,6 +41,7 @@ int main() {
     digest.Add(static_cast<uint32_t>(UpperCaseOf(code)));
     digest.Add(static_cast<uint32_t>(GlyphWidthOf(code)));
     digest.Add(static_cast<uint32_t>(RightToLeftScript(code).has_value()));
+    digest.Add(static_cast<uint32_t>(JoinedScript(code).has_value()));
     const std::u32string alone = ToNfc(std::u32string(1, code));
     const std::u32string marked = ToNfc(std::u32string{code, 0x0307, 0x0323});
     digest.Add(alone);

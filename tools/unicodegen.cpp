@@ -242,6 +242,33 @@ int main(int argc, char** argv) {
     }
     flush();
   }
+  // The scripts whose letters join or reorder (Indic, South-East Asian, Mongolian): the screen
+  // draws them one by one, so a pack's text in them is noted.
+  const std::set<std::string> shaped = {
+      "Devanagari", "Bengali",   "Gurmukhi", "Gujarati", "Oriya",    "Tamil",    "Telugu",
+      "Kannada",    "Malayalam", "Sinhala",  "Thai",     "Lao",      "Tibetan",  "Myanmar",
+      "Khmer",      "Mongolian", "Balinese", "Javanese", "Tai Tham", "Sundanese"};
+  out << "};\nconstexpr ScriptRange kJoinedTable[] = {\n";
+  {
+    std::string open;
+    char32_t first = 0;
+    char32_t last = 0;
+    for (const auto& [code, script] : scripts) {
+      if (!shaped.contains(script)) continue;
+      if (script == open && code == last + 1) {
+        last = code;
+        continue;
+      }
+      if (!open.empty()) {
+        out << "    {" << Hex(first) << ", " << Hex(last) << ", \"" << open << "\"},\n";
+      }
+      open = script;
+      first = last = code;
+    }
+    if (!open.empty()) {
+      out << "    {" << Hex(first) << ", " << Hex(last) << ", \"" << open << "\"},\n";
+    }
+  }
   out << "};\n}  // namespace\n\n"
       << "const std::span<const Decomposition> kDecompositions = kDecompositionTable;\n"
       << "const std::span<const CombiningClass> kCombiningClasses = kCombiningClassTable;\n"
@@ -249,6 +276,7 @@ int main(int argc, char** argv) {
       << "const std::span<const CaseMapping> kUpperCases = kUpperCaseTable;\n"
       << "const std::span<const KindRange> kKinds = kKindTable;\n"
       << "const std::span<const ScriptRange> kRightToLeft = kRightToLeftTable;\n"
+      << "const std::span<const ScriptRange> kJoined = kJoinedTable;\n"
       << "const std::span<const CodeRange> kPunctuationAndSpaces = kPunctuationAndSpaceTable;\n"
       << "const std::span<const CodeRange> kDecimalDigits = kDecimalDigitTable;\n\n"
       << "}  // namespace quelb::runtime::unicode_data\n";

@@ -179,6 +179,7 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
   std::string firstMessage;
   int badCount = 0;
   bool markNoted = false;
+  bool joinedNoted = false;
   for (size_t i = 0; i < segment.text.size(); ++i) {
     const char32_t code = segment.text[i];
     if (code == kMalformed) return std::nullopt;  // the line's malformed UTF-8 is reported already
@@ -198,6 +199,16 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
       message = CodePointName(code) + " cannot stand in a question: the screen shows it as \"" +
                 std::string(1, screen::ShownCharacter(static_cast<char>(code))) + "\"";
     } else {
+      if (notes && !joinedNoted) {
+        if (const std::optional<std::string_view> joined = runtime::JoinedScript(code)) {
+          notes->Add(segment.line, segment.column + static_cast<int>(i),
+                     CodePointName(code) + " is " + std::string(*joined) +
+                         ", whose letters the screen draws one by one, without the joining the "
+                         "script needs: check that the text reads as it should");
+          joinedNoted = true;
+          markNoted = true;  // its vowel signs are marks of that same script
+        }
+      }
       if (notes && !markNoted && runtime::KindOf(code) == runtime::CharacterKind::kMark) {
         notes->Add(segment.line, segment.column + static_cast<int>(i),
                    "U+" + Hex(code, 4) +

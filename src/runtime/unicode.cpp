@@ -191,15 +191,26 @@ bool IsDecimalDigit(char32_t code) {
   return InRanges(unicode_data::kDecimalDigits, code);
 }
 
-std::optional<std::string_view> RightToLeftScript(char32_t code) {
-  if (kRightToLeft.empty() || code < kRightToLeft.front().first) return std::nullopt;  // most text
+namespace {
+
+std::optional<std::string_view> ScriptIn(std::span<const ScriptRange> table, char32_t code) {
   const auto found =
-      std::upper_bound(kRightToLeft.begin(), kRightToLeft.end(), code,
+      std::upper_bound(table.begin(), table.end(), code,
                        [](char32_t c, const ScriptRange& row) { return c < row.first; });
-  if (found == kRightToLeft.begin()) return std::nullopt;
+  if (found == table.begin()) return std::nullopt;
   const ScriptRange& row = *(found - 1);
   if (code > row.last) return std::nullopt;
   return std::string_view(row.script);
+}
+
+}  // namespace
+
+std::optional<std::string_view> RightToLeftScript(char32_t code) {
+  return ScriptIn(kRightToLeft, code);
+}
+
+std::optional<std::string_view> JoinedScript(char32_t code) {
+  return ScriptIn(kJoined, code);
 }
 
 }  // namespace quelb::runtime

@@ -35,4 +35,8 @@ bool IsDecimalDigit(char32_t code);
 // The script of a character written right to left ("Hebrew", "Arabic"), or nothing.
 std::optional<std::string_view> RightToLeftScript(char32_t code);
 
+// The script of a character whose letters join or reorder as they are written (Devanagari, Thai,
+// Khmer...), which the screen draws one by one, or nothing.
+std::optional<std::string_view> JoinedScript(char32_t code);
+
 }  // namespace quelb::runtime

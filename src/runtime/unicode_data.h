@@ -55,6 +55,7 @@ extern const std::span<const Composition> kCompositions;
 extern const std::span<const CaseMapping> kUpperCases;
 extern const std::span<const KindRange> kKinds;          // every code point, in runs
 extern const std::span<const ScriptRange> kRightToLeft;  // the characters written right to left
+extern const std::span<const ScriptRange> kJoined;       // scripts whose letters join or reorder
 extern const std::span<const CodeRange> kPunctuationAndSpaces;  // categories P* and Zs
 extern const std::span<const CodeRange> kDecimalDigits;         // category Nd
 
