@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
     json += std::string(i > kFirstPack ? "," : "") + "\n  {\"file\": " + JsonString(name) +
             ", \"title\": " + JsonString(title) + ", \"questions\": " + std::to_string(count) + "}";
     const std::string shown = quelb::questions::EscapeUnprintable(title);
-    options += "\n          <option value=\"" + HtmlText(name) + "\" data-title=\"" +
+    // Written disabled, so that the list comes with no entry chosen (the page enables them): an
+    // entry chosen as the page loads is a selection event, on which a screen reader may move its
+    // focus to the list.
+    options += "\n          <option disabled value=\"" + HtmlText(name) + "\" data-title=\"" +
                HtmlText(shown) + "\" data-questions=\"" + std::to_string(count) + "\">" +
                HtmlText(shown) + " (" + std::to_string(count) +
                (count == 1 ? " question" : " questions") + ")</option>";

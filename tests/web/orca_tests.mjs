@@ -8,7 +8,10 @@
 // too long to be said by then), each verdict within 2 s of its key; the typed
 // answer spoken back before the verdict; no utterance over 30 words while a question is
 // answered; nothing spoken twice; and a button (Help, by Tab and Enter) hands over its key and
-// gives focus back to the field, which Orca then names for what the game awaits.
+// gives focus back to the field, which Orca then names for what the game awaits; where-am-I
+// says the prompt during both kinds of question; the caret keys read the answer back and leave
+// the entry line as typed; and after browse mode has taken focus away, a letter typed is said not
+// to reach the game and Escape brings focus back.
 // Usage: node orca_tests.mjs DIST_DIR BANK_TOOL [--keep] (--keep leaves the session's folder)
 // Exits 77 (skipped) when the page is not built, the test driver is not installed, or the
 // desktop's tools are missing (make test installs them).
@@ -181,9 +184,10 @@ test('the page loads into its answer field, labelled in one line, with no long r
     beforeTitle.some((text) => /^(Focus mode|Press a key entry)/.test(text)),
     beforeTitle.join(' | '),
   );
-  // The screen's section and the buttons are for reading on demand, not said on load.
+  // The screen's section and the buttons are for reading on demand, not said on load; nor is the
+  // Packs list, which no selection at load makes Orca move to.
   for (const text of load) {
-    assert.ok(!/F2 says|Open questions|Sound|End game/.test(text), `said on load: ${text}`);
+    assert.ok(!/F2 says|Open questions|Sound|End game|Packs/.test(text), `said on load: ${text}`);
   }
   // A few lines, not the page: at most 40 words (12 s of speech) before the game's own title.
   const words = beforeTitle.reduce((sum, text) => sum + wordCount(text), 0);
@@ -379,18 +383,30 @@ test('where-am-I says the prompt; the caret keys review the answer; browse mode 
     const typed = prompt.text.startsWith('Type');
     if (!asked.has(typed)) {
       asked.add(typed);
-      // Where-am-I (the keypad's Enter) names the field for the prompt.
+      // Where-am-I (the keypad's Enter) names the field for the prompt. Asked by a player come
+      // back to the field (by Tab and Shift+Tab): once the caret has moved in the field, Orca's
+      // where-am-I says nothing of a web page's text field (its prior place is the field itself).
+      const focusedNow = () => page.evaluate(() => document.activeElement.id);
+      session.key('Tab');
+      await waitFor(async () => (await focusedNow()) !== 'answer', 'focus on a button', 10000);
+      session.key('shift+Tab');
+      await waitFor(async () => (await focusedNow()) === 'answer', 'focus back', 10000);
+      await quiet(1);
       const askedAt = Date.now() / 1000;
       session.key('KP_Enter');
-      const answer = await waitFor(
-        () =>
-          session
-            .speech()
-            .find((u) => u.start >= askedAt && spoken(u.text).includes(spoken(prompt.text))),
-        `where-am-I to say ${prompt.text}`,
+      const said = await waitFor(
+        () => session.speech().find((u) => u.start >= askedAt && !isKeyEcho(u)),
+        'where-am-I to say something',
         SPEECH_WAIT_MS,
       );
-      console.log(`where-am-I said: ${answer.text}`);
+      await quiet(1);
+      const whole = session
+        .speech()
+        .filter((u) => u.start >= said.start)
+        .map((u) => u.text)
+        .join(' ');
+      console.log(`where-am-I said: ${whole}`);
+      assert.ok(spoken(whole).includes(spoken(prompt.text)), `where-am-I said ${whole}`);
       if (typed) {
         // The caret keys move in the field, Orca reads what they pass, and the entry line
         // stays what was typed.

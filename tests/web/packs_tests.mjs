@@ -390,6 +390,23 @@ test('the shelf lists the shipped packs with their titles and counts, and plays 
     options.includes(`Chess (${shelf.find((e) => e.file === 'chess.txt').questions} questions)`),
   );
 
+  // The list comes with no pack chosen (a choice made at load is a selection event that moves a
+  // screen reader's focus there), every entry can be chosen, and Play pack with none chosen says
+  // so and goes to the list.
+  const chosen = () =>
+    page.evaluate(() => {
+      const list = document.getElementById('shelf');
+      return [list.selectedIndex, [...list.options].filter((o) => o.disabled).length];
+    });
+  assert.deepEqual(await chosen(), [-1, 0]);
+  await page.click('#shelf-play');
+  await page.waitForFunction(() =>
+    document.getElementById('pack-message-text').textContent.startsWith('Choose a pack'),
+  );
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'shelf');
+  assert.equal(await page.locator('#questions-in-use').textContent(), 'Questions: built-in');
+
+  await page.focus('#answer');
   await firstQuestion(page);
   await page.selectOption('#shelf', 'chess.txt');
   await page.click('#shelf-play');

@@ -406,6 +406,7 @@ test("at every size and zoom the whole screen and the place for the answer are i
     // the message shown.
     const before = await page.locator('#screen').boundingBox();
     const beside = await page.locator('#stage.beside').count();
+    await page.selectOption('#shelf', { index: 0 });
     await page.click('#shelf-play');
     await page.waitForFunction(
       () => document.getElementById('questions-in-use').textContent !== 'Questions: built-in',

@@ -283,8 +283,11 @@ async function start() {
   const message = new PackMessage(document, () => fit.fit());
   const say = (text) => message.say(text);
   const packs = new QuestionPacks(document, field, whenReady, controls, say);
-  const shelf = new Shelf(document, window, (entry) =>
-    links.openNamed(entry.file, 'The shelf’s pack'),
+  const shelf = new Shelf(
+    document,
+    window,
+    (entry) => links.openNamed(entry.file, 'The shelf’s pack'),
+    say,
   );
   const links = new PackLinks(window, packs, shelf, message);
   // Any other start of a game on other questions is of no pack of the shelf.

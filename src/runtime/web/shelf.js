@@ -1,10 +1,16 @@
 // The shelf: the packs shipped with the page, chosen from a list and played. The list is written
 // into the page when it is built (each option a file, with its title and number of questions), so
-// nothing of the page's controls changes once it has loaded.
+// nothing of the page's controls changes once it has loaded. It comes with no entry chosen (its
+// entries written disabled, enabled here): a choice made as the page loads is a selection event
+// of the list, and Orca moved its focus there from the answer field in 2 loads of 4.
+export const CHOOSE_FIRST = 'Choose a pack in the list, then Play pack.';
+
 export class Shelf {
-  constructor(document, window, onPlay) {
+  // `onPlay(entry)` plays the chosen entry; `say(text)` speaks when none is chosen.
+  constructor(document, window, onPlay, say) {
     this.window = window;
     this.select = document.getElementById('shelf');
+    for (const option of this.select.options) option.disabled = false;
     this.entries = Promise.resolve(
       [...this.select.options].map((option) => ({
         file: option.value,
@@ -15,7 +21,12 @@ export class Shelf {
     document.getElementById('shelf-play').addEventListener('click', async () => {
       const entries = await this.entries;
       const entry = entries[this.select.selectedIndex];
-      if (entry) onPlay(entry);
+      if (entry) {
+        onPlay(entry);
+      } else {
+        say(CHOOSE_FIRST);
+        this.select.focus();
+      }
     });
   }
 
