@@ -3,8 +3,8 @@
 // block is in its memory. The page starts with none; the service worker keeps each fetched block.
 
 export class GlyphBlocks {
-  // `module` is the game's module once its functions may be called; `wake` lets the waiting game
-  // redraw.
+  // `whenReady` resolves to the game's module once its functions may be called; `wake` lets the
+  // waiting game redraw.
   constructor(whenReady, wake) {
     this.whenReady = whenReady;
     this.wake = wake;

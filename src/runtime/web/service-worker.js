@@ -1,8 +1,9 @@
-// The page's service worker: keeps every file of one build (build.js, written by the web build;
-// the glyph blocks once the game has asked for them) in a cache of that build's own, so the page loads and plays with no network after the first
-// visit. A new build is fetched whole into a new cache while the old one goes on serving the
-// pages that use it; it takes over only when the page asks (offline.js), which then loads afresh,
-// and the old cache goes: a page never mixes the files of two builds.
+// The page's service worker: keeps every file of one build (build.js, written by the web build)
+// in a cache of that build's own, and each glyph block once the game has asked for it, so the page
+// loads and plays with no network after the first visit. A new build is fetched whole into a new
+// cache while the old one goes on serving the pages that use it; it takes over only when the page
+// asks (offline.js), which then loads afresh, and the old cache goes: a page never mixes the files
+// of two builds.
 importScripts('build.js');
 
 const { version, files } = self.QUELB_BUILD;
