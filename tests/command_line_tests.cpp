@@ -295,6 +295,8 @@ TEST(BestScoresPath, FollowsTheXdgRules) {
 }
 
 TEST_F(Launching, TheBestScoresFileLastsAndADamagedOrUnwritableOneIsSaidOnce) {
+  // Nothing left from an earlier run that ended without its tear-down.
+  std::filesystem::remove_all(directory_ / "state");
   const std::string path = (directory_ / "state" / "quelb" / "best-scores").string();
   {
     BestScoresFile first(path, err_);

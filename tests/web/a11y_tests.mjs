@@ -303,6 +303,24 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
     'fullscreen Alt+Enter',
   ]);
 
+  // Away from the field (where a screen reader's browse mode leaves focus): a letter typed on a
+  // button is said not to reach the game, once; Escape goes back to the field; and a key that
+  // comes while nothing has focus puts focus back there and reaches the game.
+  await page.focus('#share');
+  await page.keyboard.press('n');
+  await page.keyboard.press('o');
+  const notice = (l) => l.filter((line) => /^That key did not reach the game/.test(line));
+  await waitForLog(page, cdp, (l) => notice(l).length === 1, 'that the key was lost');
+  await page.keyboard.press('Escape');
+  assert.equal(await focusedId(page), 'answer');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('F1'); // the game's help key, from the page's body
+  await waitForLog(page, cdp, (l) => l.at(-1) === 'Hit a key to resume...', 'the help');
+  assert.equal(await focusedId(page), 'answer');
+  assert.equal(notice(await spoken(cdp)).length, 1, 'said once');
+  await page.keyboard.press('Space');
+  await waitForLog(page, cdp, (l) => AWAITING.test(l.at(-1) ?? ''), 'an awaited answer');
+
   // A button pressed by keyboard does its work and gives the focus back to the game.
   await page.focus('#help');
   await page.keyboard.press('Enter');

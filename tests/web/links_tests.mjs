@@ -109,6 +109,9 @@ test(
     }, QUOKKA_PACK);
     assert.equal(outcome.name, 'quokka.txt');
     assert.equal(outcome.text, QUOKKA_PACK);
+    console.log(
+      `${outcome.tried} one-character changes of a ${outcome.link.length}-character link`,
+    );
     assert.ok(outcome.tried > 5000, `${outcome.tried} changes tried`);
     assert.deepEqual(outcome.accepted, []);
 

@@ -125,7 +125,9 @@ export class PackLinks {
     });
     let bytes;
     try {
-      bytes = await readAtMost(response.body.pipeThrough(counted), limit);
+      // An answer with no body (204) is an empty pack, which the reader names.
+      const body = response.body ?? new Blob([]).stream();
+      bytes = await readAtMost(body.pipeThrough(counted), limit);
     } catch {
       return failed(late.signal.aborted ? tooLate : brokenBody(response, got));
     }

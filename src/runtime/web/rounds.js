@@ -1,8 +1,9 @@
 // Rounds in the page: the Round setting (or "?round=N" in the page's address) hands the game its
 // round length, and a change starts a new game; the end screen of a round offers Play again,
 // which is the key it waits for; the best score of the pack at that length is shown beside the
-// pack after every round and at the start of every game. The best scores themselves are kept by
-// the game in this browser's local storage.
+// pack after every round and at the start of every game (quietly: the end screen's rows reach the
+// live log, which says them once). The best scores themselves are kept by the game in this
+// browser's local storage.
 const BEST_SCORES_KEY = 'quelb-best-scores';
 const MOST_QUESTIONS = 10000;
 
