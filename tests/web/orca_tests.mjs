@@ -185,9 +185,12 @@ test('the page loads into its answer field, labelled in one line, with no long r
     beforeTitle.join(' | '),
   );
   // The screen's section and the buttons are for reading on demand, not said on load; nor is the
-  // Packs list, which no selection at load makes Orca move to.
+  // Packs and Round lists, which no selection at load makes Orca move to.
   for (const text of load) {
-    assert.ok(!/F2 says|Open questions|Sound|End game|Packs/.test(text), `said on load: ${text}`);
+    assert.ok(
+      !/F2 says|Open questions|Sound|End game|Packs|Round/.test(text),
+      `said on load: ${text}`,
+    );
   }
   // A few lines, not the page: at most 40 words (12 s of speech) before the game's own title.
   const words = beforeTitle.reduce((sum, text) => sum + wordCount(text), 0);

@@ -40,6 +40,10 @@ export class Rounds {
   constructor(document, window, game, focusGame) {
     this.game = game;
     this.select = document.getElementById('round');
+    // The list comes with no entry chosen, which plays the pack's own round: its entries are
+    // written disabled and enabled here, since an entry chosen as the page loads is a selection
+    // event on which Orca moves its focus from the answer field to the list.
+    for (const option of this.select.options) option.disabled = false;
     this.best = document.getElementById('best-score');
     this.nextRound = document.getElementById('next-round');
     this.nextRoundBox = document.getElementById('round-ended');
