@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
   // the command line reports the failure, and the game's own messages (test traces among them)
   // are then lost while it plays on.
   std::signal(SIGPIPE, SIG_IGN);
+  // Set before the window opens: a hang-up that comes once the window is there (SDL's own handler
+  // for SIGTERM is set by then) ends the game as SIGTERM does, even while the window is still
+  // being made ready.
+  std::signal(SIGHUP, HandOnHangUp);
   namespace desktop = quelb::programs::desktop;
   using quelb::runtime::SdlPlatform;
   // A pack to play is read and checked while the window opens hidden, which takes the display's
@@ -79,7 +83,6 @@ int main(int argc, char** argv) {
     if (launch.exitStatus) return *launch.exitStatus;
     platform = SdlPlatform::Create(error);
   }
-  std::signal(SIGHUP, HandOnHangUp);
   if (!platform) {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
