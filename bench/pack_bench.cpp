@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "answers/typed_answer.h"
 #include "bench/large_pack.h"
 #include "packs/pack_reader.h"
 #include "packs/some_text_passes.h"

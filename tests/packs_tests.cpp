@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
 #include "packs/pack_reader.h"
 #include "packs/pack_report.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "answers/answer_judge.h"
 #include "answers/strict_judge.h"
-#include "answers/typed_answer.h"
 #include "game/game.h"
 #include "packs/pack_reader.h"
 #include "packs/pack_report.h"

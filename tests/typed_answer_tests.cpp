@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"

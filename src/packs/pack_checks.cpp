@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "answers/answer_judge.h"
 #include "answers/feedback.h"
 #include "answers/multiple_choice.h"
 #include "answers/strict_judge.h"
@@ -44,7 +45,8 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
   if (notes) characterNotes.emplace(segment, *notes);
   for (size_t i = 0; i < segment.text.size(); ++i) {
     const char32_t code = segment.text[i];
-    if (code == runtime::kMalformedUtf8) return std::nullopt;  // the line's malformed UTF-8 is reported already
+    // The line's malformed UTF-8 is reported already.
+    if (code == runtime::kMalformedUtf8) return std::nullopt;
     std::string message;
     const std::optional<std::string_view> rightToLeft = runtime::RightToLeftScript(code);
     if (rightToLeft) {
@@ -80,7 +82,6 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
   problems.Add(segment.line, segment.column + firstBad, std::move(firstMessage));
   return std::nullopt;
 }
-
 
 // The longest option that fits the answer area with its letter.
 size_t WidestOption() {
@@ -197,11 +198,11 @@ void PackChecks::Setting(const Segment& segment) {
   }
   settingGiven_[index] = true;
   if (!rule->set(value, result_.settings)) {
-    problems_.Add(
-        segment.line, valueColumn,
-        (value.empty() ? "\"@" + name + "\" needs a value"
-                       : "\"@" + name + "\" does not take \"" + runtime::EscapeUnprintable(value) + "\"") +
-            ": write " + std::string(rule->allowed));
+    problems_.Add(segment.line, valueColumn,
+                  (value.empty() ? "\"@" + name + "\" needs a value"
+                                 : "\"@" + name + "\" does not take \"" +
+                                       runtime::EscapeUnprintable(value) + "\"") +
+                      ": write " + std::string(rule->allowed));
   }
 }
 
@@ -222,10 +223,9 @@ void PackChecks::Question(const PendingQuestion& q, size_t number) {
   if (!q.answers.empty() && !q.options.empty()) {
     const Segment& later =
         q.answers.front().line > q.options.front().line ? q.answers.front() : q.options.front();
-    problems_.Add(
-        later.line, later.markColumn,
-        "a question takes either accepted answers (\"= \") or options (\"* \", \"- \"), "
-        "not both");
+    problems_.Add(later.line, later.markColumn,
+                  "a question takes either accepted answers (\"= \") or options (\"* \", \"- \"), "
+                  "not both");
     return;
   }
   if (!q.options.empty() && !q.forms.empty()) {
@@ -235,8 +235,8 @@ void PackChecks::Question(const PendingQuestion& q, size_t number) {
     good = false;
   }
   questions::AnswerChecks checks;
-  good = (q.options.empty() ? CheckTypedAnswers(q, record, checks) : CheckOptions(q, record)) &&
-         good;
+  good =
+      (q.options.empty() ? CheckTypedAnswers(q, record, checks) : CheckOptions(q, record)) && good;
   if (good && number <= kPackMaxQuestions) {
     result_.records.push_back(std::move(record));
     result_.checks.push_back(std::move(checks));
@@ -289,15 +289,16 @@ bool PackChecks::CheckQuestionText(const PendingQuestion& q, std::string& questi
   return good;
 }
 
-bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::QuestionRecord& record, questions::AnswerChecks& checks) {
+bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::QuestionRecord& record,
+                                   questions::AnswerChecks& checks) {
   bool good = true;
   std::vector<std::string> accepted;
   for (size_t i = 0; i < q.answers.size(); ++i) {
     const Segment& segment = q.answers[i];
     if (i == kMaxAcceptedAnswers) {
-      problems_.Add(segment.line, segment.markColumn,
-                    "a question takes at most " + std::to_string(kMaxAcceptedAnswers) +
-                        " accepted answers");
+      problems_.Add(
+          segment.line, segment.markColumn,
+          "a question takes at most " + std::to_string(kMaxAcceptedAnswers) + " accepted answers");
       good = false;
       break;
     }
@@ -327,7 +328,7 @@ bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::Question
 }
 
 std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mustPass,
-                                     const questions::QuestionRecord& record) {
+                                                 const questions::QuestionRecord& record) {
   if (segment.text.empty()) {
     problems_.Add(segment.line, segment.column, "the line gives no text to try");
     return std::nullopt;
@@ -348,8 +349,7 @@ std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mu
       return std::nullopt;
     }
   }
-  const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2,
-                                                    record.answer3};
+  const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2, record.answer3};
   const std::optional<size_t> accepting =
       answers::AcceptingAnswer(*text, accepted, result_.settings.judge);
   if (accepting.has_value() == mustPass) return text;
@@ -415,7 +415,8 @@ std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segmen
         "hyphens and punctuation, so nothing can match it");
   }
   if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
-    const std::string article = runtime::GameTextToUtf8(answer.substr(0, answer.size() - stripped.size()));
+    const std::string article =
+        runtime::GameTextToUtf8(answer.substr(0, answer.size() - stripped.size()));
     add("the accepted answer begins with \"" + article +
         "\", which the game removes from what the player types, so it never matches exactly: "
         "leave it out");

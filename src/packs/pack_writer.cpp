@@ -27,7 +27,8 @@ std::string ExportPack(std::span<const questions::QuestionRecord> records,
     out += "\n" + runtime::GameTextToUtf8(question) + "\n";
     if (record.kind == "0") {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
-        if (*answer != answers::kUnusedAnswer) out += "= " + runtime::GameTextToUtf8(*answer) + "\n";
+        if (*answer != answers::kUnusedAnswer)
+          out += "= " + runtime::GameTextToUtf8(*answer) + "\n";
       }
       const auto row = std::find_if(checks.begin(), checks.end(), [index](const auto& row) {
         return row.record == static_cast<int>(index) + 1;

@@ -19,6 +19,14 @@ namespace {
 using Characters = std::u32string;
 using CharactersView = std::u32string_view;
 
+// The parts of the similarity rule the walk adds up, and the longest text the entry line holds.
+using answers::FirstLetterAgrees;
+using answers::kEntryLimit;
+using answers::LongEnough;
+using answers::NeverMatches;
+using answers::PositionScore;
+using answers::ScoreEnough;
+
 }  // namespace
 
 bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingText) {
@@ -26,9 +34,9 @@ bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingTe
   const Characters failingCharacters = runtime::TextCharacters(failingText);
   const CharactersView passing = passingCharacters;
   const CharactersView failing = failingCharacters;
-  if (answers::NeverMatches(passing)) return false;
-  if (answers::NeverMatches(failing) || answers::JudgeTypedAnswer(passingText, failingText) ==
-                                     answers::Judgement::kNoMatch) {
+  if (NeverMatches(passing)) return false;
+  if (NeverMatches(failing) ||
+      answers::JudgeTypedAnswer(passingText, failingText) == answers::Judgement::kNoMatch) {
     return true;  // the answer itself
   }
   // Every exact match also scores enough, so the judge passes a text exactly when its first
@@ -44,12 +52,12 @@ bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingTe
          failing.find(outside) != CharactersView::npos) {
     ++outside;
   }
-  constexpr size_t kScores = 3 * answers::kEntryLimit + 2;
+  constexpr size_t kScores = 3 * kEntryLimit + 2;
   constexpr int kUnreached = INT_MAX;
   using Lowest = std::array<std::array<int, kScores>, 2>;  // [non-blank seen][score for passing]
   const auto earned = [](char32_t c, CharactersView answer, size_t i, bool last) {
     if (i > answer.size()) return 0;
-    return answers::PositionScore(c, answer, i, last ? i : answer.size());
+    return PositionScore(c, answer, i, last ? i : answer.size());
   };
   // The texts one position longer, position i earning as the last compared one or not.
   const auto step = [&](const Lowest& lowest, size_t i, bool last) {
@@ -83,15 +91,15 @@ bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingTe
     const size_t nFailing = std::min(length, failing.size());
     const Lowest texts = length == 1 ? before : step(before, length, true);
     for (const char32_t first : firsts) {
-      if (!answers::FirstLetterAgrees(first, passing[0]) || !answers::LongEnough(length, passing.size())) continue;
+      if (!FirstLetterAgrees(first, passing[0]) || !LongEnough(length, passing.size())) continue;
       const bool failingAgrees =
-          answers::FirstLetterAgrees(first, failing[0]) && answers::LongEnough(length, failing.size());
+          FirstLetterAgrees(first, failing[0]) && LongEnough(length, failing.size());
       for (size_t seen = 0; seen < 2; ++seen) {
         if (seen == 0 && first == ' ') continue;  // all blanks: judged wrong for every answer
         for (size_t score = 0; score < kScores; ++score) {
           if (texts[seen][score] == kUnreached) continue;
-          if (!answers::ScoreEnough(1 + static_cast<int>(score), nPassing)) continue;
-          if (!failingAgrees || !answers::ScoreEnough(1 + texts[seen][score], nFailing)) return true;
+          if (!ScoreEnough(1 + static_cast<int>(score), nPassing)) continue;
+          if (!failingAgrees || !ScoreEnough(1 + texts[seen][score], nFailing)) return true;
         }
       }
     }

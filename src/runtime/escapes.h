@@ -1,5 +1,6 @@
-// The escape rule: text from the world (a pack's name, its settings, a best-scores file) made safe to
-// show in one line of a terminal or of the page, with no character that hides, reorders or breaks it.
+// The escape rule: text from the world (a pack's name, its settings, a best-scores file) made safe
+// to show in one line of a terminal or of the page, with no character that hides, reorders or
+// breaks it.
 #pragma once
 
 #include <span>
