@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "packs/pack_reader.h"
+#include "programs/web/page_session.h"
 #include "programs/web/question_packs.h"
 #include "runtime/escapes.h"
-#include "runtime/web/web_platform.h"
 
 namespace quelb::programs::web {
 
@@ -53,7 +53,7 @@ int Guarded(int refused, Check check) {
 }
 
 void StartNewGame() {
-  if (runtime::WebPlatform* platform = runtime::WebPlatform::Instance()) platform->RequestNewGame();
+  if (PageSession* session = PageSession::Instance()) session->RequestNewGame();
 }
 
 }  // namespace
