@@ -8,6 +8,7 @@
 #include "runtime/font.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::runtime {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(Keys, ExtendedKeysReadAsZeroAndScanCode) {
 TEST_F(Keys, AFullBufferDropsTheKey) {
   for (int i = 0; i < 20; ++i) platform.PressAt(0, keys::Char(static_cast<char>('a' + i)));
   rt.Poll();
-  EXPECT_EQ(rt.keyboard().Buffered(), 15u);
+  EXPECT_EQ(RuntimeInspector::Keys(rt).Buffered(), 15u);
   std::string read;
   for (std::string key = rt.ReadKey(); !key.empty(); key = rt.ReadKey()) read += key;
   EXPECT_EQ(read, "abcdefghijklmno");
@@ -275,7 +276,7 @@ TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
   std::vector<int> depths;
   rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
   rt.OnHotKey(HotKey::kSound, [&] {
-    depths.push_back(rt.HandlerDepth());
+    depths.push_back(RuntimeInspector::HandlerDepth(rt));
     rt.Wait(0.5);
   });
   rt.EnableHotKey(HotKey::kSound);
@@ -298,8 +299,8 @@ TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
     } catch (const Unwound&) {
       ++caught;
     }
-    EXPECT_EQ(rt.HandlerDepth(), 0);
-    if (rt.HandlerDepth() != 0) break;
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt), 0);
+    if (RuntimeInspector::HandlerDepth(rt) != 0) break;
   }
   EXPECT_EQ(caught, 100000);
 }

@@ -1,7 +1,7 @@
-// The game's entry point: the command line is dealt with first (a pack is read and checked before
-// any window shows), then the window opens over the SDL2 backend and the game plays until Ctrl+Esc
-// or the close button, after which the final score is written as one line to standard output.
-// Without a display it says so in one line and exits with status 1.
+// The desktop program in its window: the command line, the window over the SDL2 backend, the game
+// and the final score (window_game.h).
+#include "programs/desktop/window_game.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,7 +19,6 @@
 #include "programs/desktop/best_scores_file.h"
 #include "programs/desktop/command_line.h"
 #include "programs/desktop/game_icon.h"
-#include "runtime/sdl/sdl_platform.h"
 
 namespace {
 
@@ -50,7 +49,9 @@ bool HoldClosedStandardStreams() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace quelb::programs::desktop {
+
+int PlayInWindow(int argc, char** argv, const PlatformWrapper& wrap) {
   const bool outputClosed = HoldClosedStandardStreams();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   // A pipe whose reader has gone fails the write rather than ending the program without a word:
@@ -61,25 +62,23 @@ int main(int argc, char** argv) {
   // for SIGTERM is set by then) ends the game as SIGTERM does, even while the window is still
   // being made ready.
   std::signal(SIGHUP, HandOnHangUp);
-  namespace desktop = quelb::programs::desktop;
-  using quelb::runtime::SdlPlatform;
+  using runtime::SdlPlatform;
   // A pack to play is read and checked while the window opens hidden, which takes the display's
   // driver about as long: the window shows only once the pack has been found good, and a broken
   // pack is reported without one.
-  const bool readWhileOpening =
-      desktop::ParseCommandLine(arguments).command == desktop::Command::kPlayPack;
+  const bool readWhileOpening = ParseCommandLine(arguments).command == Command::kPlayPack;
   std::string error;
   std::unique_ptr<SdlPlatform> platform;
-  desktop::Launch launch;
+  Launch launch;
   if (readWhileOpening) {
-    std::future<desktop::Launch> reading = std::async(std::launch::async, [&arguments] {
-      return desktop::PrepareLaunch(arguments, std::cout, std::cerr);
+    std::future<Launch> reading = std::async(std::launch::async, [&arguments] {
+      return PrepareLaunch(arguments, std::cout, std::cerr);
     });
     platform = SdlPlatform::Create(error, /*hidden=*/true);
     launch = reading.get();
     if (launch.exitStatus) return *launch.exitStatus;
   } else {
-    launch = desktop::PrepareLaunch(arguments, std::cout, std::cerr);
+    launch = PrepareLaunch(arguments, std::cout, std::cerr);
     if (launch.exitStatus) return *launch.exitStatus;
     platform = SdlPlatform::Create(error);
   }
@@ -87,21 +86,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quelb: no window could be opened: %s\n", error.c_str());
     return 1;
   }
-  platform->SetWindowIcon(desktop::kGameIcon, desktop::kGameIconSize);
-  platform->SetWindowTitle(desktop::WindowTitle(launch.packTitle));
+  platform->SetWindowIcon(kGameIcon, kGameIconSize);
+  platform->SetWindowTitle(WindowTitle(launch.packTitle));
   if (readWhileOpening) platform->ShowWindow();
-  desktop::BestScoresFile bestScores(
-      desktop::BestScoresPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), std::cerr);
+  BestScoresFile bestScores(BestScoresPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                            std::cerr);
   launch.options.bestScores = &bestScores;
-  quelb::game::FinalScore finalScore;
-  const int status =
-      launch.bank.empty()
-          ? quelb::game::PlayProgram(*platform, {}, quelb::questions::BuiltInRecords(),
-                                     launch.options, {}, &finalScore)
-          : quelb::game::PlayProgram(*platform, {}, launch.bank, launch.options, launch.settings,
-                                     &finalScore);
+  std::unique_ptr<runtime::Platform> wrapped = wrap ? wrap(*platform) : nullptr;
+  runtime::Platform& played = wrapped ? *wrapped : *platform;
+  game::FinalScore finalScore;
+  const int status = launch.bank.empty()
+                         ? game::PlayProgram(played, {}, questions::BuiltInRecords(),
+                                             launch.options, {}, &finalScore)
+                         : game::PlayProgram(played, {}, launch.bank, launch.options,
+                                             launch.settings, &finalScore);
   // Started without a standard output, nobody reads the final score: it is not written. A full
   // disk or a pipe whose reader has gone is reported.
   if (outputClosed) return status;
-  return desktop::WriteFinalScore(finalScore, status, std::cout, std::cerr);
+  return WriteFinalScore(finalScore, status, std::cout, std::cerr);
 }
+
+}  // namespace quelb::programs::desktop
