@@ -17,8 +17,8 @@ export default [
   },
   // The page's modules, in the browser.
   {
-    files: ['src/runtime/web/**/*.js'],
-    ignores: ['src/runtime/web/speaker-worklet.js', 'src/runtime/web/service-worker.js'],
+    files: ['src/runtime/web/**/*.js', 'src/programs/web/**/*.js'],
+    ignores: ['src/runtime/web/speaker-worklet.js', 'src/programs/web/page/service-worker.js'],
     languageOptions: { sourceType: 'module', globals: globals.browser },
   },
   // The audio worklet runs in the audio rendering thread, with its own globals.
@@ -37,7 +37,7 @@ export default [
   },
   // The service worker: a classic worker script with the service worker's globals.
   {
-    files: ['src/runtime/web/service-worker.js'],
+    files: ['src/programs/web/page/service-worker.js'],
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
   // An emscripten library: a script that the linker merges into its own output, where these
