@@ -1,7 +1,11 @@
 # Fails when the layers run backwards: a file in src/ including a file of a folder on a higher floor
 # than its own. The floors, from the ground up: the machine model and its backends (src/runtime/);
 # the bank, the screen and the title side by side; the answers; the packs, checked against the
-# screen and the judge; the game; the programs.
+# screen and the judge; the game; the programs. The backends' scripts too: one in src/runtime/
+# imports only what src/runtime/ holds, never the game's facts (game_facts.js, written by
+# page_facts), and calls none of the entry points a program defines (the `_quelb_...` functions
+# exported from src/programs/).
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 set(floors "runtime" "questions|screen|title" "answers" "packs" "game" "programs")
 # The floor of a folder of src/, from 1; 0 for a folder on none.
 function(floor_of folder out)
@@ -34,8 +38,50 @@ foreach(f IN LISTS files)
     endif()
   endforeach()
 endforeach()
+
+# The entry points the programs export to their pages.
+file(GLOB_RECURSE program_sources ${SOURCE_DIR}/src/programs/*.cpp)
+set(entry_points "")
+foreach(f IN LISTS program_sources)
+  file(STRINGS ${f} exports REGEX "EMSCRIPTEN_KEEPALIVE.*[ *&]quelb_[a-z0-9_]+\\(")
+  foreach(line IN LISTS exports)
+    string(REGEX REPLACE "^.*[ *&](quelb_[a-z0-9_]+)\\(.*$" "\\1" name "${line}")
+    list(APPEND entry_points ${name})
+  endforeach()
+endforeach()
+if(NOT entry_points)
+  message(FATAL_ERROR "No entry point found in src/programs/: the check reads the wrong files")
+endif()
+
+file(GLOB_RECURSE scripts ${SOURCE_DIR}/src/runtime/*.js ${SOURCE_DIR}/src/runtime/*.mjs)
+set(import_pattern "(from|import|importScripts)[ \t]*[(]?[ \t]*['\"]([^'\"]+)['\"]")
+foreach(f IN LISTS scripts)
+  get_filename_component(folder ${f} DIRECTORY)
+  file(STRINGS ${f} imports REGEX "${import_pattern}")
+  foreach(line IN LISTS imports)
+    string(REGEX MATCH "${import_pattern}" found "${line}")
+    set(target "${CMAKE_MATCH_2}")
+    get_filename_component(resolved "${target}" ABSOLUTE BASE_DIR ${folder})
+    string(FIND "${resolved}" "${SOURCE_DIR}/src/runtime/" at)
+    if(target MATCHES "(game|page)_facts" OR NOT at EQUAL 0)
+      list(APPEND offenders "${f}: ${line}")
+    endif()
+  endforeach()
+  file(STRINGS ${f} calls REGEX "_quelb_[a-z0-9_]+")
+  foreach(line IN LISTS calls)
+    string(REGEX MATCHALL "_quelb_[a-z0-9_]+" names "${line}")
+    foreach(name IN LISTS names)
+      string(SUBSTRING ${name} 1 -1 name)
+      if(name IN_LIST entry_points)
+        list(APPEND offenders "${f}: calls the program's ${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(offenders)
-  message(FATAL_ERROR "An include runs against the layers: ${offenders}")
+  message(FATAL_ERROR "An include, import or call runs against the layers: ${offenders}")
 endif()
 string(REPLACE ";" " < " shown "${floors}")
-message(STATUS "every include in src/ runs down the floors: ${shown}")
+message(STATUS "every include in src/ runs down the floors (${shown}); src/runtime/'s scripts "
+               "import only src/runtime/ and call no program's entry point")
