@@ -7,12 +7,14 @@
 
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
+#include "tests/support/runtime_inspector.h"
 #include "tests/support/scripted_player.h"
 
 namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
+using runtime::RuntimeInspector;
 using testing_support::Move;
 using testing_support::ScriptedPlayer;
 namespace keys = runtime::keys;
@@ -65,8 +67,8 @@ class GameRun : public ::testing::Test {
     EXPECT_EQ(s_.rightCount, rights);
     EXPECT_EQ(s_.wrongCount, wrongs);
     EXPECT_EQ(s_.answeredCount, rights + wrongs);
-    EXPECT_LE(rt_.music().Queued(), runtime::MusicPlayer::kQueueCapacity);
-    EXPECT_EQ(rt_.HandlerDepth(), 0);
+    EXPECT_LE(RuntimeInspector::Music(rt_).Queued(), runtime::MusicPlayer::kQueueCapacity);
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt_), 0);
     const std::string score =
         "Number correct:" + Number(rights) + "out of" + Number(rights + wrongs);
     EXPECT_EQ(rt_.screen().CellText(25, 26, static_cast<int>(score.size())), score) << n;
@@ -168,14 +170,14 @@ TEST_F(GameRun, AnsweringTheWholeBankStartsANewRound) {
 TEST_F(GameRun, TheTuneLoopsWhileOnAndStopsAfterThePassWhenOff) {
   Play(12, [&](int n) {
     if (n >= 3 && n <= 8) {
-      EXPECT_FALSE(rt_.music().Silent()) << n;  // looping, no gap
+      EXPECT_FALSE(RuntimeInspector::Music(rt_).Silent()) << n;  // looping, no gap
     }
     if (n == 2 || n == 9) return SoundThenRight();
     return Move::kRight;
   });
   EXPECT_EQ(s_.soundOn, 0);
   rt_.Wait(13);  // the pass in progress plays out
-  EXPECT_TRUE(rt_.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt_).Silent());
 }
 
 TEST_F(GameRun, CtrlEscEndsTheGameFromAnyWhere) {
@@ -222,7 +224,7 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
     }
     if (n == 2) {
       EXPECT_EQ(s_.soundOn, 1);
-      EXPECT_FALSE(rt_.music().Silent());
+      EXPECT_FALSE(RuntimeInspector::Music(rt_).Silent());
     }
     return Move::kWrong;
   });
@@ -239,7 +241,7 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
   EXPECT_GE(off.shown, off_pressed);
   // Switched off: the pass in progress plays to its end, then silence.
   rt_.Wait(12.5);
-  EXPECT_TRUE(rt_.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt_).Silent());
 }
 
 // Asked to start with its sound on, the game plays the tune from its first question, pass after
@@ -253,7 +255,7 @@ TEST_F(GameRun, SoundOnAtStartPlaysTheTuneWithoutANotice) {
       [&](const runtime::Screen& screen, runtime::Micros now) { on(screen, now); });
   Play(3, [&](int n) {
     EXPECT_EQ(s_.soundOn, 1) << n;
-    EXPECT_FALSE(rt_.music().Silent()) << n;
+    EXPECT_FALSE(RuntimeInspector::Music(rt_).Silent()) << n;
     if (n == 3) platform_.PressAt(rt_.Now() + 100'000, keys::ShiftEsc());
     return Move::kWrong;
   });

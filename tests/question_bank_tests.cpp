@@ -10,27 +10,12 @@
 
 #include "questions/question_bank.h"
 #include "questions/records.h"
+#include "screen/question_display.h"
 
 namespace quelb::questions {
 namespace {
 
 constexpr int kRecordCount = 84;
-
-// The rows a question text takes on screen: a line is ended at a space once it holds more than 65
-// characters, and the continuation starts with that space. Markers count as one character.
-std::vector<std::string> WrappedRows(const std::string& text) {
-  std::vector<std::string> rows;
-  std::string line;
-  for (char c : text) {
-    if (c == ' ' && line.size() > 65) {
-      rows.push_back(line);
-      line.clear();
-    }
-    line += c == '^' ? '"' : c == '@' ? ',' : c;
-  }
-  rows.push_back(line);
-  return rows;
-}
 
 bool IsAnswerCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '-' ||
@@ -54,20 +39,6 @@ bool HoldsMarker(const std::string& text) {
 
 bool IsPlainAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
-}
-
-TEST(QuestionBank, WrapHelperBreaksAtTheFirstSpaceAfterSixtySixCharacters) {
-  const std::string sixtyFive(65, 'x');
-  const struct {
-    std::string text;
-    std::vector<std::string> rows;
-  } cases[] = {
-      {sixtyFive + " yz", {sixtyFive + " yz"}},                  // 65 before the space: no break
-      {sixtyFive + "w yz", {sixtyFive + "w", " yz"}},            // 66 before the space: break
-      {sixtyFive + "wxyz12 ab", {sixtyFive + "wxyz12", " ab"}},  // the word in progress stays
-      {"^a@^", {"\"a,\""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WrappedRows(c.text), c.rows) << c.text;
 }
 
 TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
@@ -106,7 +77,8 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
       if (item != &q && HoldsMarker(*item)) fail("markers only in question texts");
     }
 
-    const std::vector<std::string> rows = WrappedRows(q);
+    // The rows the display shows it on (question_display_tests holds the display to its breaks).
+    const std::vector<std::string> rows = screen::WrapQuestion(q);
     ++rowCount[rows.size()];
     for (const std::string& row : rows) longestRow = std::max(longestRow, row.size());
     if (rows.size() == 3 && q.size() != 190) fail("the three-row question has 190 characters");

@@ -10,12 +10,14 @@
 #include "answers/typed_answer.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::answers {
 namespace {
 
 using runtime::HotKey;
 using runtime::KeyPress;
+using runtime::RuntimeInspector;
 namespace keys = runtime::keys;
 namespace scan = runtime::scan;
 
@@ -161,8 +163,8 @@ TEST_F(TypedAnswer, FollowUpCallOnlyComparesTheTextLeftByTheFirst) {
   EXPECT_EQ(answerCorrect, 1);
   EXPECT_EQ(tryNextAnswer, 0);
   EXPECT_EQ(rt.screen().Generation(), generation) << "a follow-up call draws nothing";
-  EXPECT_EQ(rt.keyboard().Buffered(), 1u) << "a follow-up call reads no key";
-  EXPECT_FALSE(rt.keyboard().Enabled(HotKey::kHelp));
+  EXPECT_EQ(RuntimeInspector::Keys(rt).Buffered(), 1u) << "a follow-up call reads no key";
+  EXPECT_FALSE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
 
   typedAnswer = "CAESAR";
   tryNextAnswer = 1;
@@ -321,15 +323,15 @@ TEST_F(TypedAnswer, EmptyLineShowsMarkersAndEnablesHelpBeforeReadingKeys) {
     EXPECT_EQ(Row15(39, 2), "\u00AB\u00BB");
     EXPECT_EQ(ColourAt(39), 1);
     EXPECT_EQ(ColourAt(40), 1);
-    EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp));
+    EXPECT_TRUE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
     p.Type(keys::Enter());
     return true;
   });
-  EXPECT_FALSE(rt.keyboard().Enabled(HotKey::kHelp));
+  EXPECT_FALSE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
   Ask("CAT");
   EXPECT_TRUE(looked);
   EXPECT_EQ(typedAnswer, "") << "the text is emptied before the entry";
-  EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp)) << "help stays enabled on return";
+  EXPECT_TRUE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp)) << "help stays enabled on return";
   ExpectLineAt(0, "");
   EXPECT_EQ(rt.screen().TextColour(), 3);
 }
@@ -485,7 +487,7 @@ TEST_F(TypedAnswer, HelpKeyAbandonsTheEntryCleanlyEveryTime) {
     platform.Type("cat");
     platform.Type(keys::F1());
     EXPECT_THROW(Ask("CAT"), Abandoned);
-    EXPECT_EQ(rt.HandlerDepth(), 0);
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt), 0);
     EXPECT_EQ(answerCorrect, 0);
     EXPECT_EQ(tryNextAnswer, 0);
     EXPECT_EQ(typedAnswer, "cat") << "the partial text stays as typed";

@@ -1,7 +1,7 @@
 // Makes the built page installable and playable offline, as the last step of the web build: the
 // icons of the manifest from the game's own icon (data/quelb.png, 128 x 128) at whole scales, and
 // build.js, which names every file of the page and a version made from their contents, for the
-// service worker (src/runtime/web/service-worker.js) to keep in a cache of that build's own.
+// service worker (src/programs/web/page/service-worker.js) to keep in a cache of that build's own.
 // Usage: node page_offline.mjs DIST_DIR ICON_PNG
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';

@@ -84,8 +84,8 @@ struct RefusedBank : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
-// the headless backend, runtime::ScriptEnded). A bank that questions::BankProblem refuses is
+// Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit, or
+// what a backend throws to end a wait (platform.h). A bank that questions::BankProblem refuses is
 // refused with RefusedBank before anything is shown.
 void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());

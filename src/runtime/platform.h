@@ -46,9 +46,8 @@ class Platform {
   // player presses one, and `deadline` is merely the runtime's own next timer, or none. A backend
   // may act on it (the page shows the entry line as the game has it; the headless backend plays
   // its script's next key); a Wait or a full music queue passes false.
-  // A backend may end a wait by throwing something of its own that is not a std::exception (the
-  // headless backend's ScriptEnded, when its script has nothing more to press): the game and the
-  // machine model catch no such thing, so it unwinds them to whoever started the game.
+  // A backend may end a wait by throwing something of its own that is not a std::exception: the
+  // game and the machine model catch no such thing, so it unwinds them to whoever started the game.
   virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
   // Shows `screen` as it is now.
   virtual void Present(const Screen& screen) = 0;

@@ -24,6 +24,8 @@ struct ProgramExit {
   int status = 0;
 };
 
+class RuntimeInspector;  // what the tests look at inside (tests/support/runtime_inspector.h)
+
 class Runtime final : private InputSink {
  public:
   explicit Runtime(Platform& platform);
@@ -96,14 +98,11 @@ class Runtime final : private InputSink {
 
   // Direct access for the backends, tools and tests.
   Screen& screen() { return screen_; }
-  const Keyboard& keyboard() const { return keyboard_; }
-  MusicPlayer& music() { return music_; }
-  Platform& platform() { return platform_; }
   Micros Now() { return platform_.Now(); }
-  // Depth of handlers running now (0 outside any handler).
-  int HandlerDepth() const { return handler_depth_; }
 
  private:
+  friend class RuntimeInspector;
+
   void KeyDown(const KeyPress& key) override;
   bool HotKeyCatches(const KeyPress& key) const override;
   void CloseRequested() override;
@@ -129,7 +128,7 @@ class Runtime final : private InputSink {
   // The music event's handler; whether its trap is enabled is the music player's to know.
   std::function<void()> music_handler_;
   bool music_handler_running_ = false;
-  int handler_depth_ = 0;
+  int handler_depth_ = 0;  // handlers running now (0 outside any handler)
   bool pack_text_ = false;
   unsigned glyph_blocks_seen_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};

@@ -13,7 +13,7 @@ PACK
 
 start_xvfb 1280x1024
 : >"$WORK/stderr"
-SDL_AUDIODRIVER=dummy QUELB_TRACE_KEYS=1 XDG_STATE_HOME="$WORK/state" "$QUELB" "$WORK/greek.txt" \
+SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$WORK/state" "$QUELB" "$WORK/greek.txt" \
   >"$WORK/stdout" 2>"$WORK/stderr" &
 GAME_PID=$!
 WINDOW=$(timeout 10 xdotool search --sync --classname '^quelb$' | head -n 1)

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "programs/web/page_session.h"
 #include "programs/web/question_packs.h"
 #include "questions/question_pack.h"
-#include "runtime/web/web_platform.h"
 
 namespace quelb::programs::web {
 
@@ -52,7 +52,7 @@ int Guarded(int refused, Check check) {
 }
 
 void StartNewGame() {
-  if (runtime::WebPlatform* platform = runtime::WebPlatform::Instance()) platform->RequestNewGame();
+  if (PageSession* session = PageSession::Instance()) session->RequestNewGame();
 }
 
 }  // namespace

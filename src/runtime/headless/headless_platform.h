@@ -15,7 +15,8 @@
 namespace quelb::runtime {
 
 // Thrown when the game waits for the player and the script has nothing more to give; not a
-// std::exception, so nothing in the game mistakes it for a fault (platform.h, WaitUntil).
+// std::exception, so nothing in the game mistakes it for a fault, and it unwinds the game to
+// whoever started it (platform.h, WaitUntil).
 struct ScriptEnded {};
 
 class HeadlessPlatform final : public Platform {
