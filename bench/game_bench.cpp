@@ -17,8 +17,9 @@
 
 #include "answers/multiple_choice.h"
 #include "game/game.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_writer.h"
 #include "questions/question_bank.h"
-#include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
 #include "runtime/screen.h"
@@ -38,14 +39,13 @@ std::span<const questions::QuestionRecord> LargePackBank() {
   static const std::vector<questions::QuestionRecord> bank = [] {
     const std::span<const questions::QuestionRecord> builtIn = questions::BuiltInRecords();
     std::vector<questions::QuestionRecord> records;
-    for (size_t i = 0; records.size() < questions::kPackMaxQuestions; ++i) {
+    for (size_t i = 0; records.size() < packs::kPackMaxQuestions; ++i) {
       records.push_back(builtIn[i % (builtIn.size() - 1)]);
     }
     records.push_back(questions::SentinelRecord());
-    questions::PackResult result =
-        questions::ReadPack(questions::ExportPack(records), questions::PackNotes::kSkip);
+    packs::PackResult result = packs::ReadPack(packs::ExportPack(records), packs::PackNotes::kSkip);
     if (!result.Good()) std::abort();
-    return questions::BankOfPack(std::move(result.records));
+    return packs::BankOfPack(std::move(result.records));
   }();
   return bank;
 }
