@@ -88,7 +88,8 @@ Judgement JudgeCharacters(CharactersView typed, CharactersView accepted,
 // so the outer blanks wipe the markers of the previous drawing.
 void DrawEntryLine(runtime::Runtime& rt, const std::string& typedAnswer) {
   const int length = runtime::TextCells(typedAnswer);
-  const int column = (80 - length) / 2 - 2;  // a whole column, the odd half to the left
+  const int column =
+      (runtime::kTextColumns - length) / 2 - 2;  // a whole column, the odd half to the left
   rt.MoveCursor(kEntryRow, column);
   rt.SetTextColour(1);
   rt.PrintText(" " + std::string(kOpenMarker));

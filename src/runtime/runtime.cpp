@@ -238,8 +238,9 @@ void Runtime::SetAnnouncementListener(AnnouncementListener listener) {
   announcer_.SetListener(std::move(listener));
 }
 
-void Runtime::Announce(AnnouncementKind kind, std::string_view printed) {
-  announcer_.Announce(kind, printed);
+void Runtime::Announce(AnnouncementKind kind, std::string_view printed,
+                       const AnnouncedFacts& facts) {
+  announcer_.Announce(kind, printed, facts);
 }
 
 void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {

@@ -8,15 +8,13 @@
 namespace quelb::screen {
 namespace {
 
-constexpr size_t kLineBreakThreshold = 65;  // a line ends at a space once longer than this
-constexpr double kScreenColumns = 80;
 constexpr runtime::Micros kCharacterPause = 15'000;
 
 // Centred start column; the runtime rounds a half to the even neighbour (L = 3 gives 38, 5 gives
 // 38).
 double StartColumn(size_t length) {
   if (length > kWidestQuestionLine) return 1;
-  return (kScreenColumns - static_cast<double>(length)) / 2;
+  return (static_cast<double>(runtime::kTextColumns) - static_cast<double>(length)) / 2;
 }
 
 // Adds one character of the text (a unit of a game text) to the line being built. A space met once
@@ -24,7 +22,7 @@ double StartColumn(size_t length) {
 // line begins with that space. Returns whether a line was finished.
 bool AddCharacter(std::string& questionLine, std::string_view c, std::string& finished) {
   bool lineFinished = false;
-  if (c == " " && static_cast<size_t>(runtime::TextCells(questionLine)) > kLineBreakThreshold) {
+  if (c == " " && static_cast<size_t>(runtime::TextCells(questionLine)) > kLineBreakCells) {
     finished.swap(questionLine);
     questionLine.clear();
     lineFinished = true;
@@ -83,10 +81,12 @@ std::string SpokenQuestion(std::string_view questionText) {
   return spoken;
 }
 
-void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
+void ShowQuestion(runtime::Runtime& rt, const std::string& questionText,
+                  const runtime::AnnouncedFacts& facts) {
   // Said as its typing out begins, so that the speech runs while the rows fill and the answer's
   // prompt after it is heard a second or so sooner.
-  rt.Announce(runtime::AnnouncementKind::kQuestion, [&] { return SpokenQuestion(questionText); });
+  rt.Announce(
+      runtime::AnnouncementKind::kQuestion, [&] { return SpokenQuestion(questionText); }, facts);
   std::string questionLine, finished;
   int questionRow = kQuestionFirstRow;
   ForEachUnit(questionText, [&](std::string_view c) {

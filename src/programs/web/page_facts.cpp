@@ -38,7 +38,7 @@ runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
 
 // The phases' names as a JavaScript object of constants, and the list of those that offer help.
 std::string PhaseFacts() {
-  using runtime::web::InputPhase;
+  using runtime::InputPhase;
   struct Constant {
     InputPhase phase;
     const char* name;
