@@ -377,7 +377,7 @@ TEST(TypedVerdict, TheQuestionLoopAndThePackCheckerAgree) {
   };
   int rights = 0, wrongs = 0;
   for (const answers::Judge judge : {answers::Judge::kGame, answers::Judge::kStrict}) {
-    questions::PackSettings settings;
+    packs::PackSettings settings;
     settings.judge = judge;
     for (const Case& c : cases) {
       const std::vector<questions::QuestionRecord> pack = {

@@ -230,7 +230,7 @@ void RunGame(runtime::Runtime& rt, GameState& s,
 
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
                 std::span<const questions::QuestionRecord> bank, const GameOptions& options,
-                const questions::PackSettings& settings, FinalScore* finalScore) {
+                const packs::PackSettings& settings, FinalScore* finalScore) {
   GameState state;
   state.options = &options;
   state.settings = settings;
