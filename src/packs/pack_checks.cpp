@@ -38,6 +38,7 @@ int Cells(std::string_view text) {
 std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Problems& problems,
                                       Problems* notes = nullptr) {
   std::string out;
+  out.reserve(segment.text.size());
   int firstBad = -1;
   std::string firstMessage;
   int badCount = 0;
@@ -47,6 +48,15 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
     const char32_t code = segment.text[i];
     // The line's malformed UTF-8 is reported already.
     if (code == runtime::kMalformedUtf8) return std::nullopt;
+    // Printable ASCII is written left to right and shown by every screen: most of a pack's text
+    // passes here, without the tables' searches.
+    if (code >= 0x20 && code < 0x7F &&
+        (kind != FieldKind::kQuestion ||
+         screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code))) {
+      if (characterNotes) characterNotes->See(code, i);
+      out += static_cast<char>(code);
+      continue;
+    }
     std::string message;
     const std::optional<std::string_view> rightToLeft = runtime::RightToLeftScript(code);
     if (rightToLeft) {
