@@ -67,7 +67,12 @@ export function startBackend(module, elements, facts, hooks) {
     facts.SCREEN_WIDTH,
     facts.SCREEN_HEIGHT,
   );
-  const fit = new ScreenFit(elements.screen, elements.stage, elements.screenArea, elements.playInput);
+  const fit = new ScreenFit(
+    elements.screen,
+    elements.stage,
+    elements.screenArea,
+    elements.playInput,
+  );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
 
