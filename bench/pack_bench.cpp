@@ -4,32 +4,32 @@
 
 #include <string>
 
-#include "answers/typed_answer.h"
 #include "bench/large_pack.h"
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/some_text_passes.h"
 
 namespace {
 
 void BM_ReadLargePack(benchmark::State& state) {
-  const auto notes = static_cast<quelb::questions::PackNotes>(state.range(0));
+  const auto notes = static_cast<quelb::packs::PackNotes>(state.range(0));
   for (auto _ : state) {
-    const quelb::questions::PackResult result =
-        quelb::questions::ReadPack(quelb::bench_support::LargePack(), notes);
+    const quelb::packs::PackResult result =
+        quelb::packs::ReadPack(quelb::bench_support::LargePack(), notes);
     if (!result.Good()) state.SkipWithError("the pack has problems");
     benchmark::DoNotOptimize(result.records.data());
   }
 }
 BENCHMARK(BM_ReadLargePack)
     ->ArgName("skipNotes")
-    ->Arg(static_cast<int>(quelb::questions::PackNotes::kFind))
-    ->Arg(static_cast<int>(quelb::questions::PackNotes::kSkip))
+    ->Arg(static_cast<int>(quelb::packs::PackNotes::kFind))
+    ->Arg(static_cast<int>(quelb::packs::PackNotes::kSkip))
     ->Unit(benchmark::kMillisecond);
 
 // Two answers of 20 characters that differ only in their last: the search walks every length.
 void BM_CoverSearchOfLongAnswers(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        quelb::answers::SomeTextPassesOnly("PALAEONTOLOGIST ABCD", "PALAEONTOLOGIST ABCE"));
+        quelb::packs::SomeTextPassesOnly("PALAEONTOLOGIST ABCD", "PALAEONTOLOGIST ABCE"));
   }
 }
 BENCHMARK(BM_CoverSearchOfLongAnswers)->Unit(benchmark::kMicrosecond);

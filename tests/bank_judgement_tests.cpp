@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
 #include "questions/question_bank.h"
 #include "runtime/headless/headless_platform.h"

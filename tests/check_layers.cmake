@@ -1,18 +1,39 @@
-# Fails when the layers run backwards: a file in src/runtime/ (the machine model and its backends)
-# including anything above it, or a file outside src/programs/ including one of the programs. The
-# backends' scripts too: one in src/runtime/ imports only what src/runtime/ holds, never the game's
-# facts (game_facts.js, written by page_facts), and calls none of the entry points a program
-# defines (the `_quelb_...` functions exported from src/programs/).
+# Fails when the layers run backwards: a file in src/ including a file of a folder on a higher floor
+# than its own. The floors, from the ground up: the machine model and its backends (src/runtime/);
+# the bank, the screen and the title side by side; the answers; the packs, checked against the
+# screen and the judge; the game; the programs. The backends' scripts too: one in src/runtime/
+# imports only what src/runtime/ holds, never the game's facts (game_facts.js, written by
+# page_facts), and calls none of the entry points a program defines (the `_quelb_...` functions
+# exported from src/programs/).
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+set(floors "runtime" "questions|screen|title" "answers" "packs" "game" "programs")
+# The floor of a folder of src/, from 1; 0 for a folder on none.
+function(floor_of folder out)
+  set(floor 0)
+  foreach(names IN LISTS floors)
+    math(EXPR floor "${floor} + 1")
+    if(folder MATCHES "^(${names})$")
+      set(${out} ${floor} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} 0 PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(offenders "")
 foreach(f IN LISTS files)
+  string(REGEX REPLACE "^.*/src/([a-z_]+)/.*$" "\\1" own "${f}")
+  floor_of(${own} ownFloor)
+  if(ownFloor EQUAL 0)
+    list(APPEND offenders "${f}: src/${own}/ stands on no floor")
+    continue()
+  endif()
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[^\"]*\"([a-z_]+)/.*$" "\\1" folder "${line}")
-    if(f MATCHES "/src/runtime/" AND NOT folder STREQUAL "runtime")
-      list(APPEND offenders "${f}: ${line}")
-    elseif(NOT f MATCHES "/src/programs/" AND folder STREQUAL "programs")
+    floor_of(${folder} includedFloor)
+    if(NOT folder STREQUAL own AND NOT includedFloor LESS ownFloor)
       list(APPEND offenders "${f}: ${line}")
     endif()
   endforeach()
@@ -61,5 +82,6 @@ endforeach()
 if(offenders)
   message(FATAL_ERROR "An include, import or call runs against the layers: ${offenders}")
 endif()
-message(STATUS "src/runtime/ includes and imports only itself and calls no program's entry point; "
-               "only src/programs/ includes the programs")
+string(REPLACE ";" " < " shown "${floors}")
+message(STATUS "every include in src/ runs down the floors (${shown}); src/runtime/'s scripts "
+               "import only src/runtime/ and call no program's entry point")

@@ -2,9 +2,13 @@
 // help, switches the tune, and the test checks the game's state and screen at every question.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "answers/typed_answer.h"
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
 #include "tests/support/runtime_inspector.h"
@@ -344,6 +348,62 @@ TEST_F(GameRun, PlayProgramExitsWithStatusZeroOnCtrlEsc) {
   platform.Type(keys::Char(' '));
   platform.Type(keys::CtrlEsc(), 1'000'000);
   EXPECT_EQ(PlayProgram(platform), 0);
+}
+
+// The question loop (the entry line read once, its text compared with each accepted answer in
+// turn) and AcceptingAnswer, by which the pack checker judges a pack's right and wrong forms, give
+// the same verdict: each text is typed into a one-question pack's game, under both judges.
+TEST(TypedVerdict, TheQuestionLoopAndThePackCheckerAgree) {
+  struct Case {
+    std::string typed;
+    std::array<std::string, 3> accepted;
+  };
+  const std::array<std::string, 3> khan = {"GENGHIS KHAN", "CHINGGIS KHAN", "TEMUJIN"};
+  const std::array<std::string, 3> mali = {"MALI", "0", "0"};
+  const Case cases[] = {
+      {"genghis khan", khan},
+      {"genghis kan", khan},  // exact, near on the first
+      {"chingis khan", khan},
+      {"temujin", khan},  // near on the second, the third
+      {"temujim", khan},
+      {"kublai khan", khan},  // near on the third, none
+      {"the temujin", khan},
+      {"an temujin", khan},  // articles stripped, or not
+      {"malta", mali},
+      {"mal", mali},  // near for the game's judge only
+      {"0", mali},
+      {"", mali},                  // the unused field, nothing typed
+      {"   ", {"   ", "0", "0"}},  // blanks never match
+  };
+  int rights = 0, wrongs = 0;
+  for (const answers::Judge judge : {answers::Judge::kGame, answers::Judge::kStrict}) {
+    packs::PackSettings settings;
+    settings.judge = judge;
+    for (const Case& c : cases) {
+      const std::vector<questions::QuestionRecord> pack = {
+          {"Who?", c.accepted[0], c.accepted[1], c.accepted[2], "0"}, questions::SentinelRecord()};
+      HeadlessPlatform platform;
+      platform.Type(keys::Char(' '));  // the title
+      platform.Type(c.typed);
+      platform.Type(keys::Enter());
+      platform.Type(keys::CtrlEsc());  // at the next question
+      std::optional<bool> judgedRight;
+      const auto listener = [&](const runtime::Announcement& a) {
+        if (a.kind == runtime::AnnouncementKind::kVerdictRight) judgedRight = true;
+        if (a.kind == runtime::AnnouncementKind::kVerdictWrong) judgedRight = false;
+      };
+      ASSERT_EQ(PlayProgram(platform, listener, pack, {}, settings), 0);
+      ASSERT_TRUE(judgedRight.has_value()) << c.typed;
+      const bool accepted =
+          answers::AcceptingAnswer(c.typed, {c.accepted[0], c.accepted[1], c.accepted[2]}, judge)
+              .has_value();
+      EXPECT_EQ(*judgedRight, accepted)
+          << '"' << c.typed << "\" for " << c.accepted[0] << ", judge " << static_cast<int>(judge);
+      ++(*judgedRight ? rights : wrongs);
+    }
+  }
+  EXPECT_GT(rights, 0);
+  EXPECT_GT(wrongs, 0);
 }
 
 }  // namespace

@@ -62,12 +62,18 @@ class Platform {
   // returns at this moment and PumpEvents would deliver nothing: the runtime's poll points then
   // skip both. A backend whose clock runs or whose input comes from outside never says so.
   bool StandsStill() const { return stands_still_; }
+  // False while no one sees the frames the backend is given (the headless backend with no frame
+  // observer): the runtime then wakes for no frame and presents at its next poll point past the
+  // frame's time.
+  bool ShowsFrames() const { return shows_frames_; }
 
  protected:
   void SetStandsStill(bool still) { stands_still_ = still; }
+  void SetShowsFrames(bool shows) { shows_frames_ = shows; }
 
  private:
   bool stands_still_ = false;
+  bool shows_frames_ = true;
 };
 
 }  // namespace quelb::runtime

@@ -85,12 +85,13 @@ class Runtime final : private InputSink {
   // Announcements of what the screen shows, for a screen reader (runtime/announcements.h). They are
   // not poll points; without a listener each costs one test and nothing is composed.
   void SetAnnouncementListener(AnnouncementListener listener);
-  void Announce(AnnouncementKind kind, std::string_view printed = {});
+  void Announce(AnnouncementKind kind, std::string_view printed = {},
+                const AnnouncedFacts& facts = {});
   void Announce(AnnouncementKind kind, const ScreenArea& area);
   // The text `compose()` returns; it is called only while someone listens.
   template <std::invocable Compose>
-  void Announce(AnnouncementKind kind, Compose&& compose) {
-    if (announcer_.Listening()) announcer_.Announce(kind, std::string_view(compose()));
+  void Announce(AnnouncementKind kind, Compose&& compose, const AnnouncedFacts& facts = {}) {
+    if (announcer_.Listening()) announcer_.Announce(kind, std::string_view(compose()), facts);
   }
 
   // Checks the pending events and runs their handlers; also lets the backend show the screen.

@@ -7,7 +7,7 @@
 
 #include "game/game.h"
 #include "programs/web/question_packs.h"
-#include "questions/question_pack.h"
+#include "runtime/escapes.h"
 #include "runtime/keys.h"
 #include "runtime/pc_keyboard.h"
 #include "runtime/screen.h"
@@ -38,7 +38,7 @@ runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
 
 // The phases' names as a JavaScript object of constants, and the list of those that offer help.
 std::string PhaseFacts() {
-  using runtime::web::InputPhase;
+  using runtime::InputPhase;
   struct Constant {
     InputPhase phase;
     const char* name;
@@ -71,7 +71,7 @@ std::string TextFacts() {
   std::string text =
       "// The characters shown as escapes (\\u202E) in a line of text: [first, last] code points.\n"
       "export const UNPRINTABLE = [\n";
-  for (const questions::CodePointRange& range : questions::UnprintableRanges()) {
+  for (const runtime::CodePointRange& range : runtime::UnprintableRanges()) {
     char line[40];
     std::snprintf(line, sizeof line, "  [0x%04X, 0x%04X],\n", static_cast<unsigned>(range.first),
                   static_cast<unsigned>(range.last));

@@ -38,8 +38,13 @@ mergeInto(LibraryManager.library, {
   quelb_audio_pulling: function () {
     return Module['page'].audioPulling() ? 1 : 0;
   },
-  quelb_announce: function (kind, text) {
-    Module['page'].announce(UTF8ToString(kind), UTF8ToString(text));
+  // `correct` and `answered` are the score, `soundOn` whether the tune is on; under 0 when the
+  // announcement carries none.
+  quelb_announce: function (kind, text, correct, answered, soundOn) {
+    const facts = {};
+    if (correct >= 0) facts.score = { correct, answered };
+    if (soundOn >= 0) facts.soundOn = soundOn !== 0;
+    Module['page'].announce(UTF8ToString(kind), UTF8ToString(text), facts);
   },
   quelb_input_phase: function (phase) {
     Module['page'].inputPhase(UTF8ToString(phase));

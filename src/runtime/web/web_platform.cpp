@@ -26,7 +26,9 @@ void quelb_present(const void* rgba, int bytes, int top, int bottom, const char*
 int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
-void quelb_announce(const char* kind, const char* text_utf8);
+// `correct`, `answered`: the score it carries; `sound_on`: 1 or 0; each under 0 when it has none.
+void quelb_announce(const char* kind, const char* text_utf8, int correct, int answered,
+                    int sound_on);
 void quelb_input_phase(const char* phase);
 void quelb_input_idle();
 }
@@ -44,41 +46,6 @@ constexpr Micros kLongestTimer = 2'147'483'647LL * 1000;
 // The game yields to the page at its next runtime call once it has run this long without a wait,
 // so long drawing is split into tasks that leave the page responsive (and paint what is shown).
 constexpr Micros kLongestTask = 8'000;
-
-// The page's name of each kind of announcement (announcer.js).
-const char* KindName(AnnouncementKind kind) {
-  switch (kind) {
-    case AnnouncementKind::kTitle:
-      return "title";
-    case AnnouncementKind::kQuestion:
-      return "question";
-    case AnnouncementKind::kOption:
-      return "option";
-    case AnnouncementKind::kAwaitingTypedAnswer:
-    case AnnouncementKind::kAwaitingChoice:
-      return "awaiting";
-    case AnnouncementKind::kEntryLine:
-      return "entry";
-    case AnnouncementKind::kVerdictRight:
-    case AnnouncementKind::kVerdictWrong:
-      return "verdict";
-    case AnnouncementKind::kScore:
-      return "score";
-    case AnnouncementKind::kSearching:
-      return "searching";
-    case AnnouncementKind::kHelp:
-      return "help";
-    case AnnouncementKind::kSoundNotice:
-      return "sound";
-    case AnnouncementKind::kEnded:
-      return "ended";
-    case AnnouncementKind::kRightAnswer:
-      return "answer";
-    case AnnouncementKind::kRoundEnd:
-      return "round";
-  }
-  return "other";
-}
 
 }  // namespace
 
@@ -265,8 +232,11 @@ void WebPlatform::TypeText(std::string_view utf8) {
 }
 
 void WebPlatform::Announce(const Announcement& announcement) {
-  quelb_announce(KindName(announcement.kind), announcement.text.c_str());
-  const std::optional<web::InputPhase> phase = web::PhaseAfter(announcement.kind);
+  const AnnouncedFacts& facts = announcement.facts;
+  quelb_announce(std::string(FactsOf(announcement.kind).name).c_str(), announcement.text.c_str(),
+                 facts.score ? facts.score->correct : -1, facts.score ? facts.score->answered : -1,
+                 facts.soundOn ? static_cast<int>(*facts.soundOn) : -1);
+  const std::optional<InputPhase> phase = web::PhaseAfter(announcement.kind);
   if (phase && *phase != phase_) {
     phase_ = *phase;
     idle_reported_ = false;

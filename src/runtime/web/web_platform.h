@@ -86,7 +86,7 @@ class WebPlatform final : public Platform {
   // browser lets a page sound only after a user gesture) the runtime keeps the tune's timing by
   // the clock.
   bool reported_pulling_ = false;
-  web::InputPhase phase_ = web::InputPhase::kNone;
+  InputPhase phase_ = InputPhase::kNone;
   // Whether the page heard that the game has taken every key and waits for input.
   bool idle_reported_ = false;
   bool close_requested_ = false;
