@@ -43,7 +43,8 @@ class Sleeper {
 // field), form, choices, tapHint. `facts`: SCREEN_WIDTH and SCREEN_HEIGHT (screen.h), PHASE
 // (input_phase.h), MODIFIER_STATE, REPEAT_STATE, PREVENT_DEFAULT and TOGGLE_FULLSCREEN
 // (browser_keys.h). `hooks`: toggleFullscreen(), screenText(text) (the screen's text has
-// changed), announce(kind, text), inputPhase(phase).
+// changed), announce(kind, text, data) (`data`: what the announcement carries, such as the score),
+// inputPhase(phase).
 // Returns the display, fit, speaker, textEntry and touch, `keys` (the game's keyboard: keyDown,
 // keyUp, blur, press, typeText), keyEvent(event) (a keydown for the game) and `ready`, a promise
 // of the module once its functions may be called.
@@ -127,9 +128,9 @@ export function startBackend(module, elements, facts, hooks) {
       }),
     restAudio: (rest) => speaker.rest(rest),
     audioPulling: () => speaker.pulling,
-    announce: (kind, text) => {
+    announce: (kind, text, data) => {
       textEntry.announced(kind, text);
-      hooks.announce(kind, text);
+      hooks.announce(kind, text, data);
     },
     inputPhase: (phase) => {
       textEntry.setPhase(phase);
