@@ -129,7 +129,7 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
     ++row;
   }
 
-  const int kind = record.kind[0] - '0';
+  const int kind = questions::KindNumber(record.kind);
   int keptRow = 0;  // the option row that stays after the answer (1 to 3), or none
   if (kind == 0) {
     screen.SetTextColour(1);

@@ -40,9 +40,10 @@ namespace keys = runtime::keys;
 const std::vector<questions::QuestionRecord> kBank = {
     {"^Quelb^ is the word on the title@ and this question runs on long enough to wrap onto a "
      "second row: which word is it?",
-     "QUELB", "0", "0", "0"},
-    {"Which colour is the sky on a clear day?", "Green", "Blue", "Red", "2"},
-    {"STOP", "0", "0", "0", "0"},
+     "QUELB", "0", "0", questions::RecordKind::kTypedAnswer},
+    {"Which colour is the sky on a clear day?", "Green", "Blue", "Red",
+     questions::RecordKind::kOptionB},
+    {"STOP", "0", "0", "0", questions::RecordKind::kTypedAnswer},
 };
 
 const std::vector<Announcement> kTitleLines = {

@@ -361,7 +361,7 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     ASSERT_EQ(pack.checks.size(), pack.records.size());
     EXPECT_EQ(packs::FormatNotes(pack, path), "");
     for (size_t i = 0; i < pack.records.size(); ++i) {
-      if (pack.records[i].kind != "0") continue;
+      if (pack.records[i].kind != questions::RecordKind::kTypedAnswer) continue;
       EXPECT_FALSE(pack.checks[i].mustAccept.empty())
           << path << ": " << pack.records[i].questionText;
       EXPECT_FALSE(pack.checks[i].mustRefuse.empty())
@@ -439,7 +439,9 @@ TEST_F(PackGame, ThreeQuestionsAreEachAskedOnceARound) {
 
 TEST_F(PackGame, ABankWithoutQuestionsOrSentinelIsRefusedBeforeAnythingIsShown) {
   const std::vector<std::vector<questions::QuestionRecord>> banks = {
-      {}, {questions::SentinelRecord()}, {{"Q?", "X", "0", "0", "0"}}};
+      {},
+      {questions::SentinelRecord()},
+      {{"Q?", "X", "0", "0", questions::RecordKind::kTypedAnswer}}};
   for (const auto& bank : banks) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "answers/typed_answer.h"
+#include "answers/answer_judge.h"
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
 #include "tests/support/runtime_inspector.h"
@@ -381,7 +381,9 @@ TEST(TypedVerdict, TheQuestionLoopAndThePackCheckerAgree) {
     settings.judge = judge;
     for (const Case& c : cases) {
       const std::vector<questions::QuestionRecord> pack = {
-          {"Who?", c.accepted[0], c.accepted[1], c.accepted[2], "0"}, questions::SentinelRecord()};
+          {"Who?", c.accepted[0], c.accepted[1], c.accepted[2],
+           questions::RecordKind::kTypedAnswer},
+          questions::SentinelRecord()};
       HeadlessPlatform platform;
       platform.Type(keys::Char(' '));  // the title
       platform.Type(c.typed);

@@ -81,9 +81,11 @@ TEST(QuestionPack, ReadsBothKindsIntoTheBanksForm) {
       "= coffee shop\n");
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
   const std::vector<QuestionRecord> expected = {
-      {"Who wrote ^Hamlet^, a play?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0", "0"},
-      {"A question written over two lines?", "First", "Second", "Third, \"right\"", "3"},
-      {"Caf\xC3\xA9 means what?", "COFFEE SHOP", "0", "0", "0"},
+      {"Who wrote ^Hamlet^, a play?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0",
+       questions::RecordKind::kTypedAnswer},
+      {"A question written over two lines?", "First", "Second", "Third, \"right\"",
+       questions::RecordKind::kOptionC},
+      {"Caf\xC3\xA9 means what?", "COFFEE SHOP", "0", "0", questions::RecordKind::kTypedAnswer},
   };
   ASSERT_EQ(result.records.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -560,7 +562,7 @@ TEST(QuestionPack, APackOfOnlyWrongQuestionsReportsEachOfThem) {
 }
 
 TEST(QuestionPack, BankProblemRefusesBanksTheGameCannotPlay) {
-  const QuestionRecord question{"Q?", "X", "0", "0", "0"};
+  const QuestionRecord question{"Q?", "X", "0", "0", questions::RecordKind::kTypedAnswer};
   EXPECT_THAT(BankProblem({}), HasSubstr("does not end with the sentinel"));
   EXPECT_THAT(BankProblem(std::vector{question}), HasSubstr("does not end with the sentinel"));
   EXPECT_THAT(BankProblem(std::vector{SentinelRecord()}), HasSubstr("holds no questions"));

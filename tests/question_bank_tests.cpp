@@ -51,10 +51,10 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
   const QuestionRecord& sentinel = records.back();
   EXPECT_EQ(sentinel.questionText, "STOP") << "sentinel last";
   EXPECT_TRUE(sentinel.answer1 == "0" && sentinel.answer2 == "0" && sentinel.answer3 == "0" &&
-              sentinel.kind == "0")
+              sentinel.kind == RecordKind::kTypedAnswer)
       << "sentinel items";
 
-  std::map<std::string, int> kindCount;
+  std::map<RecordKind, int> kindCount;
   std::map<int, int> acceptedCount;  // accepted answers in a typed record -> records
   std::map<size_t, int> rowCount;    // rows on screen -> records
   size_t longestRow = 0;
@@ -67,12 +67,13 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
     auto fail = [number](const std::string& rule) {
       ADD_FAILURE() << "record " << number << ": " << rule;
     };
-    if (r.kind != std::to_string(kKinds[number - 1])) fail("kind by position");
+    if (KindNumber(r.kind) != kKinds[number - 1]) fail("kind by position");
     ++kindCount[r.kind];
     if (q == "STOP") fail("only the sentinel says STOP");
     if (q.size() < 10 || q.size() > 190) fail("question text 10 to 190 characters");
-    if (r.kind != "0" && q.size() > 119) fail("multiple-choice question at most 119 characters");
-    for (const std::string* item : {&q, &r.answer1, &r.answer2, &r.answer3, &r.kind}) {
+    if (r.kind != RecordKind::kTypedAnswer && q.size() > 119)
+      fail("multiple-choice question at most 119 characters");
+    for (const std::string* item : {&q, &r.answer1, &r.answer2, &r.answer3}) {
       if (!IsPlainAscii(*item)) fail("plain ASCII");
       if (item != &q && HoldsMarker(*item)) fail("markers only in question texts");
     }
@@ -96,7 +97,7 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
     if (commas != 0) commaMarkerCounts.push_back(commas);
     if (q.find("  ") != std::string::npos) ++doubleSpaceTexts;
 
-    if (r.kind == "0") {
+    if (r.kind == RecordKind::kTypedAnswer) {
       const std::array<const std::string*, 3> answers = {&r.answer1, &r.answer2, &r.answer3};
       int accepted = 0;
       while (accepted < 3 && *answers[accepted] != "0") ++accepted;
@@ -125,10 +126,10 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
     }
   }
 
-  EXPECT_EQ(kindCount["0"], 52) << "typed-answer records";
-  EXPECT_EQ(kindCount["1"], 8) << "kind 1 records";
-  EXPECT_EQ(kindCount["2"], 12) << "kind 2 records";
-  EXPECT_EQ(kindCount["3"], 12) << "kind 3 records";
+  EXPECT_EQ(kindCount[RecordKind::kTypedAnswer], 52) << "typed-answer records";
+  EXPECT_EQ(kindCount[RecordKind::kOptionA], 8) << "kind 1 records";
+  EXPECT_EQ(kindCount[RecordKind::kOptionB], 12) << "kind 2 records";
+  EXPECT_EQ(kindCount[RecordKind::kOptionC], 12) << "kind 3 records";
   EXPECT_EQ(acceptedCount[1], 33) << "typed records with one accepted answer";
   EXPECT_EQ(acceptedCount[2], 10) << "typed records with two accepted answers";
   EXPECT_EQ(acceptedCount[3], 9) << "typed records with three accepted answers";
@@ -150,7 +151,7 @@ void ExpectSameRecord(const std::string& questionText, const std::string& answer
   EXPECT_EQ(answer1, expected.answer1) << "record " << number;
   EXPECT_EQ(answer2, expected.answer2) << "record " << number;
   EXPECT_EQ(answer3, expected.answer3) << "record " << number;
-  EXPECT_EQ(kind, expected.kind[0] - '0') << "record " << number;
+  EXPECT_EQ(kind, KindNumber(expected.kind)) << "record " << number;
 }
 
 TEST(QuestionBank, ReadsBackRecordByRecordUpToTheSentinel) {

@@ -315,7 +315,7 @@ bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::Question
   record.answer1 = accepted[0];
   record.answer2 = accepted[1];
   record.answer3 = accepted[2];
-  record.kind = "0";
+  record.kind = questions::RecordKind::kTypedAnswer;
   for (size_t i = 0; i < q.forms.size(); ++i) {
     std::optional<std::string> form = CheckForm(q.forms[i], q.formMustPass[i], record);
     if (!form) {
@@ -470,7 +470,7 @@ bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecor
   record.answer2 = texts[1];
   record.answer3 = texts[2];
   const auto right = std::find(q.optionIsRight.begin(), q.optionIsRight.end(), true);
-  record.kind = std::to_string(1 + (right - q.optionIsRight.begin()));
+  record.kind = questions::OptionKind(1 + static_cast<int>(right - q.optionIsRight.begin()));
   return true;
 }
 

@@ -10,7 +10,7 @@
 
 #include "packs/pack_lines.h"
 #include "packs/pack_problems.h"
-#include "packs/pack_reader.h"
+#include "packs/pack_result.h"
 
 namespace quelb::packs {
 

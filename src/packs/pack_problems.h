@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "packs/pack_reader.h"
+#include "packs/pack_result.h"
 #include "runtime/escapes.h"
 #include "runtime/utf8.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "packs/pack_reader.h"
+#include "packs/pack_result.h"
 
 namespace quelb::packs {
 

@@ -25,7 +25,7 @@ std::string ExportPack(std::span<const questions::QuestionRecord> records,
     std::string question;
     for (const char c : record.questionText) question += screen::ShownCharacter(c);
     out += "\n" + runtime::GameTextToUtf8(question) + "\n";
-    if (record.kind == "0") {
+    if (record.kind == questions::RecordKind::kTypedAnswer) {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
         if (*answer != answers::kUnusedAnswer)
           out += "= " + runtime::GameTextToUtf8(*answer) + "\n";
@@ -42,7 +42,7 @@ std::string ExportPack(std::span<const questions::QuestionRecord> records,
     }
     const std::string* options[] = {&record.answer1, &record.answer2, &record.answer3};
     for (int option = 1; option <= 3; ++option) {
-      const bool right = record.kind == std::to_string(option);
+      const bool right = questions::KindNumber(record.kind) == option;
       out += std::string(1, right ? kRightOptionMark : kWrongOptionMark) + " " +
              runtime::GameTextToUtf8(*options[option - 1]) + "\n";
     }

@@ -41,18 +41,16 @@ std::string UpperHex(char32_t code, size_t digits) {
 std::string EscapeUnprintable(std::string_view text) {
   // The letter of the escapes that have one, the backslash's own included.
   const auto letter = [](char32_t code) -> char {
-    switch (code) {
-      case '\\':
-        return '\\';
-      case '\t':
-        return 't';
-      case '\n':
-        return 'n';
-      case '\r':
-        return 'r';
-      default:
-        return 0;
+    for (const NamedEscape& named : kNamedEscapes) {
+      if (named.code == code) return named.letter;
     }
+    return 0;
+  };
+  const auto numbered = [](char32_t code) -> std::string {
+    for (const NumberedEscape& form : kNumberedEscapes) {
+      if (code <= form.last) return std::string(form.prefix) + UpperHex(code, form.digits);
+    }
+    return {};
   };
   std::string out;
   while (!text.empty()) {
@@ -60,10 +58,12 @@ std::string EscapeUnprintable(std::string_view text) {
     const char32_t code = decoded.code;
     if (const char named = letter(code); named != 0) {
       out += {'\\', named};
-    } else if (code == kMalformedUtf8 || (code < 0x80 && IsUnprintable(code))) {
-      out += "\\x" + UpperHex(static_cast<uint8_t>(text[0]), 2);  // not UTF-8, or an ASCII control
+    } else if (code == kMalformedUtf8) {
+      // A byte that is not UTF-8 takes the bytes' escape, as an ASCII control does: \xFF.
+      const NumberedEscape& bytes = kNumberedEscapes[0];
+      out += std::string(bytes.prefix) + UpperHex(static_cast<uint8_t>(text[0]), bytes.digits);
     } else if (IsUnprintable(code)) {
-      out += code <= 0xFFFF ? "\\u" + UpperHex(code, 4) : "\\U" + UpperHex(code, 8);
+      out += numbered(code);
     } else {
       out += text.substr(0, decoded.length);
     }

@@ -23,6 +23,24 @@ struct CodePointRange {
 // from here).
 std::span<const CodePointRange> UnprintableRanges();
 
+// The escapes with a letter of their own: a backslash and `letter` stand for `code`.
+struct NamedEscape {
+  char32_t code = 0;
+  char letter = 0;
+};
+inline constexpr NamedEscape kNamedEscapes[] = {
+    {U'\\', '\\'}, {U'\t', 't'}, {U'\n', 'n'}, {U'\r', 'r'}};
+
+// The numbered escapes, by the last code each stands for: `prefix`, then the code in `digits`
+// hexadecimal digits (\x1B, \u202E, \U000E0041).
+struct NumberedEscape {
+  char32_t last = 0;
+  std::string_view prefix;
+  size_t digits = 0;
+};
+inline constexpr NumberedEscape kNumberedEscapes[] = {
+    {0x7F, "\\x", 2}, {0xFFFF, "\\u", 4}, {0x10FFFF, "\\U", 8}};
+
 // `code` in upper-case hexadecimal, at least `digits` digits: the digits of an escape and of a
 // "U+" name.
 std::string UpperHex(char32_t code, size_t digits);

@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Require(!result.records.empty() && result.records.size() <= quelb::packs::kPackMaxQuestions);
   for (const QuestionRecord& record : result.records) {
-    Require(record.kind.size() == 1 && record.kind[0] >= '0' && record.kind[0] <= '3');
-    if (record.kind == "0") {
+    Require(quelb::questions::KindNumber(record.kind) >= 0 &&
+            quelb::questions::KindNumber(record.kind) <= 3);
+    if (record.kind == quelb::questions::RecordKind::kTypedAnswer) {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
         Require(!answer->empty() && static_cast<size_t>(quelb::runtime::TextCells(*answer)) <=
                                         quelb::answers::kEntryLimit);

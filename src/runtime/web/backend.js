@@ -41,9 +41,9 @@ class Sleeper {
 // `page`, and the module's functions may be called once its `onRuntimeInitialized` has run.
 // `elements`: screen (the canvas), screenText, stage, screenArea, playInput, field (the answer
 // field), form, choices, tapHint. `facts`: SCREEN_WIDTH and SCREEN_HEIGHT (screen.h), PHASE
-// (input_phase.h), MODIFIER_STATE, REPEAT_STATE, PREVENT_DEFAULT and TOGGLE_FULLSCREEN
-// (browser_keys.h). `hooks`: toggleFullscreen(), screenText(text) (the screen's text has
-// changed), announce(kind, text, data) (`data`: what the announcement carries, such as the score),
+// and ANNOUNCEMENT (announcements.h), MODIFIER_STATE, REPEAT_STATE, PREVENT_DEFAULT and
+// TOGGLE_FULLSCREEN (browser_keys.h). `hooks`: toggleFullscreen(), announce(kind, text, data)
+// (`data`: the facts the announcement carries, its `score` ({ correct, answered }) or `soundOn`),
 // inputPhase(phase).
 // Returns the display, fit, speaker, textEntry and touch, `keys` (the game's keyboard: keyDown,
 // keyUp, blur, press, typeText), keyEvent(event) (a keydown for the game) and `ready`, a promise
@@ -100,7 +100,14 @@ export function startBackend(module, elements, facts, hooks) {
     },
   };
   const keyEvent = keyHandler(keys, hooks.toggleFullscreen, facts);
-  const textEntry = new TextEntry(elements.field, elements.form, keys, keyEvent, facts.PHASE);
+  const textEntry = new TextEntry(
+    elements.field,
+    elements.form,
+    keys,
+    keyEvent,
+    facts.PHASE,
+    facts.ANNOUNCEMENT,
+  );
   const touch = new TouchControls(
     elements.screen,
     elements.field,
@@ -116,10 +123,7 @@ export function startBackend(module, elements, facts, hooks) {
     wantGlyphBlock: (block) => glyphs.want(block),
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, top, bottom, text) => {
-      if (text !== null && text !== display.text) hooks.screenText(text);
-      display.present(rgba, top, bottom, text);
-    },
+    present: (rgba, top, bottom, text) => display.present(rgba, top, bottom, text),
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
         const rendered = module._quelb_render_audio(frames);

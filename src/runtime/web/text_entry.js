@@ -19,12 +19,14 @@ export function keysBetween(from, to) {
 
 export class TextEntry {
   // `game.typeText(text)` hands keys over; `keyEvent` (keys.js) and `game.keyUp/blur` take key
-  // events; `phase` names the game's input phases (input_phase.h).
-  constructor(field, form, game, keyEvent, phase) {
+  // events; `phase` names the game's input phases, `announcement` its announcements
+  // (announcements.h).
+  constructor(field, form, game, keyEvent, phase, announcement) {
     this.field = field;
     this.form = form;
     this.game = game;
     this.PHASE = phase;
+    this.ANNOUNCEMENT = announcement;
     this.sent = ''; // the field's text as the game has been sent it
     this.entry = ''; // the entry line as the game last showed it
     this.phase = phase.NONE;
@@ -89,8 +91,8 @@ export class TextEntry {
 
   // An announcement of the game: the entry line is followed, and starts empty.
   announced(kind, text) {
-    if (kind === 'entry') this.entry = text;
-    else if (kind === 'awaiting') this.entry = '';
+    if (kind === this.ANNOUNCEMENT.ENTRY) this.entry = text;
+    else if (kind === this.ANNOUNCEMENT.AWAITING) this.entry = '';
   }
 
   // The game has taken every key and waits for the next.

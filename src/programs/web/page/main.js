@@ -20,7 +20,6 @@ import { WayBack } from './way_back.js';
 import createQuelb from './quelb.js';
 
 const status = document.getElementById('status');
-const SCORE_ROW = 25; // the text row of the question screen's score line
 
 function fail(message) {
   status.textContent = message;
@@ -65,7 +64,7 @@ async function start() {
   let controls = null;
   let options = null;
   let rounds = null;
-  let scoreLine = ''; // the score line as the screen last showed it
+  let scoreLine = ''; // the score line as the screen last showed it, from its question
   let ready = false; // the module's functions may be called
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
@@ -111,14 +110,14 @@ async function start() {
     facts,
     {
       toggleFullscreen,
-      screenText: (text) => {
-        const line = text.split('\n')[SCORE_ROW - 1]?.trim();
-        if (line) scoreLine = line;
-      },
-      announce: (kind, text) => {
-        if (kind === 'title') scoreLine = ''; // a new game's title screen
+      announce: (kind, text, data) => {
+        if (kind === facts.ANNOUNCEMENT.TITLE) scoreLine = ''; // a new game's title screen
+        // A question comes with the score line its screen shows.
+        if (kind === facts.ANNOUNCEMENT.QUESTION && data.score) {
+          scoreLine = facts.scoreLine(data.score.correct, data.score.answered);
+        }
         answerLabel.announced(kind, text);
-        controls.announced(kind, text);
+        controls.announced(kind, data);
         rounds.announced(kind);
         announcer.say(kind, text);
       },
