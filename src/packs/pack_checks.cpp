@@ -38,6 +38,7 @@ int Cells(std::string_view text) {
 std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Problems& problems,
                                       Problems* notes = nullptr) {
   std::string out;
+  out.reserve(segment.text.size());
   int firstBad = -1;
   std::string firstMessage;
   int badCount = 0;
@@ -47,6 +48,15 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
     const char32_t code = segment.text[i];
     // The line's malformed UTF-8 is reported already.
     if (code == runtime::kMalformedUtf8) return std::nullopt;
+    // Printable ASCII is written left to right and shown by every screen: most of a pack's text
+    // passes here, without the tables' searches.
+    if (code >= 0x20 && code < 0x7F &&
+        (kind != FieldKind::kQuestion ||
+         screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code))) {
+      if (characterNotes) characterNotes->See(code, i);
+      out += static_cast<char>(code);
+      continue;
+    }
     std::string message;
     const std::optional<std::string_view> rightToLeft = runtime::RightToLeftScript(code);
     if (rightToLeft) {
@@ -86,7 +96,7 @@ std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Pr
 // The longest option that fits the answer area with its letter.
 size_t WidestOption() {
   size_t length = 0;
-  for (size_t next = 1; next <= 80; ++next) {
+  for (size_t next = 1; next <= static_cast<size_t>(runtime::kTextColumns); ++next) {
     const std::string option(next, 'x');
     const int column = answers::OptionTextColumn(option);
     if (column - answers::kOptionLabelOffset < answers::kAnswerAreaFirstColumn ||
@@ -271,8 +281,9 @@ bool PackChecks::CheckQuestionText(const PendingQuestion& q, std::string& questi
                         std::to_string(Cells(rows[row])) +
                         " cells once wrapped, and a row of the screen shows at most " +
                         std::to_string(screen::kWidestQuestionLine) +
-                        " (lines break only at a blank, after 65 cells; a wide character "
-                        "takes two)");
+                        " (lines break only at a blank, after " +
+                        std::to_string(screen::kLineBreakCells) +
+                        " cells; a wide character takes two)");
       good = false;
       break;
     }
@@ -281,7 +292,8 @@ bool PackChecks::CheckQuestionText(const PendingQuestion& q, std::string& questi
     problems_.Add(q.firstLine, q.firstColumn,
                   "the question takes " + std::to_string(rows.size()) +
                       " rows once wrapped, and the question area has " +
-                      std::to_string(rowsAvailable) + " (a row breaks after 65 cells)");
+                      std::to_string(rowsAvailable) + " (a row breaks after " +
+                      std::to_string(screen::kLineBreakCells) + " cells)");
     good = false;
   }
   // The bank's form: the quotation mark becomes the display's marker for it.

@@ -38,7 +38,9 @@ bool AddCharacter(std::string& questionLine, int& lineCells, std::string_view c,
   }
   // The line's units are the text's own (a marker becomes another ASCII character), so its cells
   // are the sum of its units' cells.
-  lineCells += runtime::TextCells(std::string_view(questionLine).substr(start));
+  lineCells += c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80
+                   ? 1
+                   : runtime::TextCells(std::string_view(questionLine).substr(start));
   return lineFinished;
 }
 
