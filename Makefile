@@ -94,7 +94,7 @@ web-figures: web
 
 bench: build
 	$(BUILD)/bench/quelb_bench
-	bench/sdl_figures.sh $(BUILD)/quelb
+	bench/sdl_figures.sh $(BUILD)/traced/quelb
 
 # Writes the golden scenes of the tests anew after a deliberate change (review the diff of tests/golden/).
 golden: build

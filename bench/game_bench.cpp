@@ -1,29 +1,32 @@
 // Headless questions per second: the whole game, title and all, played by a scripted player that
 // answers every question right or wrong in turn, on the virtual clock; without and with a listener
 // to the announcements, over the built-in bank and over a pack of 10,000 questions. Beside it, two
-// floors: the pixel work of the same questions on a bare screen (no clock, no poll point, no
-// player), and a minimal loop of one printed line and one scripted key a question. Run them
-// interleaved (`--benchmark_enable_random_interleaving=true --benchmark_repetitions=10`) so that
-// the machine's load falls on all alike.
+// floors: the pixel work of the same run (the title and the questions) on a bare screen (no clock,
+// no poll point, no player), and a minimal loop of one printed line and one scripted key a
+// question. Run them interleaved (`--benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=10`) so that the machine's load falls on all alike.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "answers/multiple_choice.h"
 #include "game/game.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_writer.h"
 #include "questions/question_bank.h"
-#include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
 #include "runtime/screen.h"
 #include "screen/question_display.h"
 #include "screen/score_panel.h"
 #include "tests/support/scripted_player.h"
+#include "title/title_sequence.h"
 
 namespace {
 
@@ -36,14 +39,13 @@ std::span<const questions::QuestionRecord> LargePackBank() {
   static const std::vector<questions::QuestionRecord> bank = [] {
     const std::span<const questions::QuestionRecord> builtIn = questions::BuiltInRecords();
     std::vector<questions::QuestionRecord> records;
-    for (size_t i = 0; records.size() < questions::kPackMaxQuestions; ++i) {
+    for (size_t i = 0; records.size() < packs::kPackMaxQuestions; ++i) {
       records.push_back(builtIn[i % (builtIn.size() - 1)]);
     }
     records.push_back(questions::SentinelRecord());
-    questions::PackResult result =
-        questions::ReadPack(questions::ExportPack(records), questions::PackNotes::kSkip);
+    packs::PackResult result = packs::ReadPack(packs::ExportPack(records), packs::PackNotes::kSkip);
     if (!result.Good()) std::abort();
-    return questions::BankOfPack(std::move(result.records));
+    return packs::BankOfPack(std::move(result.records));
   }();
   return bank;
 }
@@ -127,7 +129,7 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
     ++row;
   }
 
-  const int kind = record.kind[0] - '0';
+  const int kind = questions::KindNumber(record.kind);
   int keptRow = 0;  // the option row that stays after the answer (1 to 3), or none
   if (kind == 0) {
     screen.SetTextColour(1);
@@ -170,13 +172,70 @@ void DrawQuestionPixels(runtime::Screen& screen, const questions::QuestionRecord
   ++score.answered;
 }
 
+// What the title draws before the first question, straight onto the screen: both figures drawn and
+// captured behind a black palette, the caption printed and captured, the figures put in red, the
+// caption's 24 copies down the screen, the three texts below it; then the question screen's
+// figures put beside the panel. The game plays it once a run, so the floor does too.
+void DrawTitlePixels(runtime::Screen& screen) {
+  screen.ClearScreen();
+  screen.SetGraphicsMode();
+  screen.SetTextColour(5);
+  for (int attribute = 1; attribute <= 15; ++attribute) screen.SetPalette(attribute, 0);
+  for (const std::string_view script : title::kFirstFigureScripts) screen.Draw(script);
+  screen.Paint(320, 260, 5);
+  screen.SetPixel(332, 228, 5);
+  screen.Paint(331, 226, 5);
+  screen.Paint(330, 225, 5);
+  for (const auto& [x, y] : {std::pair{329, 223}, {305, 268}, {307, 267}, {343, 239}, {344, 238}}) {
+    screen.SetPixel(x, y, 5);
+  }
+  const runtime::Picture left = screen.Capture(280, 205, 360, 305);
+  screen.ClearScreen();
+  for (const std::string_view script : title::kSecondFigureScripts) screen.Draw(script);
+  for (const auto& [x, y] : {std::pair{330, 245}, {321, 239}, {373, 222}, {372, 224}}) {
+    screen.Paint(x, y, 7);
+  }
+  const runtime::Picture right = screen.Capture(280, 200, 390, 300);
+  screen.ClearScreen();
+  screen.NewLine();
+  screen.SetTextColour(3);
+  screen.PrintText(" THE QUELB ");
+  screen.NewLine();
+  screen.SetTextColour(1);
+  screen.PrintText("Trivia Game");
+  screen.NewLine();
+  const runtime::Picture caption = screen.Capture(1, 1, 100, 75);
+  screen.ClearScreen();
+  screen.PutPicture(title::kTitleLeftX, title::kTitleLeftY, left, runtime::PutAction::kOr);
+  screen.PutPicture(title::kTitleRightX, title::kTitleRightY, right, runtime::PutAction::kOr);
+  screen.ResetPalette();
+  screen.SetPalette(7, 4);
+  screen.SetPalette(5, 4);
+  screen.PutPicture(title::kCaptionX, 0, caption, runtime::PutAction::kXor);
+  for (int y = title::kCaptionSlideStep; y <= title::kCaptionSlideLastY;
+       y += title::kCaptionSlideStep) {
+    screen.PutPicture(title::kCaptionX, y, caption, runtime::PutAction::kPset);
+  }
+  for (const auto& [row, column, colour, text] :
+       {std::tuple{19, 23, 8, "Based on the novel by Marrowfenton"},
+        {22, 34, 2, "F1 for help"},
+        {24, 28, 12, "Press a key to continue..."}}) {
+    screen.MoveCursor(row, column);
+    screen.SetTextColour(colour);
+    screen.PrintText(text);
+  }
+  screen.ClearScreen();
+  screen.PutPicture(90, 175, left, runtime::PutAction::kXor);
+  screen.PutPicture(420, 180, right, runtime::PutAction::kXor);
+}
+
 void BM_HeadlessPixelFloor(benchmark::State& bench) {
   const int questions = static_cast<int>(bench.range(0));
   const std::span<const questions::QuestionRecord> records = questions::BuiltInRecords();
   const size_t bankSize = records.size() - 1;  // without the sentinel
   for (auto _ : bench) {
     runtime::Screen screen;
-    screen.SetGraphicsMode();
+    DrawTitlePixels(screen);
     FloorScore score;
     for (int n = 1; n <= questions; ++n) {
       DrawQuestionPixels(screen, records[static_cast<size_t>(n) % bankSize], n % 2 == 0, score);

@@ -9,13 +9,14 @@
 # - CPU a frame while questions type out (from the key that starts a question to the answer prompt,
 #   QUESTIONS of them), against a program that shows a whole frame every 15 ms, measured in turns;
 # - CPU in SECONDS while a question waits for an answer with the tune on, and peak resident memory.
-# Usage: bench/sdl_figures.sh PATH/TO/quelb [RUNS] [SECONDS] [QUESTIONS]; the floor is taken from
-# bench/ beside the game (QUELB_FLOOR overrides).
+# Usage: bench/sdl_figures.sh BUILD/traced/quelb [RUNS] [SECONDS] [QUESTIONS]: the game built to
+# report its frames (tests/xvfb/traced_game.cpp); the floor is taken from BUILD/bench/ (QUELB_FLOOR
+# overrides).
 . "$(dirname "$0")/../tests/xvfb/common.sh"
 RUNS=${2:-9}
 SECONDS_MEASURED=${3:-30}
 QUESTIONS=${4:-8}
-FLOOR=${QUELB_FLOOR:-$(dirname "$QUELB")/bench/quelb_sdl_floor}
+FLOOR=${QUELB_FLOOR:-$(dirname "$QUELB")/../bench/quelb_sdl_floor}
 [ -x "$FLOOR" ] || fail "no floor program at $FLOOR (build the target quelb_sdl_floor)"
 FLOOR_PID=""
 trap 'if [ -n "$FLOOR_PID" ]; then kill "$FLOOR_PID" 2>/dev/null; fi; cleanup' EXIT
@@ -34,7 +35,7 @@ first_frame_ms() {
   shift
   : >"$log"  # no line of the last run is taken for this one
   before_us=$(($(date +%s%N) / 1000))
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null QUELB_REPORT_FIRST_FRAME=1 "$@" >/dev/null 2>"$log" &
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$@" >/dev/null 2>"$log" &
   pid=$!
   i=0
   until grep -q "first frame presented" "$log"; do
@@ -104,7 +105,7 @@ GAME_PID=""
 
 # Typing out: QUESTIONS questions, each after 2 s of the floor showing a whole frame every 15 ms.
 # A question starts with Enter at the title and then with a key that closes the help (F1).
-export QUELB_REPORT_FRAMES=1
+export QUELB_REPORT_FRAMES=1  # the floor's frames; the game reports its own
 start_game
 wait_for_colour 15 ff5555 376 0 639 || fail "the title screen never finished"
 : >"$WORK/typing"

@@ -18,7 +18,10 @@
 
 namespace quelb::runtime {
 void PrintTo(const Announcement& a, std::ostream* os) {
-  *os << "{" << static_cast<int>(a.kind) << ", \"" << a.text << "\"}";
+  *os << "{" << static_cast<int>(a.kind) << ", \"" << a.text << "\"";
+  if (a.facts.score) *os << ", " << a.facts.score->correct << " of " << a.facts.score->answered;
+  if (a.facts.soundOn) *os << ", sound " << (*a.facts.soundOn ? "on" : "off");
+  *os << "}";
 }
 }  // namespace quelb::runtime
 
@@ -37,9 +40,10 @@ namespace keys = runtime::keys;
 const std::vector<questions::QuestionRecord> kBank = {
     {"^Quelb^ is the word on the title@ and this question runs on long enough to wrap onto a "
      "second row: which word is it?",
-     "QUELB", "0", "0", "0"},
-    {"Which colour is the sky on a clear day?", "Green", "Blue", "Red", "2"},
-    {"STOP", "0", "0", "0", "0"},
+     "QUELB", "0", "0", questions::RecordKind::kTypedAnswer},
+    {"Which colour is the sky on a clear day?", "Green", "Blue", "Red",
+     questions::RecordKind::kOptionB},
+    {"STOP", "0", "0", "0", questions::RecordKind::kTypedAnswer},
 };
 
 const std::vector<Announcement> kTitleLines = {
@@ -69,6 +73,9 @@ std::string Shown(const std::string& questionText) {
 std::string ScoreLine(int right, int answered) {
   return "Number correct: " + std::to_string(right) + " out of " + std::to_string(answered);
 }
+runtime::AnnouncedFacts Score(int right, int answered) {
+  return runtime::AnnouncedFacts::OfScore({right, answered});
+}
 std::string ScoreWords(int right, int answered) {
   return std::to_string(right) + " out of " + std::to_string(answered) + ", " +
          std::to_string(100 * right / answered) + " percent right";
@@ -90,6 +97,10 @@ class AnnouncedGame : public ::testing::Test {
       case Kind::kQuestion:  // said as its typing begins: the rows are blank yet
         for (int row = 7; row <= 9; ++row) EXPECT_EQ(Trim(screen.CellText(row, 1, 80)), "");
         question_said_ = a.text;
+        // It carries the score the panel shows above it, 0 out of 0 at the first question.
+        ASSERT_TRUE(a.facts.score.has_value());
+        EXPECT_EQ(Trim(screen.CellText(25, 26, 40)),
+                  ScoreLine(a.facts.score->correct, a.facts.score->answered));
         break;
       case Kind::kAwaitingTypedAnswer:
       case Kind::kAwaitingChoice: {  // by now the rows show what was said
@@ -124,6 +135,7 @@ class AnnouncedGame : public ::testing::Test {
       }
       case Kind::kSoundNotice:
         EXPECT_EQ(screen.CellText(22, 36, static_cast<int>(a.text.size())), a.text);
+        EXPECT_EQ(a.facts.soundOn, s_.soundOn == 1);
         break;
       case Kind::kHelp:
         EXPECT_EQ(Trim(screen.CellText(17, 27, 25)), "Hit a key to resume...");
@@ -158,7 +170,8 @@ class AnnouncedGame : public ::testing::Test {
   }
 
   void ExpectPresentation() {
-    expected_.push_back({Kind::kQuestion, Shown(s_.questionText)});
+    expected_.push_back(
+        {Kind::kQuestion, Shown(s_.questionText), Score(rights_, rights_ + wrongs_)});
     if (s_.kind == 0) {
       expected_.push_back({Kind::kAwaitingTypedAnswer, "Type your answer, then Enter"});
       return;
@@ -176,7 +189,8 @@ class AnnouncedGame : public ::testing::Test {
     typed_.clear();  // every entry line starts empty
     if (question == 2 || question == 4) {
       platform_.Type(keys::ShiftEsc());
-      expected_.push_back({Kind::kSoundNotice, question == 2 ? "SOUND ON" : "SOUND OFF"});
+      expected_.push_back({Kind::kSoundNotice, question == 2 ? "SOUND ON" : "SOUND OFF",
+                           runtime::AnnouncedFacts::OfSound(question == 2)});
     }
     if (question == 3) {
       if (typed) Echo({"a"});
@@ -207,7 +221,8 @@ class AnnouncedGame : public ::testing::Test {
     (right ? rights_ : wrongs_) += 1;
     expected_.push_back(
         {right ? Kind::kVerdictRight : Kind::kVerdictWrong, right ? "Right" : "Wrong"});
-    expected_.push_back({Kind::kScore, ScoreWords(rights_, rights_ + wrongs_)});
+    expected_.push_back(
+        {Kind::kScore, ScoreWords(rights_, rights_ + wrongs_), Score(rights_, rights_ + wrongs_)});
   }
 
   // Expects the echo of each text; types the characters by which each outgrows the one before.

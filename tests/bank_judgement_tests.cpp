@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
 #include "questions/question_bank.h"
 #include "runtime/headless/headless_platform.h"
@@ -47,7 +48,7 @@ TEST_F(BankJudgement, EveryTypedRecordHasARowOnItsRecord) {
   size_t row = 0;
   for (int number = 1; number < static_cast<int>(records.size()); ++number) {
     const questions::QuestionRecord& record = records[number - 1];
-    if (record.kind != "0") continue;
+    if (record.kind != questions::RecordKind::kTypedAnswer) continue;
     ASSERT_LT(row, rows.size()) << "record " << number << " has no row";
     ASSERT_EQ(rows[row].record, number) << "the rows follow the typed records in order";
     EXPECT_EQ(record.answer1, rows[row].firstAnswer) << "record " << number;

@@ -12,9 +12,10 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
 #include "programs/desktop/best_scores_file.h"
 #include "programs/desktop/command_line.h"
-#include "questions/question_pack.h"
 #include "runtime/headless/headless_platform.h"
 
 namespace quelb::programs::desktop {
@@ -356,11 +357,11 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
     const std::string path = entry.path().string();
     EXPECT_EQ(Run({"--check", path}).exitStatus, 0) << err_.str();
     std::string error;
-    const questions::PackResult pack = questions::ReadPack(*ReadPackFile(path, error));
+    const packs::PackResult pack = packs::ReadPack(*ReadPackFile(path, error));
     ASSERT_EQ(pack.checks.size(), pack.records.size());
-    EXPECT_EQ(questions::FormatNotes(pack, path), "");
+    EXPECT_EQ(packs::FormatNotes(pack, path), "");
     for (size_t i = 0; i < pack.records.size(); ++i) {
-      if (pack.records[i].kind != "0") continue;
+      if (pack.records[i].kind != questions::RecordKind::kTypedAnswer) continue;
       EXPECT_FALSE(pack.checks[i].mustAccept.empty())
           << path << ": " << pack.records[i].questionText;
       EXPECT_FALSE(pack.checks[i].mustRefuse.empty())
@@ -371,9 +372,9 @@ TEST_F(Launching, TheExamplePacksPassTheCheck) {
 }
 
 TEST_F(Launching, AnOversizedFileIsReadOnlyToOnePastTheLimit) {
-  const std::string big = Write("big.txt", std::string(questions::kPackMaxBytes + 1000, 'x'));
+  const std::string big = Write("big.txt", std::string(packs::kPackMaxBytes + 1000, 'x'));
   std::string error;
-  EXPECT_EQ(ReadPackFile(big, error)->size(), questions::kPackMaxBytes + 1);
+  EXPECT_EQ(ReadPackFile(big, error)->size(), packs::kPackMaxBytes + 1);
   EXPECT_EQ(Run({"--check", big}).exitStatus, 2);
   EXPECT_THAT(err_.str(), StartsWith(big + ":1:1: the file holds more than 4194304 bytes"));
 }
@@ -438,7 +439,9 @@ TEST_F(PackGame, ThreeQuestionsAreEachAskedOnceARound) {
 
 TEST_F(PackGame, ABankWithoutQuestionsOrSentinelIsRefusedBeforeAnythingIsShown) {
   const std::vector<std::vector<questions::QuestionRecord>> banks = {
-      {}, {questions::SentinelRecord()}, {{"Q?", "X", "0", "0", "0"}}};
+      {},
+      {questions::SentinelRecord()},
+      {{"Q?", "X", "0", "0", questions::RecordKind::kTypedAnswer}}};
   for (const auto& bank : banks) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);

@@ -130,44 +130,56 @@ TEST(Feedback, CountersGrowByOne) {
   EXPECT_EQ(first.rightCount, 0);
 }
 
-// Eight cycles of 15, 7, 4, one tick each, then 25 ticks at rest: 49 ticks in all.
-std::vector<int> ExpectedFlash() {
-  std::vector<int> colours;
-  for (int cycle = 0; cycle < 8; ++cycle) colours.insert(colours.end(), {15, 7, 4});
-  colours.insert(colours.end(), 25, 4);
-  return colours;
-}
-
-TEST(Feedback, RightAnswerFlashesTheLeftPictureTickByTick) {
-  FeedbackRig rig;
-  auto& samples = rig.SamplePalette(49);
-  ReportCorrect(rig.rt, 2, rig.correctCount, rig.answeredCount, rig.rightCount);
-  const std::vector<int> expected = ExpectedFlash();
-  ASSERT_EQ(samples.size(), expected.size());
-  for (size_t tick = 0; tick < expected.size(); ++tick) {
-    EXPECT_EQ(samples[tick][0], expected[tick]) << "tick " << tick;
-    EXPECT_EQ(samples[tick][1], 4) << "tick " << tick;
+// The flash after a verdict, tick by tick, in both styles: a right answer flashes the left
+// picture (attribute 5), a wrong one the right picture (attribute 7), and the other stays red (4).
+// The full flash is eight cycles of 15, 7, 4, one tick each; the calm one holds each of them 8
+// ticks, with at most three changes in any second (18.2 ticks), so the feedback lasts exactly as
+// long. Both then rest 25 ticks: 49 ticks in all.
+TEST(Feedback, TheVerdictFlashesItsPictureTickByTick) {
+  std::vector<int> full;
+  for (int cycle = 0; cycle < 8; ++cycle) full.insert(full.end(), {15, 7, 4});
+  full.insert(full.end(), 25, 4);
+  std::vector<int> calm(8, 15);
+  calm.insert(calm.end(), 8, 7);
+  calm.insert(calm.end(), 8 + 25, 4);
+  const struct {
+    bool right;
+    FlashStyle style;
+    const std::vector<int>& colours;
+    size_t changes;
+  } cases[] = {
+      {true, FlashStyle::kFull, full, 24},
+      {false, FlashStyle::kFull, full, 24},
+      {true, FlashStyle::kCalm, calm, 3},
+      {false, FlashStyle::kCalm, calm, 3},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.right ? "right" : "wrong") +
+                             (c.style == FlashStyle::kCalm ? ", calm" : ", full");
+    FeedbackRig rig;
+    auto& samples = rig.SamplePalette(49);
+    if (c.right) {
+      ReportCorrect(rig.rt, 2, rig.correctCount, rig.answeredCount, rig.rightCount, c.style);
+    } else {
+      ReportWrong(rig.rt, 1, rig.wrongCount, rig.answeredCount, c.style);
+    }
+    const size_t flashed = c.right ? 0 : 1;
+    ASSERT_EQ(samples.size(), c.colours.size()) << name;
+    size_t changes = 0;
+    int previous = 4;
+    for (size_t tick = 0; tick < samples.size(); ++tick) {
+      EXPECT_EQ(samples[tick][flashed], c.colours[tick]) << name << ", tick " << tick;
+      EXPECT_EQ(samples[tick][1 - flashed], 4) << name << ", tick " << tick;
+      changes += samples[tick][flashed] != previous;
+      previous = samples[tick][flashed];
+    }
+    EXPECT_EQ(changes, c.changes) << name;
+    EXPECT_EQ(rig.rt.screen().Palette()[5], 4) << name;
+    EXPECT_EQ(rig.rt.screen().Palette()[7], 4) << name;
+    // 24 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
+    EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25)) << name;
+    EXPECT_NEAR(static_cast<double>(rig.rt.Now()), static_cast<double>(TicksToMicros(49)), 30);
   }
-  EXPECT_EQ(rig.rt.screen().Palette()[5], 4);
-  EXPECT_EQ(rig.rt.screen().Palette()[7], 4);
-  // 24 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
-  EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
-  EXPECT_NEAR(static_cast<double>(rig.rt.Now()), static_cast<double>(TicksToMicros(49)), 30);
-}
-
-TEST(Feedback, WrongAnswerFlashesTheRightPictureTickByTick) {
-  FeedbackRig rig;
-  auto& samples = rig.SamplePalette(49);
-  ReportWrong(rig.rt, 1, rig.wrongCount, rig.answeredCount);
-  const std::vector<int> expected = ExpectedFlash();
-  ASSERT_EQ(samples.size(), expected.size());
-  for (size_t tick = 0; tick < expected.size(); ++tick) {
-    EXPECT_EQ(samples[tick][1], expected[tick]) << "tick " << tick;
-    EXPECT_EQ(samples[tick][0], 4) << "tick " << tick;
-  }
-  EXPECT_EQ(rig.rt.screen().Palette()[5], 4);
-  EXPECT_EQ(rig.rt.screen().Palette()[7], 4);
-  EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
 }
 
 TEST(Feedback, FlashRecoloursOnlyItsAttribute) {
@@ -176,38 +188,6 @@ TEST(Feedback, FlashRecoloursOnlyItsAttribute) {
   FlashPicture(rig.rt, 7);
   EXPECT_EQ(rig.rt.screen().Palette(), before);
   EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1));
-}
-
-// The calm flash: the same colours and the same 24 ticks, with at most three changes in any
-// second (changes at ticks 0, 8 and 16), so the feedback lasts exactly as long.
-TEST(Feedback, CalmFlashChangesAtMostThreeTimesASecondInTheSameTime) {
-  for (const bool right : {true, false}) {
-    FeedbackRig rig;
-    auto& samples = rig.SamplePalette(49);
-    if (right) {
-      ReportCorrect(rig.rt, 2, rig.correctCount, rig.answeredCount, rig.rightCount,
-                    FlashStyle::kCalm);
-    } else {
-      ReportWrong(rig.rt, 1, rig.wrongCount, rig.answeredCount, FlashStyle::kCalm);
-    }
-    EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25));
-    std::vector<int> expected(8, 15);
-    expected.insert(expected.end(), 8, 7);
-    expected.insert(expected.end(), 8 + 25, 4);
-    ASSERT_EQ(samples.size(), expected.size());
-    std::vector<int> changeTicks;
-    int previous = 4;
-    for (size_t tick = 0; tick < samples.size(); ++tick) {
-      const int colour = samples[tick][right ? 0 : 1];
-      EXPECT_EQ(colour, expected[tick]) << "tick " << tick;
-      EXPECT_EQ(samples[tick][right ? 1 : 0], 4) << "tick " << tick;
-      if (colour != previous) changeTicks.push_back(static_cast<int>(tick));
-      previous = colour;
-    }
-    // 18.2 ticks a second: no four changes lie within 19 ticks of each other.
-    ASSERT_EQ(changeTicks.size(), 3u);
-    EXPECT_EQ(rig.rt.screen().Palette()[right ? 5 : 7], 4);
-  }
 }
 
 struct RightAnswerCase {

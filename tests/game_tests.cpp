@@ -2,17 +2,23 @@
 // help, switches the tune, and the test checks the game's state and screen at every question.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "answers/answer_judge.h"
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
+#include "tests/support/runtime_inspector.h"
 #include "tests/support/scripted_player.h"
 
 namespace quelb::game {
 namespace {
 
 using runtime::HeadlessPlatform;
+using runtime::RuntimeInspector;
 using testing_support::Move;
 using testing_support::ScriptedPlayer;
 namespace keys = runtime::keys;
@@ -65,8 +71,8 @@ class GameRun : public ::testing::Test {
     EXPECT_EQ(s_.rightCount, rights);
     EXPECT_EQ(s_.wrongCount, wrongs);
     EXPECT_EQ(s_.answeredCount, rights + wrongs);
-    EXPECT_LE(rt_.music().Queued(), runtime::MusicPlayer::kQueueCapacity);
-    EXPECT_EQ(rt_.HandlerDepth(), 0);
+    EXPECT_LE(RuntimeInspector::Music(rt_).Queued(), runtime::MusicPlayer::kQueueCapacity);
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt_), 0);
     const std::string score =
         "Number correct:" + Number(rights) + "out of" + Number(rights + wrongs);
     EXPECT_EQ(rt_.screen().CellText(25, 26, static_cast<int>(score.size())), score) << n;
@@ -168,14 +174,14 @@ TEST_F(GameRun, AnsweringTheWholeBankStartsANewRound) {
 TEST_F(GameRun, TheTuneLoopsWhileOnAndStopsAfterThePassWhenOff) {
   Play(12, [&](int n) {
     if (n >= 3 && n <= 8) {
-      EXPECT_FALSE(rt_.music().Silent()) << n;  // looping, no gap
+      EXPECT_FALSE(RuntimeInspector::Music(rt_).Silent()) << n;  // looping, no gap
     }
     if (n == 2 || n == 9) return SoundThenRight();
     return Move::kRight;
   });
   EXPECT_EQ(s_.soundOn, 0);
   rt_.Wait(13);  // the pass in progress plays out
-  EXPECT_TRUE(rt_.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt_).Silent());
 }
 
 TEST_F(GameRun, CtrlEscEndsTheGameFromAnyWhere) {
@@ -222,7 +228,7 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
     }
     if (n == 2) {
       EXPECT_EQ(s_.soundOn, 1);
-      EXPECT_FALSE(rt_.music().Silent());
+      EXPECT_FALSE(RuntimeInspector::Music(rt_).Silent());
     }
     return Move::kWrong;
   });
@@ -239,7 +245,7 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
   EXPECT_GE(off.shown, off_pressed);
   // Switched off: the pass in progress plays to its end, then silence.
   rt_.Wait(12.5);
-  EXPECT_TRUE(rt_.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt_).Silent());
 }
 
 // Asked to start with its sound on, the game plays the tune from its first question, pass after
@@ -253,7 +259,7 @@ TEST_F(GameRun, SoundOnAtStartPlaysTheTuneWithoutANotice) {
       [&](const runtime::Screen& screen, runtime::Micros now) { on(screen, now); });
   Play(3, [&](int n) {
     EXPECT_EQ(s_.soundOn, 1) << n;
-    EXPECT_FALSE(rt_.music().Silent()) << n;
+    EXPECT_FALSE(RuntimeInspector::Music(rt_).Silent()) << n;
     if (n == 3) platform_.PressAt(rt_.Now() + 100'000, keys::ShiftEsc());
     return Move::kWrong;
   });
@@ -342,6 +348,64 @@ TEST_F(GameRun, PlayProgramExitsWithStatusZeroOnCtrlEsc) {
   platform.Type(keys::Char(' '));
   platform.Type(keys::CtrlEsc(), 1'000'000);
   EXPECT_EQ(PlayProgram(platform), 0);
+}
+
+// The question loop (the entry line read once, its text compared with each accepted answer in
+// turn) and AcceptingAnswer, by which the pack checker judges a pack's right and wrong forms, give
+// the same verdict: each text is typed into a one-question pack's game, under both judges.
+TEST(TypedVerdict, TheQuestionLoopAndThePackCheckerAgree) {
+  struct Case {
+    std::string typed;
+    std::array<std::string, 3> accepted;
+  };
+  const std::array<std::string, 3> khan = {"GENGHIS KHAN", "CHINGGIS KHAN", "TEMUJIN"};
+  const std::array<std::string, 3> mali = {"MALI", "0", "0"};
+  const Case cases[] = {
+      {"genghis khan", khan},
+      {"genghis kan", khan},  // exact, near on the first
+      {"chingis khan", khan},
+      {"temujin", khan},  // near on the second, the third
+      {"temujim", khan},
+      {"kublai khan", khan},  // near on the third, none
+      {"the temujin", khan},
+      {"an temujin", khan},  // articles stripped, or not
+      {"malta", mali},
+      {"mal", mali},  // near for the game's judge only
+      {"0", mali},
+      {"", mali},                  // the unused field, nothing typed
+      {"   ", {"   ", "0", "0"}},  // blanks never match
+  };
+  int rights = 0, wrongs = 0;
+  for (const answers::Judge judge : {answers::Judge::kGame, answers::Judge::kStrict}) {
+    packs::PackSettings settings;
+    settings.judge = judge;
+    for (const Case& c : cases) {
+      const std::vector<questions::QuestionRecord> pack = {
+          {"Who?", c.accepted[0], c.accepted[1], c.accepted[2],
+           questions::RecordKind::kTypedAnswer},
+          questions::SentinelRecord()};
+      HeadlessPlatform platform;
+      platform.Type(keys::Char(' '));  // the title
+      platform.Type(c.typed);
+      platform.Type(keys::Enter());
+      platform.Type(keys::CtrlEsc());  // at the next question
+      std::optional<bool> judgedRight;
+      const auto listener = [&](const runtime::Announcement& a) {
+        if (a.kind == runtime::AnnouncementKind::kVerdictRight) judgedRight = true;
+        if (a.kind == runtime::AnnouncementKind::kVerdictWrong) judgedRight = false;
+      };
+      ASSERT_EQ(PlayProgram(platform, listener, pack, {}, settings), 0);
+      ASSERT_TRUE(judgedRight.has_value()) << c.typed;
+      const bool accepted =
+          answers::AcceptingAnswer(c.typed, {c.accepted[0], c.accepted[1], c.accepted[2]}, judge)
+              .has_value();
+      EXPECT_EQ(*judgedRight, accepted)
+          << '"' << c.typed << "\" for " << c.accepted[0] << ", judge " << static_cast<int>(judge);
+      ++(*judgedRight ? rights : wrongs);
+    }
+  }
+  EXPECT_GT(rights, 0);
+  EXPECT_GT(wrongs, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "game/handlers.h"
 #include "runtime/game_text.h"
+#include "tests/support/runtime_inspector.h"
 #include "watched_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,6 +38,7 @@ using runtime::HeadlessPlatform;
 using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
+using runtime::RuntimeInspector;
 using testing_support::IsHelpKey;
 using testing_support::IsQuitKey;
 using testing_support::IsSoundKey;
@@ -149,7 +151,7 @@ class StormRun {
     if (HelpShows()) return Phase::kHelp;
     if (SearchingShows()) return Phase::kSearching;
     if (s_.answeredCount != pass_answered_) return Phase::kFeedback;
-    if (rt_.keyboard().Enabled(HotKey::kHelp))
+    if (RuntimeInspector::Keys(rt_).Enabled(HotKey::kHelp))
       return s_.kind == 0 ? Phase::kTypedEntry : Phase::kChoice;
     return Phase::kShowing;
   }
@@ -205,9 +207,9 @@ class StormRun {
   void Arrived(const KeyPress& key) {
     if (IsQuitKey(key)) {
       quit_phase_ = CurrentPhase();
-      quit_was_hot_key_ = rt_.keyboard().Enabled(HotKey::kQuit);
-      quit_during_handler_ = rt_.HandlerDepth() > 0;
-      queued_at_quit_ = rt_.music().Queued();
+      quit_was_hot_key_ = RuntimeInspector::Keys(rt_).Enabled(HotKey::kQuit);
+      quit_during_handler_ = RuntimeInspector::HandlerDepth(rt_) > 0;
+      queued_at_quit_ = RuntimeInspector::Music(rt_).Queued();
       quit_delivered_ = headless_.Now();
       return;
     }
@@ -227,8 +229,8 @@ class StormRun {
       pass_question_ = s_.questionNumber;
       pass_answered_ = s_.answeredCount;
     }
-    max_buffered_ = std::max(max_buffered_, rt_.keyboard().Buffered());
-    max_queued_ = std::max(max_queued_, rt_.music().Queued());
+    max_buffered_ = std::max(max_buffered_, RuntimeInspector::Keys(rt_).Buffered());
+    max_queued_ = std::max(max_queued_, RuntimeInspector::Music(rt_).Queued());
     max_typed_ = std::max(max_typed_, runtime::TextCharacters(s_.typedAnswer).size());
   }
 
@@ -265,12 +267,13 @@ class StormRun {
       EXPECT_EQ(damaged, 0) << "figure pixels drawn over at question " << s_.questionNumber;
     }
     // Help waits for its key inside its handler; anywhere else no handler may be left running.
-    EXPECT_EQ(rt_.HandlerDepth(), help ? 1 : 0) << "question " << s_.questionNumber;
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt_), help ? 1 : 0)
+        << "question " << s_.questionNumber;
     EXPECT_EQ(s_.askedList.size(), static_cast<size_t>(s_.questionNumber) + 1);
     EXPECT_EQ(s_.correctCount, s_.rightCount);
     EXPECT_EQ(s_.answeredCount, s_.rightCount + s_.wrongCount);
-    EXPECT_LE(rt_.keyboard().Buffered(), runtime::Keyboard::kBufferCapacity);
-    EXPECT_LE(rt_.music().Queued(), runtime::MusicPlayer::kQueueCapacity);
+    EXPECT_LE(RuntimeInspector::Keys(rt_).Buffered(), runtime::Keyboard::kBufferCapacity);
+    EXPECT_LE(RuntimeInspector::Music(rt_).Queued(), runtime::MusicPlayer::kQueueCapacity);
   }
 
   void Checkpoint() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "tests/support/runtime_inspector.h"
 #include "tests/support/scripted_player.h"
 #include "watched_platform.h"
 
@@ -21,6 +22,7 @@ using runtime::HeadlessPlatform;
 using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
+using runtime::RuntimeInspector;
 using testing_support::IsSoundKey;
 using testing_support::Move;
 using testing_support::ScriptedPlayer;
@@ -65,8 +67,10 @@ class LongRun {
       ADD_FAILURE() << "score at question " << n << ": " << s_.rightCount << "/" << s_.wrongCount;
       return false;
     }
-    if (rt_.HandlerDepth() != 0 || rt_.music().Queued() > runtime::MusicPlayer::kQueueCapacity) {
-      ADD_FAILURE() << "handler depth " << rt_.HandlerDepth() << " at question " << n;
+    if (RuntimeInspector::HandlerDepth(rt_) != 0 ||
+        RuntimeInspector::Music(rt_).Queued() > runtime::MusicPlayer::kQueueCapacity) {
+      ADD_FAILURE() << "handler depth " << RuntimeInspector::HandlerDepth(rt_) << " at question "
+                    << n;
       return false;
     }
     if (s_.round != round_) {
@@ -157,9 +161,10 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   };
   platform.on_key = [&](const KeyPress& key) {
     if (!IsSoundKey(key)) return;
-    if (rt.keyboard().Enabled(HotKey::kSound)) {
-      (rt.keyboard().Pending(HotKey::kSound) ? merged : reached) += 1;
-      if (rt.HandlerDepth() > 0 || rt.screen().CellText(22, 36, 7) == "SOUND O") ++during_notice;
+    if (RuntimeInspector::Keys(rt).Enabled(HotKey::kSound)) {
+      (RuntimeInspector::Keys(rt).Pending(HotKey::kSound) ? merged : reached) += 1;
+      if (RuntimeInspector::HandlerDepth(rt) > 0 || rt.screen().CellText(22, 36, 7) == "SOUND O")
+        ++during_notice;
     }
     if (reached < kToggles) headless.PressAt(headless.Now() + next_gap(), keys::ShiftEsc());
   };
@@ -168,15 +173,18 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
       ++runs;
       last_sound = s.soundOn;
     }
-    max_queued = std::max(max_queued, rt.music().Queued());
-    if (rt.keyboard().Pending(HotKey::kSound)) {
+    max_queued = std::max(max_queued, RuntimeInspector::Music(rt).Queued());
+    if (RuntimeInspector::Keys(rt).Pending(HotKey::kSound)) {
       if (pending_since < 0) pending_since = rt.Now();
       longest_pending = std::max(longest_pending, rt.Now() - pending_since);
     } else {
       pending_since = -1;
     }
-    const bool help = rt.HandlerDepth() == 1 && ScriptedPlayer::HelpShowing(rt.screen());
-    if (s.soundOn == 1 && (rt.HandlerDepth() == 0 || help) && rt.music().Silent()) ++dry_polls;
+    const bool help =
+        RuntimeInspector::HandlerDepth(rt) == 1 && ScriptedPlayer::HelpShowing(rt.screen());
+    if (s.soundOn == 1 && (RuntimeInspector::HandlerDepth(rt) == 0 || help) &&
+        RuntimeInspector::Music(rt).Silent())
+      ++dry_polls;
     // Nothing may spin without the clock moving: every wait ends at a deadline.
     if (rt.Now() == last_now) {
       if (++still_polls > 5'000'000)
@@ -188,7 +196,8 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   };
   headless.PressAt(3 * kSecond, keys::ShiftEsc());
   const auto plan = [&] {
-    if (reached >= kToggles && !rt.keyboard().Pending(HotKey::kSound)) return Move::kStop;
+    if (reached >= kToggles && !RuntimeInspector::Keys(rt).Pending(HotKey::kSound))
+      return Move::kStop;
     const uint32_t roll = rng() % 100;
     return roll < 60 ? Move::kRight : roll < 90 ? Move::kWrong : Move::kHelp;
   };
@@ -209,8 +218,8 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   // Off: what is still queued plays out (at most 100 entries of a quarter second or a second), and
   // nothing follows.
   rt.Wait(60);
-  EXPECT_TRUE(rt.music().Silent());
-  EXPECT_EQ(rt.music().Queued(), 0u);
+  EXPECT_TRUE(RuntimeInspector::Music(rt).Silent());
+  EXPECT_EQ(RuntimeInspector::Music(rt).Queued(), 0u);
   std::printf(
       "toggles %ld, merged presses %ld, during a notice %ld, queue max %zu, questions %d, longest "
       "wait for a toggle %.2f s\n",

@@ -10,6 +10,7 @@
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
 #include "runtime/timing.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::answers {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 using runtime::HotKey;
 using runtime::KeyPress;
 using runtime::Micros;
+using runtime::RuntimeInspector;
 using runtime::TicksToMicros;
 namespace keys = runtime::keys;
 namespace scan = runtime::scan;
@@ -239,10 +241,10 @@ TEST_F(MultipleChoice, HelpKeyAbandonsTheChoiceOnlyOnceTheOptionsAreUp) {
     platform.PressAt(rt.Now() + MidTick(10), keys::F1());
     platform.Type(keys::F1());
     EXPECT_THROW(Ask(1), Abandoned);
-    EXPECT_EQ(rt.HandlerDepth(), 0);
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt), 0);
     EXPECT_EQ(chosenOption, 0);
     EXPECT_EQ(answerCorrect, 0);
-    EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp));
+    EXPECT_TRUE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
   }
   rt.DisableHotKey(HotKey::kHelp);
   platform.Type(keys::Char('a'));

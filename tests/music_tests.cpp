@@ -15,6 +15,7 @@
 #include "runtime/music.h"
 #include "runtime/runtime.h"
 #include "runtime/timing.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::runtime {
 namespace {
@@ -584,7 +585,7 @@ TEST(MusicRender, TheRuntimeLoopsTheTuneWithoutAGap) {
   rt.PlayMusic(game::kTuneScript);
   rt.Wait(40);
   EXPECT_EQ(passes, 3);
-  EXPECT_TRUE(rt.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt).Silent());
 
   PlayState state;
   const std::vector<MusicEntry> pass = ParsePlay(game::kTuneScript, state);
@@ -636,7 +637,7 @@ TEST(MusicRender, AnOutputThatComesAndGoesLeavesTheTuneOnTime) {
   Runtime rt(platform);
   rt.PlayMusic(game::kTuneScript);
   std::vector<std::pair<int64_t, int64_t>> heard;  // from frame, to frame
-  const auto played = [&] { return rt.music().FramesPlayed(); };
+  const auto played = [&] { return RuntimeInspector::Music(rt).FramesPlayed(); };
   int changes = 0;
   for (const double seconds : {0.7, 1.3, 0.9, 2.1}) {
     rt.Wait(seconds);

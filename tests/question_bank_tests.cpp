@@ -10,27 +10,12 @@
 
 #include "questions/question_bank.h"
 #include "questions/records.h"
+#include "screen/question_display.h"
 
 namespace quelb::questions {
 namespace {
 
 constexpr int kRecordCount = 84;
-
-// The rows a question text takes on screen: a line is ended at a space once it holds more than 65
-// characters, and the continuation starts with that space. Markers count as one character.
-std::vector<std::string> WrappedRows(const std::string& text) {
-  std::vector<std::string> rows;
-  std::string line;
-  for (char c : text) {
-    if (c == ' ' && line.size() > 65) {
-      rows.push_back(line);
-      line.clear();
-    }
-    line += c == '^' ? '"' : c == '@' ? ',' : c;
-  }
-  rows.push_back(line);
-  return rows;
-}
 
 bool IsAnswerCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '-' ||
@@ -56,20 +41,6 @@ bool IsPlainAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
 }
 
-TEST(QuestionBank, WrapHelperBreaksAtTheFirstSpaceAfterSixtySixCharacters) {
-  const std::string sixtyFive(65, 'x');
-  const struct {
-    std::string text;
-    std::vector<std::string> rows;
-  } cases[] = {
-      {sixtyFive + " yz", {sixtyFive + " yz"}},                  // 65 before the space: no break
-      {sixtyFive + "w yz", {sixtyFive + "w", " yz"}},            // 66 before the space: break
-      {sixtyFive + "wxyz12 ab", {sixtyFive + "wxyz12", " ab"}},  // the word in progress stays
-      {"^a@^", {"\"a,\""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WrappedRows(c.text), c.rows) << c.text;
-}
-
 TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
   constexpr std::array<int, kRecordCount> kKinds = {
       1, 0, 3, 0, 2, 0, 1, 0, 3, 0, 2, 0, 0, 0, 3, 0, 2, 0, 1, 0, 0, 0, 0, 0, 3, 1, 2, 3,
@@ -80,10 +51,10 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
   const QuestionRecord& sentinel = records.back();
   EXPECT_EQ(sentinel.questionText, "STOP") << "sentinel last";
   EXPECT_TRUE(sentinel.answer1 == "0" && sentinel.answer2 == "0" && sentinel.answer3 == "0" &&
-              sentinel.kind == "0")
+              sentinel.kind == RecordKind::kTypedAnswer)
       << "sentinel items";
 
-  std::map<std::string, int> kindCount;
+  std::map<RecordKind, int> kindCount;
   std::map<int, int> acceptedCount;  // accepted answers in a typed record -> records
   std::map<size_t, int> rowCount;    // rows on screen -> records
   size_t longestRow = 0;
@@ -96,17 +67,19 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
     auto fail = [number](const std::string& rule) {
       ADD_FAILURE() << "record " << number << ": " << rule;
     };
-    if (r.kind != std::to_string(kKinds[number - 1])) fail("kind by position");
+    if (KindNumber(r.kind) != kKinds[number - 1]) fail("kind by position");
     ++kindCount[r.kind];
     if (q == "STOP") fail("only the sentinel says STOP");
     if (q.size() < 10 || q.size() > 190) fail("question text 10 to 190 characters");
-    if (r.kind != "0" && q.size() > 119) fail("multiple-choice question at most 119 characters");
-    for (const std::string* item : {&q, &r.answer1, &r.answer2, &r.answer3, &r.kind}) {
+    if (r.kind != RecordKind::kTypedAnswer && q.size() > 119)
+      fail("multiple-choice question at most 119 characters");
+    for (const std::string* item : {&q, &r.answer1, &r.answer2, &r.answer3}) {
       if (!IsPlainAscii(*item)) fail("plain ASCII");
       if (item != &q && HoldsMarker(*item)) fail("markers only in question texts");
     }
 
-    const std::vector<std::string> rows = WrappedRows(q);
+    // The rows the display shows it on (question_display_tests holds the display to its breaks).
+    const std::vector<std::string> rows = screen::WrapQuestion(q);
     ++rowCount[rows.size()];
     for (const std::string& row : rows) longestRow = std::max(longestRow, row.size());
     if (rows.size() == 3 && q.size() != 190) fail("the three-row question has 190 characters");
@@ -124,7 +97,7 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
     if (commas != 0) commaMarkerCounts.push_back(commas);
     if (q.find("  ") != std::string::npos) ++doubleSpaceTexts;
 
-    if (r.kind == "0") {
+    if (r.kind == RecordKind::kTypedAnswer) {
       const std::array<const std::string*, 3> answers = {&r.answer1, &r.answer2, &r.answer3};
       int accepted = 0;
       while (accepted < 3 && *answers[accepted] != "0") ++accepted;
@@ -153,10 +126,10 @@ TEST(QuestionBank, BuiltInBankHasTheAgreedShape) {
     }
   }
 
-  EXPECT_EQ(kindCount["0"], 52) << "typed-answer records";
-  EXPECT_EQ(kindCount["1"], 8) << "kind 1 records";
-  EXPECT_EQ(kindCount["2"], 12) << "kind 2 records";
-  EXPECT_EQ(kindCount["3"], 12) << "kind 3 records";
+  EXPECT_EQ(kindCount[RecordKind::kTypedAnswer], 52) << "typed-answer records";
+  EXPECT_EQ(kindCount[RecordKind::kOptionA], 8) << "kind 1 records";
+  EXPECT_EQ(kindCount[RecordKind::kOptionB], 12) << "kind 2 records";
+  EXPECT_EQ(kindCount[RecordKind::kOptionC], 12) << "kind 3 records";
   EXPECT_EQ(acceptedCount[1], 33) << "typed records with one accepted answer";
   EXPECT_EQ(acceptedCount[2], 10) << "typed records with two accepted answers";
   EXPECT_EQ(acceptedCount[3], 9) << "typed records with three accepted answers";
@@ -178,7 +151,7 @@ void ExpectSameRecord(const std::string& questionText, const std::string& answer
   EXPECT_EQ(answer1, expected.answer1) << "record " << number;
   EXPECT_EQ(answer2, expected.answer2) << "record " << number;
   EXPECT_EQ(answer3, expected.answer3) << "record " << number;
-  EXPECT_EQ(kind, expected.kind[0] - '0') << "record " << number;
+  EXPECT_EQ(kind, KindNumber(expected.kind)) << "record " << number;
 }
 
 TEST(QuestionBank, ReadsBackRecordByRecordUpToTheSentinel) {

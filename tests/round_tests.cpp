@@ -22,7 +22,7 @@ std::vector<questions::QuestionRecord> SmallBank(int count) {
   std::vector<questions::QuestionRecord> bank;
   for (int i = 1; i <= count; ++i) {
     bank.push_back({"Question number " + std::to_string(i) + "?", "ANSWER" + std::to_string(i), "0",
-                    "0", "0"});
+                    "0", questions::RecordKind::kTypedAnswer});
   }
   bank.push_back(questions::SentinelRecord());
   return bank;
@@ -202,7 +202,8 @@ TEST(Rounds, WithoutARoundTheGameNeverEnds) {
 
 TEST(ShuffledOptions, EveryOrderComesAndTheJudgeFollowsTheRightOption) {
   const std::vector<questions::QuestionRecord> bank = {
-      {"Which is a prime number?", "Four", "Seven", "Nine", "2"}, questions::SentinelRecord()};
+      {"Which is a prime number?", "Four", "Seven", "Nine", questions::RecordKind::kOptionB},
+      questions::SentinelRecord()};
   Game game;
   game.s.settings.shuffleOptions = true;  // as "@shuffle options" asks; --shuffle-options alike
   std::set<std::string> orders;

@@ -1,13 +1,16 @@
 // The machine model's services: text, palette, keyboard and hot keys, events, time and chance.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "runtime/font.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::runtime {
 namespace {
@@ -96,13 +99,51 @@ TEST_F(Text, NewLineAndWrapAtTheLastColumn) {
   EXPECT_EQ(rt.screen().CursorRow(), 6);
 }
 
-TEST(Font, EveryVisibleGlyphHasPixels) {
-  for (const int code : {int{'A'}, int{'z'}, int{'0'}, int{'%'}, 174, 175, 0x80, 0xDB, 1, 3}) {
-    int bits = 0;
-    for (const uint8_t row : kFont[code]) bits += __builtin_popcount(row);
-    EXPECT_GT(bits, 4) << code;
+// Glyphs as they are drawn, a string a row, '#' for a lit pixel: a letter, one of code page 437's
+// accented capitals with its cedilla below the baseline, a face from the control codes, the block
+// characters and the blank.
+TEST(Font, GlyphsOfCodePage437) {
+  using Picture = std::array<const char*, 16>;
+  const Picture blank = {"........", "........", "........", "........", "........", "........",
+                         "........", "........", "........", "........", "........", "........",
+                         "........", "........", "........", "........"};
+  const Picture full = {"########", "########", "########", "########", "########", "########",
+                        "########", "########", "########", "########", "########", "########",
+                        "########", "########", "########", "########"};
+  const struct {
+    int code;
+    Picture rows;
+  } cases[] = {
+      {'A',
+       {"........", "........", "........", "........", "...##...", "..#..#..", "..#..#..",
+        ".#....#.", ".#....#.", ".######.", ".#....#.", ".#....#.", ".#....#.", ".#....#.",
+        "........", "........"}},
+      {0x80,  // C-cedilla
+       {"........", "........", "........", "........", "..####..", ".#....#.", ".#....#.",
+        ".#......", ".#......", ".#......", ".#......", ".#....#.", ".#....#.", "..####..",
+        "....#...", "..##...."}},
+      {0xAE,  // the left guillemet
+       {"........", "........", "........", "........", "........", "...#..#.", "...#..#.",
+        "..#..#..", "..#..#..", ".#..#...", "..#..#..", "..#..#..", "...#..#.", "...#..#.",
+        "........", "........"}},
+      {0x01,  // the smiling face
+       {"........", "........", "........", "........", "..####..", ".#....#.", "#......#",
+        "#.#..#.#", "#......#", "#.#..#.#", "#..##..#", ".#....#.", "..####..", "........",
+        "........", "........"}},
+      {0xDB, full},
+      {0xDC,  // the lower half block
+       {"........", "........", "........", "........", "........", "........", "........",
+        "........", "########", "########", "########", "########", "########", "########",
+        "########", "########"}},
+      {' ', blank},
+  };
+  for (const auto& c : cases) {
+    for (int row = 0; row < 16; ++row) {
+      std::string drawn;
+      for (int bit = 7; bit >= 0; --bit) drawn += (kFont[c.code][row] >> bit) & 1 ? '#' : '.';
+      EXPECT_EQ(drawn, c.rows[row]) << "code " << c.code << ", row " << row;
+    }
   }
-  for (const uint8_t row : kFont[' ']) EXPECT_EQ(row, 0);
 }
 
 TEST(Palette, ColourNumbersFollowTheSixtyFourColourScheme) {
@@ -143,7 +184,7 @@ TEST_F(Keys, ExtendedKeysReadAsZeroAndScanCode) {
 TEST_F(Keys, AFullBufferDropsTheKey) {
   for (int i = 0; i < 20; ++i) platform.PressAt(0, keys::Char(static_cast<char>('a' + i)));
   rt.Poll();
-  EXPECT_EQ(rt.keyboard().Buffered(), 15u);
+  EXPECT_EQ(RuntimeInspector::Keys(rt).Buffered(), 15u);
   std::string read;
   for (std::string key = rt.ReadKey(); !key.empty(); key = rt.ReadKey()) read += key;
   EXPECT_EQ(read, "abcdefghijklmno");
@@ -275,7 +316,7 @@ TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {
   std::vector<int> depths;
   rt.DefineHotKey(HotKey::kSound, modifier::kShift, scan::kEsc);
   rt.OnHotKey(HotKey::kSound, [&] {
-    depths.push_back(rt.HandlerDepth());
+    depths.push_back(RuntimeInspector::HandlerDepth(rt));
     rt.Wait(0.5);
   });
   rt.EnableHotKey(HotKey::kSound);
@@ -298,8 +339,8 @@ TEST_F(RuntimeFixture, AnUnwindingHandlerLeavesNothingBehind) {
     } catch (const Unwound&) {
       ++caught;
     }
-    EXPECT_EQ(rt.HandlerDepth(), 0);
-    if (rt.HandlerDepth() != 0) break;
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt), 0);
+    if (RuntimeInspector::HandlerDepth(rt) != 0) break;
   }
   EXPECT_EQ(caught, 100000);
 }

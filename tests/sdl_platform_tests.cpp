@@ -15,6 +15,7 @@
 #include "runtime/music.h"
 #include "runtime/runtime.h"
 #include "runtime/sdl/sdl_platform.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::runtime {
 namespace {
@@ -166,18 +167,20 @@ TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
   {
     Runtime rt(*platform_);
     rt.Poll();  // the device is reported; until then the clock advanced the silent player
-    first_queued_at = rt.music().FramesPlayed();
+    first_queued_at = RuntimeInspector::Music(rt).FramesPlayed();
     rt.Tone(440, 2);  // about 0.1 s
     rt.Wait(0.3);
-    for (int i = 0; i < 100 && !rt.music().Silent(); ++i) rt.Wait(0.05);  // a slow audio thread
-    rt.Poll();  // the player is silent: the device rests from here
-    const int64_t resting_at = rt.music().FramesPlayed();
+    for (int i = 0; i < 100 && !RuntimeInspector::Music(rt).Silent(); ++i)
+      rt.Wait(0.05);  // a slow audio thread
+    rt.Poll();        // the player is silent: the device rests from here
+    const int64_t resting_at = RuntimeInspector::Music(rt).FramesPlayed();
     rt.Wait(0.3);
-    EXPECT_EQ(rt.music().FramesPlayed(), resting_at);  // nothing pulled while resting
-    second_queued_at = rt.music().FramesPlayed();
+    EXPECT_EQ(RuntimeInspector::Music(rt).FramesPlayed(),
+              resting_at);  // nothing pulled while resting
+    second_queued_at = RuntimeInspector::Music(rt).FramesPlayed();
     rt.Tone(660, 2);
     rt.Wait(0.3);
-    frames_pulled = rt.music().FramesPlayed() - first_queued_at;
+    frames_pulled = RuntimeInspector::Music(rt).FramesPlayed() - first_queued_at;
   }  // the device is closed: the file is complete
 
   // A resting device writes nothing, so the file holds only what the player rendered, besides
@@ -210,7 +213,7 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   const Micros waiting_from = rt.Now();
   rt.Poll();
   const auto written = std::filesystem::file_size(audio_file_);  // closed: nothing buffered
-  const int64_t frames = rt.music().FramesPlayed();
+  const int64_t frames = RuntimeInspector::Music(rt).FramesPlayed();
 
   // Two notes queued after the loss still come out of the queue one after the other, and the
   // music-low handler runs when the second begins.
@@ -220,10 +223,10 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   rt.PlayMusic("T120 L16 C C");  // 0.125 s each
   rt.Wait(0.4);                  // 7 ticks
   EXPECT_EQ(handled, 1);
-  EXPECT_TRUE(rt.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt).Silent());
   // The clock took over where the device left off: the player went on by the time that passed
   // (within a frame of rounding at each end).
-  const int64_t advanced = rt.music().FramesPlayed() - frames;
+  const int64_t advanced = RuntimeInspector::Music(rt).FramesPlayed() - frames;
   EXPECT_GE(advanced, MicrosToSamples(TicksToMicros(7), SdlPlatform::kSampleRate) - 1);
   EXPECT_LE(advanced, MicrosToSamples(rt.Now() - waiting_from, SdlPlatform::kSampleRate) + 1);
   EXPECT_EQ(std::filesystem::file_size(audio_file_), written);
@@ -250,10 +253,10 @@ TEST_F(SdlPlatformTest, ADeviceLostWhileRestingIsReportedWhenTheGamePlaysAgain) 
   while (rt.Now() - queued_at < 5'000'000) {
     rt.Wait(0.06);  // one tick
     if (reported_at < 0 && OpenOutputDevice() == 0) reported_at = rt.Now();
-    if (reported_at >= 0 && rt.music().Silent()) break;
+    if (reported_at >= 0 && RuntimeInspector::Music(rt).Silent()) break;
   }
   ASSERT_GE(reported_at, 0) << "the loss was never reported";
-  EXPECT_TRUE(rt.music().Silent());
+  EXPECT_TRUE(RuntimeInspector::Music(rt).Silent());
   EXPECT_GE(rt.Now() - queued_at, TicksToMicros(2));  // the note kept its length
   RecordProperty("loss_reported_after_note_us", static_cast<int>(reported_at - queued_at));
 }

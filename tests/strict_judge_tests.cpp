@@ -5,10 +5,11 @@
 #include <array>
 #include <string>
 
+#include "answers/answer_judge.h"
 #include "answers/strict_judge.h"
-#include "answers/typed_answer.h"
 #include "game/game.h"
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
 #include "tests/support/scripted_player.h"
@@ -121,14 +122,13 @@ TEST(StrictJudge, CountsCodePointsInEveryScript) {
 // judge, and the checker judges the pack's "! " line by it too.
 TEST(StrictJudge, AStrictPackIsPlayedAndCheckedByIt) {
   const std::string question = "Which country has Bamako as its capital?\n= MALI\n! malta\n";
-  const questions::PackResult strict = questions::ReadPack("@judge strict\n" + question);
-  ASSERT_TRUE(strict.Good()) << questions::FormatProblems(strict, "strict");
-  const questions::PackResult lenient = questions::ReadPack(question);
+  const packs::PackResult strict = packs::ReadPack("@judge strict\n" + question);
+  ASSERT_TRUE(strict.Good()) << packs::FormatProblems(strict, "strict");
+  const packs::PackResult lenient = packs::ReadPack(question);
   ASSERT_EQ(lenient.problems.size(), 1u);
   EXPECT_NE(lenient.problems[0].message.find("the game accepts \"malta\""), std::string::npos);
 
-  const questions::PackResult unchecked =
-      questions::ReadPack(question.substr(0, question.find('!')));
+  const packs::PackResult unchecked = packs::ReadPack(question.substr(0, question.find('!')));
   for (const answers::Judge judge : {Judge::kStrict, Judge::kGame}) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
@@ -140,7 +140,7 @@ TEST(StrictJudge, AStrictPackIsPlayedAndCheckedByIt) {
       platform.Type(runtime::keys::Enter());
       return testing_support::Move::kOwnKeys;
     });
-    player.Play(questions::BankOfPack(unchecked.records));
+    player.Play(packs::BankOfPack(unchecked.records));
     EXPECT_EQ(state.answeredCount, 3);
     EXPECT_EQ(state.rightCount, judge == Judge::kStrict ? 0 : 3);
   }

@@ -9,12 +9,14 @@
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
+#include "tests/support/runtime_inspector.h"
 #include "title/title_sequence.h"
 
 namespace quelb::title {
 namespace {
 
 using runtime::Picture;
+using runtime::RuntimeInspector;
 using runtime::Screen;
 
 struct Box {
@@ -125,7 +127,7 @@ struct SequenceFixture : ::testing::Test {
 using TitleSequence = SequenceFixture;
 
 TEST_F(TitleSequence, ReturnsWithTheKeyStillWaiting) {
-  EXPECT_EQ(rt.keyboard().Buffered(), 1u);
+  EXPECT_EQ(RuntimeInspector::Keys(rt).Buffered(), 1u);
   EXPECT_EQ(platform.ScriptedKeysLeft(), 0u);
   EXPECT_EQ(rt.ReadKey(), "x");
 }

@@ -2,20 +2,21 @@
 // entry line editor on row 15, and the help key abandoning the entry.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/runtime.h"
+#include "tests/support/runtime_inspector.h"
 
 namespace quelb::answers {
 namespace {
 
 using runtime::HotKey;
 using runtime::KeyPress;
+using runtime::RuntimeInspector;
 namespace keys = runtime::keys;
 namespace scan = runtime::scan;
 
@@ -161,8 +162,8 @@ TEST_F(TypedAnswer, FollowUpCallOnlyComparesTheTextLeftByTheFirst) {
   EXPECT_EQ(answerCorrect, 1);
   EXPECT_EQ(tryNextAnswer, 0);
   EXPECT_EQ(rt.screen().Generation(), generation) << "a follow-up call draws nothing";
-  EXPECT_EQ(rt.keyboard().Buffered(), 1u) << "a follow-up call reads no key";
-  EXPECT_FALSE(rt.keyboard().Enabled(HotKey::kHelp));
+  EXPECT_EQ(RuntimeInspector::Keys(rt).Buffered(), 1u) << "a follow-up call reads no key";
+  EXPECT_FALSE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
 
   typedAnswer = "CAESAR";
   tryNextAnswer = 1;
@@ -242,75 +243,6 @@ TEST(TypedAnswerJudge, SimilarityRuleOnItsOwn) {
   EXPECT_EQ(JudgeTypedAnswer("CAT", ""), Judgement::kNoMatch);
 }
 
-// Every text of up to five characters over the answers' letters, a blank and one other letter
-// (which stands for every letter that appears in neither answer): what the judge makes of each
-// decides whether one answer passes a text that the other does not.
-bool SomeShortTextPassesOnly(const std::string& passing, const std::string& failing) {
-  const std::string keys = "ABCKS X";
-  std::vector<std::string> texts = {""};
-  for (size_t length = 1; length <= 5; ++length) {
-    const size_t from = texts.size() - static_cast<size_t>(std::pow(keys.size(), length - 1));
-    const size_t to = texts.size();
-    for (size_t i = from; i < to; ++i) {
-      for (const char key : keys) {
-        const std::string text = texts[i] + key;
-        texts.push_back(text);
-        if (JudgeTypedAnswer(text, passing) != Judgement::kNoMatch &&
-            JudgeTypedAnswer(text, failing) == Judgement::kNoMatch) {
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-
-TEST(TypedAnswerJudge, ACoveredAnswerIsOneWhoseEveryPassingTextPassesTheOther) {
-  struct Case {
-    std::string passing, failing;
-    bool someTextPassesOnly;
-  };
-  const std::vector<Case> cases = {
-      {"CAT", "CATS", false},  // whatever passes CAT passes CATS
-      {"KAT", "CAT", false},   // K stands for C, and C for K
-      {"SAT", "CAT", false},
-      {"ROOKS", "ROOK", true},  // "RXKSS": the K and the S earn their places only in ROOKS
-      {"ROOK", "ROOKS", true},  // "R" is long enough for ROOK only
-      {"CAT", "0", true},
-      {"0", "CAT", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SomeTextPassesOnly(c.passing, c.failing), c.someTextPassesOnly)
-        << c.passing << " against " << c.failing;
-  }
-  // Against every text the judge can be given, for answers of up to five letters of the keys
-  // above (so that the texts cover every way a character can score).
-  std::mt19937 random(20);
-  const std::string letters = "ABCKS ";
-  const auto answer = [&] {
-    std::string text(1 + random() % 5, 'A');
-    for (char& c : text) c = letters[random() % letters.size()];
-    text.front() = letters[random() % (letters.size() - 1)];  // never a blank first
-    return text;
-  };
-  for (int pair = 0; pair < 600; ++pair) {
-    const std::string passing = answer();
-    std::string failing = answer();
-    if (pair % 2 == 1) {  // the same answer with one letter more, or one changed
-      failing = passing;
-      const size_t at = 1 + random() % failing.size();
-      const char letter = letters[random() % letters.size()];
-      if (random() % 2 == 0 && failing.size() < 5) {
-        failing.insert(failing.begin() + static_cast<std::ptrdiff_t>(at), letter);
-      } else if (at < failing.size()) {
-        failing[at] = letter;
-      }
-    }
-    EXPECT_EQ(SomeTextPassesOnly(passing, failing), SomeShortTextPassesOnly(passing, failing))
-        << "\"" << passing << "\" against \"" << failing << "\"";
-  }
-}
-
 // --- The entry line ----------------------------------------------------------------------------
 
 TEST_F(TypedAnswer, EmptyLineShowsMarkersAndEnablesHelpBeforeReadingKeys) {
@@ -321,15 +253,15 @@ TEST_F(TypedAnswer, EmptyLineShowsMarkersAndEnablesHelpBeforeReadingKeys) {
     EXPECT_EQ(Row15(39, 2), "\u00AB\u00BB");
     EXPECT_EQ(ColourAt(39), 1);
     EXPECT_EQ(ColourAt(40), 1);
-    EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp));
+    EXPECT_TRUE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
     p.Type(keys::Enter());
     return true;
   });
-  EXPECT_FALSE(rt.keyboard().Enabled(HotKey::kHelp));
+  EXPECT_FALSE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
   Ask("CAT");
   EXPECT_TRUE(looked);
   EXPECT_EQ(typedAnswer, "") << "the text is emptied before the entry";
-  EXPECT_TRUE(rt.keyboard().Enabled(HotKey::kHelp)) << "help stays enabled on return";
+  EXPECT_TRUE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp)) << "help stays enabled on return";
   ExpectLineAt(0, "");
   EXPECT_EQ(rt.screen().TextColour(), 3);
 }
@@ -485,7 +417,7 @@ TEST_F(TypedAnswer, HelpKeyAbandonsTheEntryCleanlyEveryTime) {
     platform.Type("cat");
     platform.Type(keys::F1());
     EXPECT_THROW(Ask("CAT"), Abandoned);
-    EXPECT_EQ(rt.HandlerDepth(), 0);
+    EXPECT_EQ(RuntimeInspector::HandlerDepth(rt), 0);
     EXPECT_EQ(answerCorrect, 0);
     EXPECT_EQ(tryNextAnswer, 0);
     EXPECT_EQ(typedAnswer, "cat") << "the partial text stays as typed";

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "answers/typed_answer.h"
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
 #include "runtime/game_text.h"
 #include "runtime/glyph_map.h"
 #include "runtime/headless/headless_platform.h"
@@ -84,9 +85,9 @@ const Script kScripts[] = {
 TEST(UnicodeText, EveryScriptIsReadShownTypedAndJudged) {
   for (const Script& script : kScripts) {
     SCOPED_TRACE(script.name);
-    const questions::PackResult pack = questions::ReadPack(
+    const packs::PackResult pack = packs::ReadPack(
         std::string(script.question) + "\n= " + script.answer + "\n+ " + script.typed + "\n");
-    ASSERT_TRUE(pack.Good()) << questions::FormatProblems(pack, script.name);
+    ASSERT_TRUE(pack.Good()) << packs::FormatProblems(pack, script.name);
     const questions::QuestionRecord& record = pack.records.at(0);
     EXPECT_EQ(runtime::TextCells(record.answer1), script.cells);
 

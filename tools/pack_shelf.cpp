@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
+#include "runtime/escapes.h"
 
 namespace {
 
@@ -106,19 +108,19 @@ int main(int argc, char** argv) {
       std::cerr << path.string() << ": cannot be read\n";
       return 1;
     }
-    const quelb::questions::PackResult pack = quelb::questions::ReadPack(bytes);
+    const quelb::packs::PackResult pack = quelb::packs::ReadPack(bytes);
     if (!pack.Good()) {
-      std::cerr << quelb::questions::FormatProblems(pack, path.string());
+      std::cerr << quelb::packs::FormatProblems(pack, path.string());
       good = false;
       continue;
     }
     const std::string name = path.filename().string();
-    const std::string own = quelb::questions::PackTitle(bytes);
+    const std::string own = quelb::packs::PackTitle(bytes);
     const std::string title = own.empty() ? path.stem().string() : own;
     const size_t count = pack.records.size();
     json += std::string(i > kFirstPack ? "," : "") + "\n  {\"file\": " + JsonString(name) +
             ", \"title\": " + JsonString(title) + ", \"questions\": " + std::to_string(count) + "}";
-    const std::string shown = quelb::questions::EscapeUnprintable(title);
+    const std::string shown = quelb::runtime::EscapeUnprintable(title);
     // Written disabled, so that the list comes with no entry chosen (the page enables them): an
     // entry chosen as the page loads is a selection event, on which a screen reader may move its
     // focus to the list.

@@ -54,8 +54,10 @@ void ReportCorrect(runtime::Runtime& rt, int kind, float& correctCount, float& a
   answeredCount += 1;
   rightCount += 1;
   rt.Announce(runtime::AnnouncementKind::kVerdictRight);
-  rt.Announce(runtime::AnnouncementKind::kScore,
-              [&] { return screen::ScoreWords(correctCount, answeredCount); });
+  rt.Announce(
+      runtime::AnnouncementKind::kScore,
+      [&] { return screen::ScoreWords(correctCount, answeredCount); },
+      screen::ScoreFacts(correctCount, answeredCount));
   // A typed answer (kind 0) clears its entry line on row 15 as option A's row stays.
   KeepOnlyOptionRow(rt, kind == 0 ? 1 : kind);
   FlashPicture(rt, kLeftPictureAttribute, flash);
@@ -72,8 +74,11 @@ void ReportWrong(runtime::Runtime& rt, int chosenOption, float& wrongCount, floa
   if (rightAnswer) {
     rt.Announce(runtime::AnnouncementKind::kRightAnswer, RightAnswerWords(*rightAnswer));
   }
-  rt.Announce(runtime::AnnouncementKind::kScore,  // every answer not wrong was right
-              [&] { return screen::ScoreWords(answeredCount - wrongCount, answeredCount); });
+  // Every answer not wrong was right.
+  rt.Announce(
+      runtime::AnnouncementKind::kScore,
+      [&] { return screen::ScoreWords(answeredCount - wrongCount, answeredCount); },
+      screen::ScoreFacts(answeredCount - wrongCount, answeredCount));
   // The wrong choice stays; with no option chosen (a typed answer) the entry line stays.
   KeepOnlyOptionRow(rt, chosenOption);
   if (rightAnswer) ShowRightAnswer(rt, *rightAnswer);
@@ -108,7 +113,8 @@ void ShowRightAnswer(runtime::Runtime& rt, const RightAnswer& rightAnswer) {
   }
   const std::string answer(runtime::CellPrefix(rightAnswer.text, kEntryLimit));
   const int width = static_cast<int>(kLabel.size()) + runtime::TextCells(answer);
-  const int column = std::min((80 - width) / 2, kRightAnswerLastColumn + 1 - width);
+  const int column =
+      std::min((runtime::kTextColumns - width) / 2, kRightAnswerLastColumn + 1 - width);
   rt.MoveCursor(kRightAnswerRow, std::max(column, kRightAnswerFirstColumn));
   rt.SetTextColour(1);
   rt.PrintText(kLabel);

@@ -36,7 +36,8 @@ void PrintOptionLine(runtime::Runtime& rt, int row, std::string_view label, std:
 }
 
 int OptionTextColumn(std::string_view optionText) {
-  return static_cast<int>(std::floor((80.0 - runtime::TextCells(optionText)) / 2.0));
+  return static_cast<int>(std::floor(
+      (static_cast<double>(runtime::kTextColumns) - runtime::TextCells(optionText)) / 2.0));
 }
 
 void AskMultipleChoice(runtime::Runtime& rt, const std::string& optionText1,

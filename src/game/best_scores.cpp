@@ -102,7 +102,7 @@ std::string PackKey(std::string_view title, std::span<const questions::QuestionR
     add(record.answer1);
     add(record.answer2);
     add(record.answer3);
-    add(record.kind);
+    add(std::string(1, questions::KindDigit(record.kind)));  // the item as the bank writes it
   }
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));

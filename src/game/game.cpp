@@ -17,6 +17,7 @@
 #include "questions/records.h"
 #include "screen/end_screen.h"
 #include "screen/question_display.h"
+#include "screen/score_panel.h"
 
 namespace quelb::game {
 
@@ -147,7 +148,8 @@ void AskOneQuestion(runtime::Runtime& rt, GameState& s, questions::QuestionBank&
   s.optionColumn1 = CentredColumn(s.answer1);
   s.optionColumn2 = CentredColumn(s.answer2);
   s.optionColumn3 = CentredColumn(s.answer3);
-  screen::ShowQuestion(rt, s.questionText);
+  // The question's announcement carries the score line the panel shows above.
+  screen::ShowQuestion(rt, s.questionText, screen::ScoreFacts(s.correctCount, s.answeredCount));
   s.answerCorrect = 0;
   s.tryNextAnswer = 0;
   if (s.kind == 0) {
@@ -228,7 +230,7 @@ void RunGame(runtime::Runtime& rt, GameState& s,
 
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener,
                 std::span<const questions::QuestionRecord> bank, const GameOptions& options,
-                const questions::PackSettings& settings, FinalScore* finalScore) {
+                const packs::PackSettings& settings, FinalScore* finalScore) {
   GameState state;
   state.options = &options;
   state.settings = settings;

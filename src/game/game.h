@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/best_scores.h"
-#include "questions/pack_settings.h"
+#include "packs/pack_settings.h"
 #include "questions/question_bank.h"
 #include "questions/records.h"
 #include "runtime/runtime.h"
@@ -74,7 +74,7 @@ struct GameState {
   int round = 1;               // grows each time every record has been answered correctly
   int roundStartQuestion = 0;  // slots up to this question number belong to earlier rounds
   const GameOptions* options = nullptr;  // the player's options; none: the game's own rules
-  questions::PackSettings settings;      // how the bank's pack asks to be played
+  packs::PackSettings settings;          // how the bank's pack asks to be played
   int roundQuestions = 0;  // questions in the round being played; 0: no round, the game is endless
   questions::AskedList roundAsked{0};  // per question of the round (slot 0 unused), its record
 };
@@ -84,8 +84,8 @@ struct RefusedBank : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit (or, in
-// the headless backend, runtime::ScriptEnded). A bank that questions::BankProblem refuses is
+// Runs the program from start-up on, for ever: it leaves only through runtime::ProgramExit, or
+// what a backend throws to end a wait (platform.h). A bank that questions::BankProblem refuses is
 // refused with RefusedBank before anything is shown.
 void RunGame(runtime::Runtime& rt, GameState& state,
              std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords());
@@ -96,7 +96,7 @@ void RunGame(runtime::Runtime& rt, GameState& state,
 // `finalScore`, if given, receives the score the game ended with.
 int PlayProgram(runtime::Platform& platform, runtime::AnnouncementListener listener = {},
                 std::span<const questions::QuestionRecord> bank = questions::BuiltInRecords(),
-                const GameOptions& options = {}, const questions::PackSettings& settings = {},
+                const GameOptions& options = {}, const packs::PackSettings& settings = {},
                 FinalScore* finalScore = nullptr);
 
 }  // namespace quelb::game

@@ -55,12 +55,14 @@ void QuitProgram(runtime::Runtime& rt) {
 }
 
 // "SOUND ON" or "SOUND OFF" on row 22 from column 36 for half a second, then `blanks` spaces over
-// it.
-static void ShowSoundNotice(runtime::Runtime& rt, std::string_view notice, int blanks) {
+// it; its announcement says whether the tune is on now.
+static void ShowSoundNotice(runtime::Runtime& rt, std::string_view notice, int blanks,
+                            const GameState& state) {
   rt.MoveCursor(22, 36);
   rt.SetTextColour(8);
   rt.PrintText(notice);
-  rt.Announce(runtime::AnnouncementKind::kSoundNotice, notice);
+  rt.Announce(runtime::AnnouncementKind::kSoundNotice, notice,
+              runtime::AnnouncedFacts::OfSound(state.soundOn == 1));
   rt.Wait(0.5);
   rt.MoveCursor(22, 36);
   rt.PrintText(std::string(static_cast<size_t>(blanks), ' '));
@@ -71,10 +73,10 @@ void ToggleSound(runtime::Runtime& rt, GameState& state) {
   if (state.soundOn == 1) {
     state.soundOn = 0;
     rt.DisableMusicTrap();  // the pass in progress plays to its end
-    ShowSoundNotice(rt, "SOUND OFF", 12);
+    ShowSoundNotice(rt, "SOUND OFF", 12, state);
   } else {
     SwitchSoundOn(rt, state);
-    ShowSoundNotice(rt, "SOUND ON", 13);
+    ShowSoundNotice(rt, "SOUND ON", 13, state);
   }
 }
 

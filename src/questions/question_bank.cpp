@@ -4,7 +4,7 @@
 namespace quelb::questions {
 
 QuestionRecord SentinelRecord() {
-  return {std::string(kSentinelText), "0", "0", "0", "0"};
+  return {std::string(kSentinelText), "0", "0", "0", RecordKind::kTypedAnswer};
 }
 
 std::string BankProblem(std::span<const QuestionRecord> records) {
@@ -32,7 +32,7 @@ void QuestionBank::ReadNext(std::string& questionText, std::string& answer1, std
   answer1 = record.answer1;
   answer2 = record.answer2;
   answer3 = record.answer3;
-  kind = record.kind.empty() ? 0 : record.kind[0] - '0';
+  kind = KindNumber(record.kind);
 }
 
 std::string_view QuestionBank::ReadNextQuestionText() {

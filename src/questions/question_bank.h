@@ -10,12 +10,32 @@
 
 namespace quelb::questions {
 
+// How a record is answered. Its number is the game's `kind`, and its digit the record's fifth item
+// in the bank's text: 0 a typed answer; 1, 2, 3 the right option (A, B, C) of a multiple choice.
+enum class RecordKind { kTypedAnswer = 0, kOptionA = 1, kOptionB = 2, kOptionC = 3 };
+
+constexpr int KindNumber(RecordKind kind) {
+  return static_cast<int>(kind);
+}
+// The kind whose right option is `option` (1 to 3).
+constexpr RecordKind OptionKind(int option) {
+  return static_cast<RecordKind>(option);
+}
+// The kind a record's fifth item names as the bank writes it ('0' to '3'); a typed answer for
+// another character.
+constexpr RecordKind KindOfDigit(char digit) {
+  return digit >= '1' && digit <= '3' ? OptionKind(digit - '0') : RecordKind::kTypedAnswer;
+}
+constexpr char KindDigit(RecordKind kind) {
+  return static_cast<char>('0' + KindNumber(kind));
+}
+
 struct QuestionRecord {
   std::string questionText;
   std::string answer1;  // first accepted answer, or the text of option A
   std::string answer2;  // second accepted answer or "0", or option B
   std::string answer3;  // third accepted answer or "0", or option C
-  std::string kind;  // "0" typed answer; "1", "2", "3" the right option of a multiple-choice record
+  RecordKind kind = RecordKind::kTypedAnswer;
 };
 
 // The 84 built-in records followed by the sentinel.

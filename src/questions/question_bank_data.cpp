@@ -14,7 +14,7 @@ struct RecordTexts {
   const char* answer1;
   const char* answer2;
   const char* answer3;
-  const char* kind;
+  const char* kind;  // the kind's digit (RecordKind)
 };
 
 }  // namespace
@@ -113,7 +113,8 @@ std::span<const QuestionRecord> BuiltInRecords() {
     std::vector<QuestionRecord> made;
     made.reserve(std::size(kTexts));
     for (const RecordTexts& texts : kTexts) {
-      made.push_back({texts.questionText, texts.answer1, texts.answer2, texts.answer3, texts.kind});
+      made.push_back({texts.questionText, texts.answer1, texts.answer2, texts.answer3,
+                      KindOfDigit(texts.kind[0])});
     }
     return made;
   }();

@@ -33,30 +33,14 @@ std::string OptionText(std::string_view row) {
 
 }  // namespace
 
-std::string_view FixedWords(AnnouncementKind kind) {
-  switch (kind) {
-    case AnnouncementKind::kAwaitingTypedAnswer:
-      return "Type your answer, then Enter";
-    case AnnouncementKind::kAwaitingChoice:
-      return "Press A, B or C";
-    case AnnouncementKind::kVerdictRight:
-      return "Right";
-    case AnnouncementKind::kVerdictWrong:
-      return "Wrong";
-    case AnnouncementKind::kEnded:
-      return "Game ended";
-    default:
-      return {};
-  }
-}
-
 void Announcer::SetListener(AnnouncementListener listener) {
   listener_ = std::move(listener);
   last_.reset();
 }
 
-void Announcer::Announce(AnnouncementKind kind, std::string_view printed) {
-  if (listener_) Deliver(kind, printed);
+void Announcer::Announce(AnnouncementKind kind, std::string_view printed,
+                         const AnnouncedFacts& facts) {
+  if (listener_) Deliver(kind, printed, facts);
 }
 
 void Announcer::Announce(AnnouncementKind kind, const Screen& screen, const ScreenArea& area) {
@@ -77,9 +61,10 @@ void Announcer::Announce(AnnouncementKind kind, const Screen& screen, const Scre
   if (!joined.empty()) Deliver(kind, joined);
 }
 
-void Announcer::Deliver(AnnouncementKind kind, std::string_view printed) {
-  Announcement announcement{kind, {}};
-  if (const std::string_view words = FixedWords(kind); !words.empty()) {
+void Announcer::Deliver(AnnouncementKind kind, std::string_view printed,
+                        const AnnouncedFacts& facts) {
+  Announcement announcement{kind, {}, facts};
+  if (const std::string_view words = FactsOf(kind).fixedWords; !words.empty()) {
     announcement.text = words;
   } else if (kind == AnnouncementKind::kEntryLine) {
     announcement.text = GameTextToUtf8(printed);  // as typed: its blanks are part of the answer

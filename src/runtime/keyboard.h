@@ -60,8 +60,10 @@ class Keyboard {
     return std::any_of(traps_.begin(), traps_.end(),
                        [&](const HotKeyTrap& t) { return t.Catches(key); });
   }
+  // Asked at every poll point: three tests, no loop.
   bool AnyPending() const {
-    return std::any_of(traps_.begin(), traps_.end(), [](const HotKeyTrap& t) { return t.pending; });
+    static_assert(std::tuple_size_v<decltype(traps_)> == 3);
+    return traps_[0].pending || traps_[1].pending || traps_[2].pending;
   }
 
   HotKeyTrap& Trap(HotKey key);

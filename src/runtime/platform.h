@@ -46,9 +46,8 @@ class Platform {
   // player presses one, and `deadline` is merely the runtime's own next timer, or none. A backend
   // may act on it (the page shows the entry line as the game has it; the headless backend plays
   // its script's next key); a Wait or a full music queue passes false.
-  // A backend may end a wait by throwing something of its own that is not a std::exception (the
-  // headless backend's ScriptEnded, when its script has nothing more to press): the game and the
-  // machine model catch no such thing, so it unwinds them to whoever started the game.
+  // A backend may end a wait by throwing something of its own that is not a std::exception: the
+  // game and the machine model catch no such thing, so it unwinds them to whoever started the game.
   virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
   // Shows `screen` as it is now.
   virtual void Present(const Screen& screen) = 0;
@@ -63,12 +62,18 @@ class Platform {
   // returns at this moment and PumpEvents would deliver nothing: the runtime's poll points then
   // skip both. A backend whose clock runs or whose input comes from outside never says so.
   bool StandsStill() const { return stands_still_; }
+  // False while no one sees the frames the backend is given (the headless backend with no frame
+  // observer): the runtime then wakes for no frame and presents at its next poll point past the
+  // frame's time.
+  bool ShowsFrames() const { return shows_frames_; }
 
  protected:
   void SetStandsStill(bool still) { stands_still_ = still; }
+  void SetShowsFrames(bool shows) { shows_frames_ = shows; }
 
  private:
   bool stands_still_ = false;
+  bool shows_frames_ = true;
 };
 
 }  // namespace quelb::runtime

@@ -238,8 +238,9 @@ void Runtime::SetAnnouncementListener(AnnouncementListener listener) {
   announcer_.SetListener(std::move(listener));
 }
 
-void Runtime::Announce(AnnouncementKind kind, std::string_view printed) {
-  announcer_.Announce(kind, printed);
+void Runtime::Announce(AnnouncementKind kind, std::string_view printed,
+                       const AnnouncedFacts& facts) {
+  announcer_.Announce(kind, printed, facts);
 }
 
 void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {
@@ -273,7 +274,12 @@ void Runtime::AudioDeviceChanged(bool pulling) {
 }
 
 void Runtime::Poll() {
-  Service();
+  // A backend that stands still has been serviced at this instant already (every wait ends in a
+  // service): until a frame is due or a glyph block arrives, only a pending event asks for work.
+  if (!platform_.StandsStill() || serviced_at_ - last_present_ >= kFrameInterval ||
+      GlyphBlocksArrived() != glyph_blocks_seen_) {
+    Service();
+  }
   if (keyboard_.AnyPending() || music_.MusicLowPending()) DispatchEvents(false);
 }
 
@@ -289,9 +295,11 @@ void Runtime::Service() {
     Terminate();
   }
   const Micros now = serviced_at_;
-  DriveAudio(now);
-  // A glyph block that has arrived redraws the characters that awaited it (MaybePresent).
-  if (screen_.Generation() != presented_generation_ || GlyphBlocksArrived() != glyph_blocks_seen_) {
+  if (now != audio_driven_at_) DriveAudio(now);
+  // A frame is shown once one is due; a glyph block that has arrived redraws the characters that
+  // awaited it (MaybePresent).
+  if ((screen_.Generation() != presented_generation_ && now - last_present_ >= kFrameInterval) ||
+      GlyphBlocksArrived() != glyph_blocks_seen_) {
     MaybePresent(now);
   }
 }
@@ -352,7 +360,7 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
     const Micros take = audio_clock_.NextTakeTime(music_);
     if (take >= 0) wake = std::min(wake, take);
   }
-  if (screen_.Generation() != presented_generation_) {
+  if (platform_.ShowsFrames() && screen_.Generation() != presented_generation_) {
     wake = std::min(wake, std::max(now + 1, last_present_ + kFrameInterval));
   }
   return std::max(wake, now + 1);

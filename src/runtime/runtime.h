@@ -24,6 +24,8 @@ struct ProgramExit {
   int status = 0;
 };
 
+class RuntimeInspector;  // what the tests look at inside (tests/support/runtime_inspector.h)
+
 class Runtime final : private InputSink {
  public:
   explicit Runtime(Platform& platform);
@@ -83,12 +85,13 @@ class Runtime final : private InputSink {
   // Announcements of what the screen shows, for a screen reader (runtime/announcements.h). They are
   // not poll points; without a listener each costs one test and nothing is composed.
   void SetAnnouncementListener(AnnouncementListener listener);
-  void Announce(AnnouncementKind kind, std::string_view printed = {});
+  void Announce(AnnouncementKind kind, std::string_view printed = {},
+                const AnnouncedFacts& facts = {});
   void Announce(AnnouncementKind kind, const ScreenArea& area);
   // The text `compose()` returns; it is called only while someone listens.
   template <std::invocable Compose>
-  void Announce(AnnouncementKind kind, Compose&& compose) {
-    if (announcer_.Listening()) announcer_.Announce(kind, std::string_view(compose()));
+  void Announce(AnnouncementKind kind, Compose&& compose, const AnnouncedFacts& facts = {}) {
+    if (announcer_.Listening()) announcer_.Announce(kind, std::string_view(compose()), facts);
   }
 
   // Checks the pending events and runs their handlers; also lets the backend show the screen.
@@ -96,14 +99,11 @@ class Runtime final : private InputSink {
 
   // Direct access for the backends, tools and tests.
   Screen& screen() { return screen_; }
-  const Keyboard& keyboard() const { return keyboard_; }
-  MusicPlayer& music() { return music_; }
-  Platform& platform() { return platform_; }
   Micros Now() { return platform_.Now(); }
-  // Depth of handlers running now (0 outside any handler).
-  int HandlerDepth() const { return handler_depth_; }
 
  private:
+  friend class RuntimeInspector;
+
   void KeyDown(const KeyPress& key) override;
   bool HotKeyCatches(const KeyPress& key) const override;
   void CloseRequested() override;
@@ -129,7 +129,7 @@ class Runtime final : private InputSink {
   // The music event's handler; whether its trap is enabled is the music player's to know.
   std::function<void()> music_handler_;
   bool music_handler_running_ = false;
-  int handler_depth_ = 0;
+  int handler_depth_ = 0;  // handlers running now (0 outside any handler)
   bool pack_text_ = false;
   unsigned glyph_blocks_seen_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};

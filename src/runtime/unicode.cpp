@@ -194,6 +194,8 @@ bool IsDecimalDigit(char32_t code) {
 namespace {
 
 std::optional<std::string_view> ScriptIn(std::span<const ScriptRange> table, char32_t code) {
+  // Most of a pack's characters come before the table's first script: no search for them.
+  if (table.empty() || code < table.front().first) return std::nullopt;
   const auto found =
       std::upper_bound(table.begin(), table.end(), code,
                        [](char32_t c, const ScriptRange& row) { return c < row.first; });

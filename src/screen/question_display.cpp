@@ -8,32 +8,39 @@
 namespace quelb::screen {
 namespace {
 
-constexpr size_t kLineBreakThreshold = 65;  // a line ends at a space once longer than this
-constexpr double kScreenColumns = 80;
 constexpr runtime::Micros kCharacterPause = 15'000;
 
 // Centred start column; the runtime rounds a half to the even neighbour (L = 3 gives 38, 5 gives
 // 38).
 double StartColumn(size_t length) {
   if (length > kWidestQuestionLine) return 1;
-  return (kScreenColumns - static_cast<double>(length)) / 2;
+  return (static_cast<double>(runtime::kTextColumns) - static_cast<double>(length)) / 2;
 }
 
-// Adds one character of the text (a unit of a game text) to the line being built. A space met once
-// the line takes more than 65 cells first finishes the line: it moves to `finished`, and the new
-// line begins with that space. Returns whether a line was finished.
-bool AddCharacter(std::string& questionLine, std::string_view c, std::string& finished) {
+// Adds one character of the text (a unit of a game text) to the line being built, which takes
+// `lineCells` cells. A space met once the line takes more than 65 cells first finishes the line: it
+// moves to `finished`, and the new line begins with that space. Returns whether a line was
+// finished.
+bool AddCharacter(std::string& questionLine, int& lineCells, std::string_view c,
+                  std::string& finished) {
   bool lineFinished = false;
-  if (c == " " && static_cast<size_t>(runtime::TextCells(questionLine)) > kLineBreakThreshold) {
+  if (c == " " && static_cast<size_t>(lineCells) > kLineBreakCells) {
     finished.swap(questionLine);
     questionLine.clear();
+    lineCells = 0;
     lineFinished = true;
   }
+  const size_t start = questionLine.size();
   if (c.size() == 1) {
     questionLine += ShownCharacter(c[0]);
   } else {
     questionLine += c;
   }
+  // The line's units are the text's own (a marker becomes another ASCII character), so its cells
+  // are the sum of its units' cells.
+  lineCells += c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80
+                   ? 1
+                   : runtime::TextCells(std::string_view(questionLine).substr(start));
   return lineFinished;
 }
 
@@ -63,8 +70,9 @@ char ShownCharacter(char c) {
 std::vector<std::string> WrapQuestion(std::string_view questionText) {
   std::vector<std::string> lines;
   std::string questionLine, finished;
+  int lineCells = 0;
   ForEachUnit(questionText, [&](std::string_view c) {
-    if (AddCharacter(questionLine, c, finished)) lines.push_back(std::move(finished));
+    if (AddCharacter(questionLine, lineCells, c, finished)) lines.push_back(std::move(finished));
   });
   if (!questionText.empty()) lines.push_back(std::move(questionLine));
   return lines;
@@ -83,19 +91,22 @@ std::string SpokenQuestion(std::string_view questionText) {
   return spoken;
 }
 
-void ShowQuestion(runtime::Runtime& rt, const std::string& questionText) {
+void ShowQuestion(runtime::Runtime& rt, const std::string& questionText,
+                  const runtime::AnnouncedFacts& facts) {
   // Said as its typing out begins, so that the speech runs while the rows fill and the answer's
   // prompt after it is heard a second or so sooner.
-  rt.Announce(runtime::AnnouncementKind::kQuestion, [&] { return SpokenQuestion(questionText); });
+  rt.Announce(
+      runtime::AnnouncementKind::kQuestion, [&] { return SpokenQuestion(questionText); }, facts);
   std::string questionLine, finished;
+  int lineCells = 0;
   int questionRow = kQuestionFirstRow;
   ForEachUnit(questionText, [&](std::string_view c) {
     // The finished line stays as last printed; the continuation starts with the space.
-    if (AddCharacter(questionLine, c, finished)) ++questionRow;
+    if (AddCharacter(questionLine, lineCells, c, finished)) ++questionRow;
     // Colour and position are set before every print, so a hot-key handler that ran in the pause
     // before cannot disturb the next one.
     rt.SetTextColour(2);
-    rt.MoveCursor(questionRow, StartColumn(static_cast<size_t>(runtime::TextCells(questionLine))));
+    rt.MoveCursor(questionRow, StartColumn(static_cast<size_t>(lineCells)));
     rt.PrintText(questionLine);
     rt.NewLine();
     rt.Pause(kCharacterPause);

@@ -14,12 +14,17 @@ namespace quelb::screen {
 inline constexpr int kQuestionFirstRow = 7;
 inline constexpr int kQuestionLastRow = 9;
 inline constexpr size_t kWidestQuestionLine = 78;
+// A line ends at a blank once it takes more cells than this.
+inline constexpr size_t kLineBreakCells = 65;
 
 // Markers a question text holds in place of punctuation.
 inline constexpr char kQuoteMarker = '^';  // shown as a double quotation mark
 inline constexpr char kCommaMarker = '@';  // shown as a comma
 
-void ShowQuestion(runtime::Runtime& rt, const std::string& questionText);
+// `facts`: what the question's announcement carries beside its text (the score line its screen
+// shows).
+void ShowQuestion(runtime::Runtime& rt, const std::string& questionText,
+                  const runtime::AnnouncedFacts& facts = {});
 
 // The character the display shows for one character of a question text.
 char ShownCharacter(char c);

@@ -47,6 +47,11 @@ float RightPercent(float rightCount, float wrongCount) {
   return static_cast<float>(std::floor(100.0 * rightCount / total));
 }
 
+runtime::AnnouncedFacts ScoreFacts(float correctCount, float answeredCount) {
+  return runtime::AnnouncedFacts::OfScore(
+      {static_cast<int>(correctCount), static_cast<int>(answeredCount)});
+}
+
 std::string ScoreWords(float correctCount, float answeredCount) {
   std::string words = CountText(correctCount) + " out of " + CountText(answeredCount);
   if (answeredCount > 0) {
@@ -70,7 +75,7 @@ void ShowScorePanel(runtime::Runtime& rt, ScorePanelMemory& kept, const float& r
   rt.PrintText("THE QUELB TRIVIA");
 
   // The score line is never blanked: the counts only grow, so each print covers the last.
-  rt.MoveCursor(25, 26);
+  rt.MoveCursor(kScoreRow, kScoreColumn);
   rt.SetTextColour(6);
   rt.PrintText(kNumberCorrectText);
   rt.SetTextColour(4);

@@ -14,12 +14,14 @@
 #include "game/game.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/keys.h"
+#include "tests/support/runtime_inspector.h"
 #include "watched_platform.h"
 
 namespace {
 
 using quelb::runtime::KeyPress;
 using quelb::runtime::Micros;
+using quelb::runtime::RuntimeInspector;
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -51,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   platform.on_poll = [&] {
-    Require(rt.keyboard().Buffered() <= quelb::runtime::Keyboard::kBufferCapacity);
-    Require(rt.music().Queued() <= quelb::runtime::MusicPlayer::kQueueCapacity);
+    Require(RuntimeInspector::Keys(rt).Buffered() <= quelb::runtime::Keyboard::kBufferCapacity);
+    Require(RuntimeInspector::Music(rt).Queued() <= quelb::runtime::MusicPlayer::kQueueCapacity);
     Require(s.askedList.size() == static_cast<size_t>(s.questionNumber) + 1);
     Require(s.correctCount == s.rightCount);
     Require(s.answeredCount == s.rightCount + s.wrongCount);
-    Require(rt.HandlerDepth() >= 0 && rt.HandlerDepth() <= 3);
+    Require(RuntimeInspector::HandlerDepth(rt) >= 0 && RuntimeInspector::HandlerDepth(rt) <= 3);
   };
   // Once the keys are used up the game may go on for the presses still due, then the run ends.
   headless.SetPlayer([&](quelb::runtime::HeadlessPlatform& p) {
-    Require(rt.HandlerDepth() <= 1);
+    Require(RuntimeInspector::HandlerDepth(rt) <= 1);
     return p.ScriptedKeysLeft() > 0;
   });
   try {

@@ -9,13 +9,15 @@
 #include <string_view>
 
 #include "answers/typed_answer.h"
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
+#include "packs/pack_writer.h"
 #include "runtime/screen.h"
 #include "runtime/utf8.h"
 
 namespace {
 
-using quelb::questions::PackResult;
+using quelb::packs::PackResult;
 using quelb::questions::QuestionRecord;
 
 void Require(bool condition) {
@@ -46,30 +48,31 @@ bool SameRecords(const std::vector<QuestionRecord>& a, const std::vector<Questio
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const PackResult result = quelb::questions::ReadPack(bytes);
-  Require(ValidUtf8(quelb::questions::FormatProblems(result, "pack.txt")));
-  Require(ValidUtf8(quelb::questions::FormatNotes(result, "pack.txt")));
+  const PackResult result = quelb::packs::ReadPack(bytes);
+  Require(ValidUtf8(quelb::packs::FormatProblems(result, "pack.txt")));
+  Require(ValidUtf8(quelb::packs::FormatNotes(result, "pack.txt")));
   if (!result.Good()) {
     Require(result.records.empty());
-    Require(result.problems.size() <= quelb::questions::kPackMaxListedProblems);
+    Require(result.problems.size() <= quelb::packs::kPackMaxListedProblems);
     for (const auto& problem : result.problems) {
       Require(problem.line >= 1 && problem.column >= 1 && !problem.message.empty());
       Require(static_cast<size_t>(problem.line) <= size + 1);
     }
     return 0;
   }
-  Require(!result.records.empty() && result.records.size() <= quelb::questions::kPackMaxQuestions);
+  Require(!result.records.empty() && result.records.size() <= quelb::packs::kPackMaxQuestions);
   for (const QuestionRecord& record : result.records) {
-    Require(record.kind.size() == 1 && record.kind[0] >= '0' && record.kind[0] <= '3');
-    if (record.kind == "0") {
+    Require(quelb::questions::KindNumber(record.kind) >= 0 &&
+            quelb::questions::KindNumber(record.kind) <= 3);
+    if (record.kind == quelb::questions::RecordKind::kTypedAnswer) {
       for (const std::string* answer : {&record.answer1, &record.answer2, &record.answer3}) {
         Require(!answer->empty() && static_cast<size_t>(quelb::runtime::TextCells(*answer)) <=
                                         quelb::answers::kEntryLimit);
       }
     }
   }
-  Require(quelb::questions::BankProblem(quelb::questions::BankOfPack(result.records)).empty());
-  const PackResult again = quelb::questions::ReadPack(quelb::questions::ExportPack(result.records));
+  Require(quelb::questions::BankProblem(quelb::packs::BankOfPack(result.records)).empty());
+  const PackResult again = quelb::packs::ReadPack(quelb::packs::ExportPack(result.records));
   Require(again.Good() && SameRecords(again.records, result.records));
   return 0;
 }

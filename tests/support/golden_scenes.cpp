@@ -30,9 +30,9 @@ const char* const kSceneNames[] = {"title",           "question-typed",     "hel
 std::span<const questions::QuestionRecord> SceneBank() {
   static const std::vector<questions::QuestionRecord> records = {
       {"Which colour do you get when you mix blue and yellow paint together on a palette?", "GREEN",
-       "0", "0", "0"},
-      {"How many sides has a hexagon?", "Five", "Six", "Eight", "2"},
-      {"STOP", "0", "0", "0", "0"},
+       "0", "0", questions::RecordKind::kTypedAnswer},
+      {"How many sides has a hexagon?", "Five", "Six", "Eight", questions::RecordKind::kOptionB},
+      {"STOP", "0", "0", "0", questions::RecordKind::kTypedAnswer},
   };
   return records;
 }

@@ -50,7 +50,7 @@ int main() {
       if (!sentence.empty()) sentence += ' ';
       sentence += row;
     }
-    const int kind = std::stoi(record.kind);
+    const int kind = questions::KindNumber(record.kind);
     const std::string& answer = kind == 2   ? record.answer2
                                 : kind == 3 ? record.answer3
                                             : record.answer1;

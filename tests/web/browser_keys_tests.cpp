@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "game/game.h"
+#include "runtime/headless/headless_platform.h"
+#include "runtime/runtime.h"
 #include "runtime/web/browser_keys.h"
 #include "runtime/web/input_phase.h"
+#include "tests/support/scripted_player.h"
 
 namespace quelb::runtime::web {
 namespace {
@@ -159,24 +163,49 @@ TEST(BrowserKeys, TextFromAFieldBecomesTheKeysThatTypeIt) {
   EXPECT_EQ(KeyPressesForText("\xCE\xBB"), std::vector<KeyPress>({{0, 0, 0, U'\u03BB'}}));
 }
 
-TEST(InputPhase, AnnouncementsMarkWhatTheGameWaitsFor) {
-  using Kind = AnnouncementKind;
-  const std::pair<Kind, std::optional<InputPhase>> cases[] = {
-      {Kind::kTitle, InputPhase::kAnyKey},
-      {Kind::kHelp, InputPhase::kAnyKey},
-      {Kind::kAwaitingTypedAnswer, InputPhase::kTypedAnswer},
-      {Kind::kAwaitingChoice, InputPhase::kChoice},
-      {Kind::kQuestion, InputPhase::kNone},
-      {Kind::kOption, InputPhase::kNone},
-      {Kind::kVerdictWrong, InputPhase::kNone},
-      {Kind::kEnded, InputPhase::kNone},
-      {Kind::kEntryLine, std::nullopt},    // typing goes on
-      {Kind::kSoundNotice, std::nullopt},  // Shift+Esc returns to where it was pressed
+// The phase the page reads from the announcements is what the game waits for, at every wait of a
+// whole game: a key at the title and under the help, and the answer of the question's kind (with
+// F1 offered), also after a typed character has redrawn the entry line and after the sound notice
+// has come and gone.
+TEST(InputPhase, IsWhatTheGameWaitsForThroughAWholeGame) {
+  using testing_support::Move;
+  HeadlessPlatform platform;
+  Runtime rt(platform);
+  game::GameState state;
+  InputPhase phase = InputPhase::kNone;
+  rt.SetAnnouncementListener([&phase](const Announcement& announcement) {
+    if (const std::optional<InputPhase> next = PhaseAfter(announcement.kind)) phase = *next;
+  });
+  int waitsThisQuestion = 0, lastQuestion = 0, keyWaits = 0;
+  int answerWaits[2] = {0, 0};  // typed, choice
+  testing_support::ScriptedPlayer player(platform, rt, state, [&](int n) {
+    const InputPhase awaited = state.kind == 0 ? InputPhase::kTypedAnswer : InputPhase::kChoice;
+    EXPECT_EQ(PhaseName(phase), PhaseName(awaited)) << "question " << n;
+    EXPECT_TRUE(OffersHelp(phase)) << "question " << n;
+    ++answerWaits[state.kind == 0 ? 0 : 1];
+    waitsThisQuestion = n == lastQuestion ? waitsThisQuestion + 1 : 0;
+    lastQuestion = n;
+    if (n > 12) return Move::kStop;
+    // Every third question: a typed character, then Shift+Esc, before the answer.
+    if (n % 3 == 0 && waitsThisQuestion == 0) {
+      if (state.kind == 0) platform.Type("x");
+      platform.Type(keys::ShiftEsc());
+      return Move::kOwnKeys;
+    }
+    return n % 4 == 1 ? Move::kHelp : n % 2 == 0 ? Move::kRight : Move::kWrong;
+  });
+  const auto anyKey = [&](const char* where) {
+    EXPECT_EQ(PhaseName(phase), PhaseName(InputPhase::kAnyKey)) << where;
+    EXPECT_FALSE(OffersHelp(phase)) << where;
+    ++keyWaits;
   };
-  for (const auto& [kind, phase] : cases) {
-    EXPECT_EQ(PhaseAfter(kind), phase) << static_cast<int>(kind);
-  }
-  EXPECT_EQ(PhaseName(InputPhase::kTypedAnswer), "typed-answer");
+  player.on_title = [&] { anyKey("the title"); };
+  player.on_help = [&] { anyKey("the help"); };
+  player.Play();
+  EXPECT_GT(player.helps_closed(), 2);
+  EXPECT_GT(keyWaits, player.helps_closed());
+  EXPECT_GT(answerWaits[0], 4);
+  EXPECT_GT(answerWaits[1], 2);
 }
 
 }  // namespace

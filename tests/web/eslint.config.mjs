@@ -17,8 +17,13 @@ export default [
   },
   // The page's modules, in the browser.
   {
-    files: ['src/runtime/web/**/*.js'],
-    ignores: ['src/runtime/web/speaker-worklet.js', 'src/runtime/web/service-worker.js'],
+    files: ['src/runtime/web/**/*.js', 'src/programs/web/**/*.js'],
+    ignores: [
+      'src/runtime/web/speaker-worklet.js',
+      'src/runtime/web/library_quelb.js',
+      'src/programs/web/library_page.js',
+      'src/programs/web/page/service-worker.js',
+    ],
     languageOptions: { sourceType: 'module', globals: globals.browser },
   },
   // The audio worklet runs in the audio rendering thread, with its own globals.
@@ -37,13 +42,13 @@ export default [
   },
   // The service worker: a classic worker script with the service worker's globals.
   {
-    files: ['src/runtime/web/service-worker.js'],
+    files: ['src/programs/web/page/service-worker.js'],
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
-  // An emscripten library: a script that the linker merges into its own output, where these
+  // The emscripten libraries: scripts that the linker merges into its own output, where these
   // names are defined.
   {
-    files: ['src/runtime/web/library_quelb.js'],
+    files: ['src/runtime/web/library_quelb.js', 'src/programs/web/library_page.js'],
     languageOptions: {
       sourceType: 'script',
       globals: {

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "packs/pack_reader.h"
 #include "programs/web/question_packs.h"
 #include "questions/question_bank.h"
-#include "questions/question_pack.h"
 
 namespace quelb::programs::web {
 namespace {
@@ -65,7 +65,7 @@ TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {
   EXPECT_EQ(packs.Title(), "Good \\u202Epacks");
 
   // An oversized file is refused by the reader's own message; the next good pack clears the list.
-  EXPECT_FALSE(packs.Open("big.txt", std::string(questions::kPackMaxBytes + 1, '#')));
+  EXPECT_FALSE(packs.Open("big.txt", std::string(packs::kPackMaxBytes + 1, '#')));
   EXPECT_THAT(packs.Problems(), HasSubstr("big.txt:1:1: the file holds more than"));
   ASSERT_TRUE(packs.Open("good.txt", kTwoQuestions));
   EXPECT_EQ(packs.Problems(), "");

@@ -1,9 +1,10 @@
 # Shared by the Xvfb checks: a private X server whose screen is dumped to a file, the game on it
 # with its speaker going to a file, key presses through xdotool and bounded waits. Sourced by the
-# check scripts, which take the game executable as their first argument.
+# check scripts, which take as their first argument the game built to report its key presses and
+# frames on stderr (BUILD/traced/quelb, tests/xvfb/traced_game.cpp).
 set -u
 
-QUELB=${1:?usage: $0 PATH/TO/quelb}
+QUELB=${1:?usage: $0 BUILD/traced/quelb}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quelb-xvfb.XXXXXX")
 GAME_PID=""
 XVFB_PID=""
@@ -44,7 +45,7 @@ start_xvfb() {
 # start_game: the game with the disk audio driver and its key trace; waits for its window.
 start_game() {
   : >"$WORK/stderr"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUELB_TRACE_KEYS=1 \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
     "$QUELB" 2>"$WORK/stderr" &
   GAME_PID=$!
   await_window

@@ -16,7 +16,7 @@ play_and_quit() {
   key a b BackSpace ctrl+Escape
 }
 
-export SDL_AUDIODRIVER=none-such QUELB_TRACE_KEYS=1 QUELB_REPORT_FRAMES=1 QUELB_REPORT_FIRST_FRAME=1
+export SDL_AUDIODRIVER=none-such
 
 "$QUELB" <&- >&- 2>&- &
 GAME_PID=$!

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "questions/question_pack.h"
+#include "runtime/escapes.h"
 
 namespace quelb::programs::desktop {
 
@@ -106,7 +106,7 @@ std::nullopt_t BestScoresFile::NotKept(const std::string& why) {
 std::optional<game::RoundScore> BestScoresFile::Keep(const std::string& packKey, int roundLength,
                                                      const game::RoundScore& score) {
   if (path_.empty()) return NotKept("there is no home folder (HOME) to keep them in");
-  const std::string shown = questions::EscapeUnprintable(path_);
+  const std::string shown = runtime::EscapeUnprintable(path_);
   bool absent = false;
   int code = 0;
   const std::optional<std::string> bytes = ReadWhole(path_, absent, code);

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <system_error>
 
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
+#include "packs/pack_writer.h"
+#include "runtime/escapes.h"
 #include "screen/end_screen.h"
 
 namespace quelb::programs::desktop {
@@ -83,10 +86,10 @@ bool TakeRound(std::span<const std::string_view> arguments, size_t& i, int& roun
   const bool digits = !value.empty() && value.size() <= 5 &&
                       value.find_first_not_of("0123456789") == std::string_view::npos;
   const int length = digits ? std::stoi(std::string(value)) : 0;
-  if (length < 1 || static_cast<size_t>(length) > questions::kPackMaxQuestions) {
+  if (length < 1 || static_cast<size_t>(length) > packs::kPackMaxQuestions) {
     error = "option --round needs a number of questions from 1 to " +
-            std::to_string(questions::kPackMaxQuestions) +
-            (value.empty() ? "" : ", not " + questions::EscapeUnprintable(value));
+            std::to_string(packs::kPackMaxQuestions) +
+            (value.empty() ? "" : ", not " + runtime::EscapeUnprintable(value));
     return false;
   }
   roundLength = length;
@@ -118,7 +121,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         break;
       }
       if (commandGiven) {
-        line.error = "unexpected argument " + questions::EscapeUnprintable(argument);
+        line.error = "unexpected argument " + runtime::EscapeUnprintable(argument);
         break;
       }
       command = Command::kPlayPack;
@@ -150,7 +153,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     } else if (argument == "--version") {
       command = Command::kVersion;
     } else {
-      line.error = "unknown option " + questions::EscapeUnprintable(argument);
+      line.error = "unknown option " + runtime::EscapeUnprintable(argument);
       break;
     }
     if (commandGiven) {
@@ -186,7 +189,7 @@ std::string UsageText() {
 }
 
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error) {
-  const std::string shown = questions::EscapeUnprintable(path);
+  const std::string shown = runtime::EscapeUnprintable(path);
   // Opened without waiting: a pipe with no writer would otherwise hold the program for ever.
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat status {};
@@ -203,7 +206,7 @@ std::optional<std::string> ReadPackFile(const std::string& path, std::string& er
     return std::nullopt;
   }
   // Never more than one byte past the limit, whatever the file claims or grows to.
-  std::string bytes(questions::kPackMaxBytes + 1, '\0');
+  std::string bytes(packs::kPackMaxBytes + 1, '\0');
   size_t size = 0;
   while (size < bytes.size()) {
     const ssize_t got = ::read(file.get(), bytes.data() + size, bytes.size() - size);
@@ -240,7 +243,7 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
       out << "quelb " << QUELB_VERSION << "\n";
       return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kExportQuestions:
-      out << questions::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
+      out << packs::ExportPack(questions::BuiltInRecords(), questions::BuiltInAnswerChecks());
       return {Delivered(out, err), {}, {}, {}, {}};
     case Command::kPlayPack:
     case Command::kCheckPack:
@@ -254,16 +257,16 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   }
   const bool checking = line.command == Command::kCheckPack;
   // Notes are for the pack's author: only --check looks for them.
-  questions::PackResult pack = questions::ReadPack(
-      *bytes, checking ? questions::PackNotes::kFind : questions::PackNotes::kSkip);
-  const std::string shown = questions::EscapeUnprintable(line.packPath);
+  packs::PackResult pack =
+      packs::ReadPack(*bytes, checking ? packs::PackNotes::kFind : packs::PackNotes::kSkip);
+  const std::string shown = runtime::EscapeUnprintable(line.packPath);
   const size_t noteCount = pack.notes.size() + pack.unlistedNotes;
   const std::string notes =
       noteCount == 0 ? ""
                      : ", " + std::to_string(noteCount) + (noteCount == 1 ? " note" : " notes");
   if (!pack.Good()) {
-    err << questions::FormatProblems(pack, line.packPath);
-    err << questions::FormatNotes(pack, line.packPath);
+    err << packs::FormatProblems(pack, line.packPath);
+    err << packs::FormatNotes(pack, line.packPath);
     const size_t count = pack.problems.size() + pack.unlistedProblems;
     err << shown << ": " << count << (count == 1 ? " problem" : " problems") << notes
         << (checking ? "" : "; the game was not started") << "\n";
@@ -271,22 +274,22 @@ Launch PrepareLaunch(std::span<const std::string_view> arguments, std::ostream& 
   }
   if (checking) {
     errno = 0;
-    out << questions::FormatNotes(pack, line.packPath);
+    out << packs::FormatNotes(pack, line.packPath);
     const size_t count = pack.records.size();
     out << shown << ": " << count << (count == 1 ? " question" : " questions") << ", no problems"
         << notes << "\n";
     return {Delivered(out, err), {}, {}, {}, {}};
   }
   game::GameOptions options = line.options;
-  std::string title = questions::PackTitle(*bytes);
+  std::string title = packs::PackTitle(*bytes);
   options.packKey = game::PackKey(title, pack.records);
-  return {std::nullopt, questions::BankOfPack(std::move(pack.records)), options, pack.settings,
+  return {std::nullopt, packs::BankOfPack(std::move(pack.records)), options, pack.settings,
           std::move(title)};
 }
 
 std::string WindowTitle(const std::string& packTitle) {
   const std::string game = "THE QUELB TRIVIA";
-  return packTitle.empty() ? game : game + " \u2014 " + questions::EscapeUnprintable(packTitle);
+  return packTitle.empty() ? game : game + " \u2014 " + runtime::EscapeUnprintable(packTitle);
 }
 
 int WriteFinalScore(const game::FinalScore& score, int status, std::ostream& out,

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "questions/pack_settings.h"
+#include "packs/pack_settings.h"
 #include "questions/question_bank.h"
 
 namespace quelb::programs::desktop {
@@ -30,7 +30,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 std::string UsageText();
 
-// Reads a regular file whole, at most questions::kPackMaxBytes and one more byte, so an oversized
+// Reads a regular file whole, at most packs::kPackMaxBytes and one more byte, so an oversized
 // file is refused by the pack reader without being read through. A pipe, a device or a folder is
 // refused at once, without waiting for what it might bring.
 std::optional<std::string> ReadPackFile(const std::string& path, std::string& error);
@@ -42,8 +42,8 @@ struct Launch {
   std::optional<int> exitStatus;
   std::vector<questions::QuestionRecord> bank;
   game::GameOptions options;
-  questions::PackSettings settings;
-  std::string packTitle;  // the pack's own title (questions::PackTitle), empty for none
+  packs::PackSettings settings;
+  std::string packTitle;  // the pack's own title (packs::PackTitle), empty for none
 };
 
 // "THE QUELB TRIVIA", or "THE QUELB TRIVIA — Chess" for a pack with a title.

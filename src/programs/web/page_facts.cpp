@@ -1,18 +1,22 @@
 // Writes game_facts.js at build time: the facts the page's scripts need from the game (the frame's
-// size, the keystrokes of the page's buttons, the key event protocol, the characters shown as
-// escapes, a pack name's length), taken from their definitions here, so the page keeps no copy.
+// size, the keystrokes of the page's buttons, the key event protocol, the announcements' names,
+// the score line's words, the characters shown as escapes and their forms, a pack name's length),
+// taken from their definitions here, so the page keeps no copy.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "game/game.h"
 #include "programs/web/question_packs.h"
-#include "questions/question_pack.h"
+#include "runtime/escapes.h"
 #include "runtime/keys.h"
 #include "runtime/pc_keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/web/browser_keys.h"
 #include "runtime/web/input_phase.h"
+#include "screen/score_panel.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
 
 // The phases' names as a JavaScript object of constants, and the list of those that offer help.
 std::string PhaseFacts() {
-  using runtime::web::InputPhase;
+  using runtime::InputPhase;
   struct Constant {
     InputPhase phase;
     const char* name;
@@ -65,17 +69,64 @@ std::string PhaseFacts() {
   return text + "];\n";
 }
 
-// The text rules the page shares with the game: which characters a line shows as escapes, and
-// how long a pack's name may be.
+// A JavaScript string literal of `text`, which holds no quotation mark or line break.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\\' || c == '\'') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+// The kinds' names as a JavaScript object of constants (each name in upper case), and the score
+// line as the panel shows it.
+std::string AnnouncementFacts() {
+  std::string text =
+      "// The names of the game's announcements (the kind page.announce hears).\n"
+      "export const ANNOUNCEMENT = Object.freeze({\n";
+  std::set<std::string_view> named;
+  for (const runtime::AnnouncementKindFacts& kind : runtime::kAnnouncementKinds) {
+    if (!named.insert(kind.name).second) continue;  // the awaited answers share one, as do verdicts
+    std::string constant;
+    for (const char c : kind.name) constant += static_cast<char>(std::toupper(c));
+    text += "  " + constant + ": " + Quoted(kind.name) + ",\n";
+  }
+  return text +
+         "});\n// The score line as the question screen shows it, without its blanks at the ends.\n"
+         "export const scoreLine = (correct, answered) =>\n  `" +
+         std::string(screen::kNumberCorrectText) + " ${correct} " +
+         std::string(screen::kOutOfText) + " ${answered}`;\n";
+}
+
+// The text rules the page shares with the game: which characters a line shows as escapes, the
+// escapes' forms, and how long a pack's name may be.
 std::string TextFacts() {
   std::string text =
       "// The characters shown as escapes (\\u202E) in a line of text: [first, last] code points.\n"
       "export const UNPRINTABLE = [\n";
-  for (const questions::CodePointRange& range : questions::UnprintableRanges()) {
+  for (const runtime::CodePointRange& range : runtime::UnprintableRanges()) {
     char line[40];
     std::snprintf(line, sizeof line, "  [0x%04X, 0x%04X],\n", static_cast<unsigned>(range.first),
                   static_cast<unsigned>(range.last));
     text += line;
+  }
+  text +=
+      "];\n// The escapes with a letter of their own: [character, escape].\n"
+      "export const NAMED_ESCAPES = [\n";
+  for (const runtime::NamedEscape& named : runtime::kNamedEscapes) {
+    const std::string escape = {'\\', named.letter};
+    text +=
+        "  [String.fromCodePoint(" + std::to_string(named.code) + "), " + Quoted(escape) + "],\n";
+  }
+  text +=
+      "];\n// The numbered escapes, by the last code point each stands for: [last, prefix, "
+      "digits].\nexport const NUMBERED_ESCAPES = [\n";
+  for (const runtime::NumberedEscape& form : runtime::kNumberedEscapes) {
+    char last[16];
+    std::snprintf(last, sizeof last, "0x%X", static_cast<unsigned>(form.last));
+    text += std::string("  [") + last + ", " + Quoted(form.prefix) + ", " +
+            std::to_string(form.digits) + "],\n";
   }
   return text +
          "];\n// The most bytes of UTF-8 in a pack's name as the page hands it to the game.\n"
@@ -167,7 +218,7 @@ int main(int argc, char** argv) {
       "export const PREVENT_DEFAULT = " +
       std::to_string(verdict::kPreventDefault) +
       ";\nexport const TOGGLE_FULLSCREEN = " + std::to_string(verdict::kToggleFullscreen) + ";\n" +
-      PhaseFacts() + TextFacts();
+      PhaseFacts() + AnnouncementFacts() + TextFacts();
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {

@@ -4,36 +4,38 @@
 #include <utility>
 
 #include "game/best_scores.h"
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
+#include "runtime/escapes.h"
 
 namespace quelb::programs::web {
 
 bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   // A pack opened to play shows no notes (the editor's check does): the search for them, which
   // costs more than the rest of the reading, is left out, as the desktop leaves it out.
-  questions::PackResult pack = questions::ReadPack(bytes, questions::PackNotes::kSkip);
+  packs::PackResult pack = packs::ReadPack(bytes, packs::PackNotes::kSkip);
   Report(name, pack);
   if (!pack.Good()) return false;
-  next_ = std::make_shared<const Records>(questions::BankOfPack(std::move(pack.records)));
+  next_ = std::make_shared<const Records>(packs::BankOfPack(std::move(pack.records)));
   next_settings_ = pack.settings;
-  next_own_title_ = questions::PackTitle(bytes);
-  title_ = questions::EscapeUnprintable(next_own_title_);
+  next_own_title_ = packs::PackTitle(bytes);
+  title_ = runtime::EscapeUnprintable(next_own_title_);
   return true;
 }
 
 size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
-  const questions::PackResult pack = questions::ReadPack(bytes);
+  const packs::PackResult pack = packs::ReadPack(bytes);
   Report(name, pack);
   checked_questions_ = pack.records.size();
-  checked_title_ = questions::EscapeUnprintable(questions::PackTitle(bytes));
+  checked_title_ = runtime::EscapeUnprintable(packs::PackTitle(bytes));
   checked_settings_ = pack.settings;
   return problem_count_;
 }
 
-void QuestionPacks::Report(std::string_view name, const questions::PackResult& pack) {
-  problems_ = questions::FormatProblems(pack, name);
+void QuestionPacks::Report(std::string_view name, const packs::PackResult& pack) {
+  problems_ = packs::FormatProblems(pack, name);
   problem_count_ = pack.problems.size() + pack.unlistedProblems;
-  notes_ = questions::FormatNotes(pack, name);
+  notes_ = packs::FormatNotes(pack, name);
 }
 
 void QuestionPacks::UseBuiltIn() {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "packs/pack_reader.h"
 #include "questions/question_bank.h"
-#include "questions/question_pack.h"
 
 namespace quelb::programs::web {
 
@@ -32,7 +32,7 @@ class QuestionPacks {
   size_t CheckedQuestionCount() const { return checked_questions_; }
   // The checked pack's own title (escaped, as Title()) and settings, good or broken.
   const std::string& CheckedTitle() const { return checked_title_; }
-  const questions::PackSettings& CheckedSettings() const { return checked_settings_; }
+  const packs::PackSettings& CheckedSettings() const { return checked_settings_; }
   // The built-in questions become the bank of the next game.
   void UseBuiltIn();
 
@@ -40,7 +40,7 @@ class QuestionPacks {
   // that game runs waits for the next one, so the running game's bank never goes from under it.
   std::span<const questions::QuestionRecord> BankForNewGame();
   // The settings of the pack that bank came from (none for the built-in questions).
-  const questions::PackSettings& PlayingSettings() const { return playing_settings_; }
+  const packs::PackSettings& PlayingSettings() const { return playing_settings_; }
   // That bank's key in the best scores (game::PackKey), and its number of questions.
   const std::string& PlayingKey() const { return playing_key_; }
   int PlayingQuestionCount() const { return playing_questions_; }
@@ -53,17 +53,17 @@ class QuestionPacks {
   size_t ProblemCount() const { return problem_count_; }
   // The last pack's notes (where a typed answer is very easy to pass), a line each.
   const std::string& Notes() const { return notes_; }
-  // The own title (questions::PackTitle) of the last pack opened, escaped for a line of the page
+  // The own title (packs::PackTitle) of the last pack opened, escaped for a line of the page
   // (EscapeUnprintable); empty when it has none.
   const std::string& Title() const { return title_; }
 
  private:
   using Records = std::vector<questions::QuestionRecord>;
-  void Report(std::string_view name, const questions::PackResult& pack);
+  void Report(std::string_view name, const packs::PackResult& pack);
   std::shared_ptr<const Records> next_;  // a pack with its sentinel; null: the built-in bank
   std::shared_ptr<const Records> playing_;
-  questions::PackSettings next_settings_;
-  questions::PackSettings playing_settings_;
+  packs::PackSettings next_settings_;
+  packs::PackSettings playing_settings_;
   std::string next_own_title_;  // as the pack gives it, unescaped
   std::string playing_key_;
   int playing_questions_ = 0;
@@ -73,7 +73,7 @@ class QuestionPacks {
   std::string title_;
   size_t checked_questions_ = 0;
   std::string checked_title_;
-  questions::PackSettings checked_settings_;
+  packs::PackSettings checked_settings_;
 };
 
 // The page's one instance (web_packs.cpp), which the page's entry points and main share.

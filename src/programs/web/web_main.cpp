@@ -13,12 +13,13 @@
 
 #include "game/best_scores.h"
 #include "game/game.h"
+#include "programs/web/page_session.h"
 #include "programs/web/question_packs.h"
 #include "runtime/web/web_platform.h"
 #include "screen/end_screen.h"
 
 extern "C" {
-// library_quelb.js: the best scores' text in local storage into `size` bytes at `buffer`, returning
+// library_page.js: the best scores' text in local storage into `size` bytes at `buffer`, returning
 // the bytes it needs (-1: storage cannot be read); and writing it (0: it cannot be kept).
 int quelb_best_scores_load(char* buffer, int size);
 int quelb_best_scores_store(const char* text);
@@ -105,8 +106,8 @@ EMSCRIPTEN_KEEPALIVE void quelb_set_round(int length) {
   const int kept = std::clamp(length, 0, 10'000);
   if (kept == page_options.roundLength) return;
   page_options.roundLength = kept;
-  if (quelb::runtime::WebPlatform* platform = quelb::runtime::WebPlatform::Instance()) {
-    platform->RequestNewGame();
+  if (quelb::programs::web::PageSession* session = quelb::programs::web::PageSession::Instance()) {
+    session->RequestNewGame();
   }
 }
 
@@ -131,6 +132,7 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_best_score() {
 
 int main() {
   quelb::runtime::WebPlatform platform;
+  quelb::programs::web::PageSession session(platform);
   for (;;) {
     quelb::programs::web::QuestionPacks& packs = quelb::programs::web::PageQuestions();
     const std::span<const quelb::questions::QuestionRecord> bank = packs.BankForNewGame();
@@ -139,6 +141,6 @@ int main() {
     quelb::game::PlayProgram(
         platform, [&](const auto& announcement) { platform.Announce(announcement); }, bank,
         page_options, packs.PlayingSettings());
-    platform.WaitForPlayAgain();
+    session.WaitForPlayAgain();
   }
 }

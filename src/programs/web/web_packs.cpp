@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "packs/pack_reader.h"
+#include "programs/web/page_session.h"
 #include "programs/web/question_packs.h"
-#include "questions/question_pack.h"
-#include "runtime/web/web_platform.h"
+#include "runtime/escapes.h"
 
 namespace quelb::programs::web {
 
@@ -33,7 +34,7 @@ std::string failure;
 // problem and `refused` is returned. The buffer is freed either way.
 template <typename Check>
 int Guarded(int refused, Check check) {
-  using questions::EscapeUnprintable;
+  using runtime::EscapeUnprintable;
   failure.clear();
   int result = refused;
   try {
@@ -52,7 +53,7 @@ int Guarded(int refused, Check check) {
 }
 
 void StartNewGame() {
-  if (runtime::WebPlatform* platform = runtime::WebPlatform::Instance()) platform->RequestNewGame();
+  if (PageSession* session = PageSession::Instance()) session->RequestNewGame();
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ extern "C" {
 // The page reads at most this many bytes of a file: one past the limit, so the reader refuses an
 // oversized pack with its own message without the page reading it through.
 EMSCRIPTEN_KEEPALIVE int quelb_pack_read_limit() {
-  return static_cast<int>(quelb::questions::kPackMaxBytes + 1);
+  return static_cast<int>(quelb::packs::kPackMaxBytes + 1);
 }
 
 // Room for `size` bytes of a file (cut at the read limit), to be filled by the page; null when

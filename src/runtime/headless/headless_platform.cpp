@@ -13,7 +13,9 @@ namespace {
 constexpr Micros kPlayerLookInterval = 250'000;
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+HeadlessPlatform::HeadlessPlatform(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {
+  SetShowsFrames(false);
+}
 
 void HeadlessPlatform::Type(const KeyPress& key, Micros idle) {
   typed_.push_back(Typed{key, std::max<Micros>(idle, 0)});
@@ -30,8 +32,7 @@ void HeadlessPlatform::PressAt(Micros time, const KeyPress& key) {
   timed_.insert(later, Timed{time, key});
 }
 
-void HeadlessPlatform::DeliverDue(InputSink& sink) {
-  if (timed_.empty() && close_at_ < 0) return;  // the usual case: nothing timed
+void HeadlessPlatform::DeliverTimed(InputSink& sink) {
   while (!timed_.empty() && timed_.front().time <= now_) {
     const KeyPress key = timed_.front().key;
     timed_.pop_front();
@@ -43,9 +44,7 @@ void HeadlessPlatform::DeliverDue(InputSink& sink) {
   }
 }
 
-void HeadlessPlatform::ServiceAudio(InputSink& sink) {
-  // No output, none asked for: nothing to pull and nothing to report.
-  if (music_ == nullptr || (!capturing_ && !capture_audio_)) return;
+void HeadlessPlatform::PullAudio(InputSink& sink) {
   if (capturing_) {
     const int64_t frames = capture_clock_.FrameAt(now_) - music_->FramesPlayed();
     if (frames > 0) {
@@ -95,6 +94,9 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
     if (typed_.empty() && nothing_due && player_) {
       // Nothing scripted: the player may look at the game and script more.
       if (!player_(*this)) throw ScriptEnded{};
+      // A press or a close the player timed ends this wait when its moment comes.
+      if (!timed_.empty()) next = std::min(next, std::max(timed_.front().time, now_));
+      if (close_at_ >= 0) next = std::min(next, std::max(close_at_, now_));
     }
     if (!typed_.empty()) {
       const Micros due = now_ + (typed_.front().idle - typed_waited_);

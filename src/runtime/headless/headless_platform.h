@@ -15,7 +15,8 @@
 namespace quelb::runtime {
 
 // Thrown when the game waits for the player and the script has nothing more to give; not a
-// std::exception, so nothing in the game mistakes it for a fault (platform.h, WaitUntil).
+// std::exception, so nothing in the game mistakes it for a fault, and it unwinds the game to
+// whoever started it (platform.h, WaitUntil).
 struct ScriptEnded {};
 
 class HeadlessPlatform final : public Platform {
@@ -50,8 +51,10 @@ class HeadlessPlatform final : public Platform {
   const std::vector<int16_t>& Audio() const { return audio_; }
   int PresentCount() const { return presents_; }
   // Called with every frame the runtime presents (at most at display rate, as a window would show).
+  // Without one, the frames are shown to no one and the game is not woken for them.
   void SetFrameObserver(std::function<void(const Screen&, Micros)> observer) {
     frame_observer_ = std::move(observer);
+    SetShowsFrames(frame_observer_ != nullptr);
   }
   size_t ScriptedKeysLeft() const { return typed_.size() + timed_.size(); }
   // Microseconds of virtual time the game has spent waiting for the player.
@@ -74,9 +77,18 @@ class HeadlessPlatform final : public Platform {
     Micros time;
     KeyPress key;
   };
-  void DeliverDue(InputSink& sink);
-  // Reports the captured output starting or stopping, and pulls the samples due by now.
-  void ServiceAudio(InputSink& sink);
+  // Delivers the timed presses and the close that are due; the usual case, nothing timed, is one
+  // test at the call.
+  void DeliverDue(InputSink& sink) {
+    if (!timed_.empty() || close_at_ >= 0) DeliverTimed(sink);
+  }
+  void DeliverTimed(InputSink& sink);
+  // Reports the captured output starting or stopping, and pulls the samples due by now; without an
+  // output, none asked for, there is nothing to pull and nothing to report.
+  void ServiceAudio(InputSink& sink) {
+    if (music_ != nullptr && (capturing_ || capture_audio_)) PullAudio(sink);
+  }
+  void PullAudio(InputSink& sink);
 
   int sample_rate_hz_;
   Micros now_ = 0;

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -92,11 +91,6 @@ int FittingScale() {
   return std::max(1, std::min(by_width, by_height));
 }
 
-bool EnvironmentFlag(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] == '1';
-}
-
 void PushWakeEvent(Uint32 type) {
   SDL_Event event{};
   event.type = type;
@@ -129,12 +123,6 @@ struct SdlPlatform::State {
 
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
   bool presented = false;
-  // Test aids: QUELB_REPORT_FIRST_FRAME=1 prints when the first frame is shown,
-  // QUELB_REPORT_FRAMES=1 prints a line for every frame shown, QUELB_TRACE_KEYS=1 prints every key
-  // press handed to the game.
-  bool report_first_frame = EnvironmentFlag("QUELB_REPORT_FIRST_FRAME");
-  bool report_frames = EnvironmentFlag("QUELB_REPORT_FRAMES");
-  bool trace_keys = EnvironmentFlag("QUELB_TRACE_KEYS");
 
   sdl::KeyTranslator translator;
   std::vector<KeyPress> keys;
@@ -340,17 +328,7 @@ bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
 void SdlPlatform::DeliverKeys(InputSink& sink) {
   State& s = *state_;
   s.translator.FinishOverdue(SDL_GetTicks(), s.keys);
-  for (const KeyPress& key : s.keys) {
-    if (s.trace_keys) {
-      std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d", key.scan_code,
-                   key.character, key.modifiers);
-      // A character beyond code page 437, which only a pack's game takes.
-      if (key.unicode != 0)
-        std::fprintf(stderr, " unicode U+%04X", static_cast<unsigned>(key.unicode));
-      std::fputc('\n', stderr);
-    }
-    sink.KeyDown(key);
-  }
+  for (const KeyPress& key : s.keys) sink.KeyDown(key);
   s.keys.clear();
 }
 
@@ -364,22 +342,8 @@ void SdlPlatform::Present(const Screen& screen) {
     UploadRows(top, bottom);
     changed = true;
   });
-  if (changed) {
-    ShowTexture();
-    if (s.report_frames) std::fprintf(stderr, "quelb: frame shown\n");
-  }
-  if (!s.presented) {
-    s.presented = true;
-    if (s.report_first_frame) {
-      const auto epoch_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-      std::fprintf(stderr,
-                   "quelb: first frame presented at %lld us since the epoch, %.1f ms after "
-                   "the window was requested\n",
-                   static_cast<long long>(epoch_us), static_cast<double>(Now()) / 1000.0);
-    }
-  }
+  if (changed) ShowTexture();
+  s.presented = true;
 }
 
 void SdlPlatform::RedrawLastFrame() {

@@ -1,22 +1,22 @@
 // The screen on the page: the game's frames drawn into the canvas (its size on the page: fit.js);
 // the screen's text kept beside it for assistive technology.
-import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
 
-// Whether any pixel of the rows [top, bottom) of the RGBA frame `rgba` is not black; looked at
-// only until the first lit frame.
-function anyLit(rgba, top, bottom) {
-  for (let i = top * WIDTH * 4, end = bottom * WIDTH * 4; i < end; i += 4) {
+// Whether any pixel of the rows [top, bottom) of the RGBA frame `rgba`, `width` pixels wide, is
+// not black; looked at only until the first lit frame.
+function anyLit(rgba, width, top, bottom) {
+  for (let i = top * width * 4, end = bottom * width * 4; i < end; i += 4) {
     if (rgba[i] !== 0 || rgba[i + 1] !== 0 || rgba[i + 2] !== 0) return true;
   }
   return false;
 }
 
 export class Display {
-  constructor(canvas, textElement) {
+  // The screen is `width` x `height` pixels (screen.h).
+  constructor(canvas, textElement, width, height) {
     this.canvas = canvas;
     this.textElement = textElement;
-    canvas.width = WIDTH;
-    canvas.height = HEIGHT;
+    canvas.width = width;
+    canvas.height = height;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = null; // the frame in the module's memory, as image data
     this.text = '';
@@ -35,14 +35,15 @@ export class Display {
     if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset) {
       // The first frame, or the module's memory has grown: a view of where the frame is now.
       const view = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-      this.image = new ImageData(view, WIDTH, HEIGHT);
+      this.image = new ImageData(view, this.canvas.width, this.canvas.height);
     }
-    if (bottom > top) this.context.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
+    if (bottom > top)
+      this.context.putImageData(this.image, 0, 0, 0, top, this.canvas.width, bottom - top);
     if (!this.shown) {
       this.shown = true;
       performance.mark('quelb-first-frame');
     }
-    if (!this.lit && bottom > top && anyLit(rgba, top, bottom)) {
+    if (!this.lit && bottom > top && anyLit(rgba, this.canvas.width, top, bottom)) {
       // The first frame a player sees anything in (the title's first frames are all black),
       // marked once the browser has had the animation frame to show it.
       this.lit = true;

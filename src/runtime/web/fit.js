@@ -14,8 +14,8 @@
 // they do in a wide window where the screen comes out larger or at a whole scale that way, unless
 // the editor is open, which follows below the screen and the controls, never over them; a
 // pack's message, which comes and goes, has no say in that choice, so the screen does not jump
-// from one layout to the other as it shows.
-import { SCREEN_WIDTH as WIDTH, SCREEN_HEIGHT as HEIGHT } from './game_facts.js';
+// from one layout to the other as it shows. The screen's size in game pixels is the canvas's own
+// (canvas.js sets it).
 
 export const WHOLE_SCALE_SHARE = 0.85;
 const KEEP_SHARE = 0.75;
@@ -35,10 +35,10 @@ function better(a, b) {
   return aWhole !== bWhole ? aWhole : a > b;
 }
 
-// Device pixels per game pixel, for a room of `width` x `height` CSS pixels at `ratio` device
-// pixels per CSS pixel.
-export function screenScale(width, height, ratio) {
-  const fitting = Math.max(0, Math.min(width / WIDTH, height / HEIGHT) * ratio);
+// Device pixels per game pixel, for a screen of `screen.width` x `screen.height` game pixels in a
+// room of `width` x `height` CSS pixels at `ratio` device pixels per CSS pixel.
+export function screenScale(screen, width, height, ratio) {
+  const fitting = Math.max(0, Math.min(width / screen.width, height / screen.height) * ratio);
   const whole = Math.floor(fitting);
   return whole >= 1 && whole >= WHOLE_SCALE_SHARE * fitting ? whole : fitting;
 }
@@ -80,8 +80,8 @@ export class ScreenFit {
       scale = this.scaleFor(beside);
     }
     const ratio = window.devicePixelRatio || 1;
-    this.canvas.style.width = `${Math.floor(WIDTH * scale) / ratio}px`;
-    this.canvas.style.height = `${Math.floor(HEIGHT * scale) / ratio}px`;
+    this.canvas.style.width = `${Math.floor(this.canvas.width * scale) / ratio}px`;
+    this.canvas.style.height = `${Math.floor(this.canvas.height * scale) / ratio}px`;
     this.canvas.classList.toggle('reduced', scale < 1);
   }
 
@@ -123,6 +123,6 @@ export class ScreenFit {
       height -= answer;
       if (height - others >= KEEP_SHARE * height) height -= others;
     }
-    return screenScale(width, height, window.devicePixelRatio || 1);
+    return screenScale(this.canvas, width, height, window.devicePixelRatio || 1);
   }
 }

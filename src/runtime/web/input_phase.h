@@ -9,16 +9,11 @@
 
 namespace quelb::runtime::web {
 
-enum class InputPhase {
-  kNone,         // nothing asked of the player (a question typing out, the feedback, the end)
-  kAnyKey,       // a key goes on: the title screen, the help overlay
-  kTypedAnswer,  // the entry line reads a typed answer (help may be called up)
-  kChoice,       // A, B or C is awaited (help may be called up)
-};
-
-// The phase that begins with an announcement of `kind`; nullopt when the phase goes on (an
-// entry line redrawn, the score line, the sound notice).
-std::optional<InputPhase> PhaseAfter(AnnouncementKind kind);
+// The phase that begins with an announcement of `kind` (runtime/announcements.h); nullopt when
+// the phase goes on (an entry line redrawn, the score line, the sound notice).
+constexpr std::optional<InputPhase> PhaseAfter(AnnouncementKind kind) {
+  return FactsOf(kind).phaseAfter;
+}
 
 // The page's name of a phase: "none", "any-key", "typed-answer", "choice".
 std::string_view PhaseName(InputPhase phase);

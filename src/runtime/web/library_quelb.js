@@ -1,5 +1,5 @@
 // The functions the C++ backend imports (web_platform.cpp). Each hands over to the page object
-// that main.js passes in as Module.page; only the asynchronous wait knows about ASYNCIFY.
+// that backend.js makes as Module.page; only the asynchronous wait knows about ASYNCIFY.
 mergeInto(LibraryManager.library, {
   quelb_now_ms: function () {
     return performance.now();
@@ -38,27 +38,18 @@ mergeInto(LibraryManager.library, {
   quelb_audio_pulling: function () {
     return Module['page'].audioPulling() ? 1 : 0;
   },
-  quelb_game_ended: function () {
-    Module['page'].gameEnded();
-  },
-  quelb_announce: function (kind, text) {
-    Module['page'].announce(UTF8ToString(kind), UTF8ToString(text));
+  // `correct` and `answered` are the score, `soundOn` whether the tune is on; under 0 when the
+  // announcement carries none.
+  quelb_announce: function (kind, text, correct, answered, soundOn) {
+    const facts = {};
+    if (correct >= 0) facts.score = { correct, answered };
+    if (soundOn >= 0) facts.soundOn = soundOn !== 0;
+    Module['page'].announce(UTF8ToString(kind), UTF8ToString(text), facts);
   },
   quelb_input_phase: function (phase) {
     Module['page'].inputPhase(UTF8ToString(phase));
   },
   quelb_input_idle: function () {
     Module['page'].inputIdle();
-  },
-  // The stored text into `size` bytes at `buffer` (ended by a 0 byte, when it fits); returns the
-  // bytes it needs without the 0, or -1 when storage cannot be read.
-  quelb_best_scores_load: function (buffer, size) {
-    var text = Module['page'].loadBestScores();
-    if (text === null) return -1;
-    if (size > 0) stringToUTF8(text, buffer, size);
-    return lengthBytesUTF8(text);
-  },
-  quelb_best_scores_store: function (text) {
-    return Module['page'].storeBestScores(UTF8ToString(text)) ? 1 : 0;
   },
 });

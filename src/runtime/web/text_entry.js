@@ -4,8 +4,6 @@
 // over as the keys that make the difference: Backspaces back to where the texts part, then the new
 // characters; Enter submits. The entry line, its limit and the judge stay the game's: once the game
 // has taken every key, the field shows the entry line as the game has it.
-import { keyEvent } from './keys.js';
-import { PHASE } from './game_facts.js';
 
 const BACKSPACE = '\b';
 const ENTER = '\r';
@@ -20,14 +18,18 @@ export function keysBetween(from, to) {
 }
 
 export class TextEntry {
-  // `game.typeText(text)` hands keys over; `game.keyDown/keyUp/blur` take key events.
-  constructor(field, form, game, toggleFullscreen) {
+  // `game.typeText(text)` hands keys over; `keyEvent` (keys.js) and `game.keyUp/blur` take key
+  // events; `phase` names the game's input phases, `announcement` its announcements
+  // (announcements.h).
+  constructor(field, form, game, keyEvent, phase, announcement) {
     this.field = field;
     this.form = form;
     this.game = game;
+    this.PHASE = phase;
+    this.ANNOUNCEMENT = announcement;
     this.sent = ''; // the field's text as the game has been sent it
     this.entry = ''; // the entry line as the game last showed it
-    this.phase = PHASE.NONE;
+    this.phase = phase.NONE;
     this.composing = false;
     this.idle = false; // the game has taken every key sent and waits for more
     field.addEventListener('keydown', (event) => {
@@ -40,7 +42,7 @@ export class TextEntry {
       ) {
         return;
       }
-      keyEvent(event, game, toggleFullscreen);
+      keyEvent(event);
     });
     field.addEventListener('keyup', (event) => game.keyUp(event.code));
     field.addEventListener('blur', () => game.blur());
@@ -84,13 +86,13 @@ export class TextEntry {
   setPhase(phase) {
     this.phase = phase;
     this.form.dataset.phase = phase;
-    this.field.inputMode = phase === PHASE.TYPED_ANSWER ? 'text' : 'none';
+    this.field.inputMode = phase === this.PHASE.TYPED_ANSWER ? 'text' : 'none';
   }
 
   // An announcement of the game: the entry line is followed, and starts empty.
   announced(kind, text) {
-    if (kind === 'entry') this.entry = text;
-    else if (kind === 'awaiting') this.entry = '';
+    if (kind === this.ANNOUNCEMENT.ENTRY) this.entry = text;
+    else if (kind === this.ANNOUNCEMENT.AWAITING) this.entry = '';
   }
 
   // The game has taken every key and waits for the next.
@@ -101,7 +103,7 @@ export class TextEntry {
 
   // The field shows the entry line as the game has it (empty while no answer is typed).
   showEntry() {
-    const wanted = this.phase === PHASE.TYPED_ANSWER ? this.entry : '';
+    const wanted = this.phase === this.PHASE.TYPED_ANSWER ? this.entry : '';
     this.sent = wanted;
     if (this.field.value === wanted) return;
     this.field.value = wanted;

@@ -4,16 +4,16 @@
 // (input_phase.h) says which of them applies. Where the screen is played by touch and no keyboard
 // has been used, the place for the answer says, in the page's words, what the screen's "Press a
 // key" and "Hit a key" mean there (the game's frames stay as they are).
-import { PHASE } from './game_facts.js';
-
 export const TAP_HINT = 'Tap the screen to go on';
 
 export class TouchControls {
-  constructor(canvas, field, choices, hint, game, window) {
+  // `phase` names the game's input phases (input_phase.h).
+  constructor(canvas, field, choices, hint, game, window, phase) {
+    this.PHASE = phase;
     this.field = field;
     this.choices = choices;
     this.hint = hint;
-    this.phase = PHASE.NONE;
+    this.phase = phase.NONE;
     this.tapped = false; // the key of this wait was tapped already
     this.touching = window.matchMedia('(pointer: coarse)').matches;
     this.keyboard = false; // a key of a keyboard has been pressed (an on-screen one sends none)
@@ -35,7 +35,7 @@ export class TouchControls {
       { capture: true },
     );
     canvas.addEventListener('click', () => {
-      if (this.phase === PHASE.ANY_KEY && !this.tapped) {
+      if (this.phase === phase.ANY_KEY && !this.tapped) {
         // One key a wait: a second tap would be a key waiting for the next question's answer.
         this.tapped = true;
         game.typeText(' ');
@@ -53,11 +53,11 @@ export class TouchControls {
   setPhase(phase) {
     this.phase = phase;
     this.tapped = false;
-    this.choices.hidden = phase !== PHASE.CHOICE;
+    this.choices.hidden = phase !== this.PHASE.CHOICE;
     this.showHint();
   }
 
   showHint() {
-    this.hint.hidden = !(this.phase === PHASE.ANY_KEY && this.touching && !this.keyboard);
+    this.hint.hidden = !(this.phase === this.PHASE.ANY_KEY && this.touching && !this.keyboard);
   }
 }

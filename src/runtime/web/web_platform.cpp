@@ -26,8 +26,9 @@ void quelb_present(const void* rgba, int bytes, int top, int bottom, const char*
 int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
-void quelb_game_ended();
-void quelb_announce(const char* kind, const char* text_utf8);
+// `correct`, `answered`: the score it carries; `sound_on`: 1 or 0; each under 0 when it has none.
+void quelb_announce(const char* kind, const char* text_utf8, int correct, int answered,
+                    int sound_on);
 void quelb_input_phase(const char* phase);
 void quelb_input_idle();
 }
@@ -36,6 +37,7 @@ namespace quelb::runtime {
 
 namespace {
 
+// The platform the page's calls below reach (null before it exists).
 WebPlatform* instance = nullptr;
 
 // The longest wait a page timer keeps (2^31 - 1 ms, about 24.8 days); a wait for a later deadline
@@ -44,41 +46,6 @@ constexpr Micros kLongestTimer = 2'147'483'647LL * 1000;
 // The game yields to the page at its next runtime call once it has run this long without a wait,
 // so long drawing is split into tasks that leave the page responsive (and paint what is shown).
 constexpr Micros kLongestTask = 8'000;
-
-// The page's name of each kind of announcement (announcer.js).
-const char* KindName(AnnouncementKind kind) {
-  switch (kind) {
-    case AnnouncementKind::kTitle:
-      return "title";
-    case AnnouncementKind::kQuestion:
-      return "question";
-    case AnnouncementKind::kOption:
-      return "option";
-    case AnnouncementKind::kAwaitingTypedAnswer:
-    case AnnouncementKind::kAwaitingChoice:
-      return "awaiting";
-    case AnnouncementKind::kEntryLine:
-      return "entry";
-    case AnnouncementKind::kVerdictRight:
-    case AnnouncementKind::kVerdictWrong:
-      return "verdict";
-    case AnnouncementKind::kScore:
-      return "score";
-    case AnnouncementKind::kSearching:
-      return "searching";
-    case AnnouncementKind::kHelp:
-      return "help";
-    case AnnouncementKind::kSoundNotice:
-      return "sound";
-    case AnnouncementKind::kEnded:
-      return "ended";
-    case AnnouncementKind::kRightAnswer:
-      return "answer";
-    case AnnouncementKind::kRoundEnd:
-      return "round";
-  }
-  return "other";
-}
 
 }  // namespace
 
@@ -93,10 +60,6 @@ WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
 WebPlatform::~WebPlatform() {
   quelb_audio_rest(1);
   instance = nullptr;
-}
-
-WebPlatform* WebPlatform::Instance() {
-  return instance;
 }
 
 Micros WebPlatform::Now() {
@@ -144,7 +107,7 @@ void WebPlatform::Sleep(Micros timeout) {
 // once, as from a keyboard; a key that a hot key catches goes at once wherever it stands, as a hot
 // key acts the moment it is pressed.
 void WebPlatform::Deliver(InputSink& sink, bool for_input) {
-  if (new_game_) sink.CloseRequested();
+  if (close_requested_) sink.CloseRequested();
   bool held = false;  // a key ahead of this one waits
   bool typed_key_given = false;
   for (auto key = keys_.begin(); key != keys_.end();) {
@@ -269,8 +232,11 @@ void WebPlatform::TypeText(std::string_view utf8) {
 }
 
 void WebPlatform::Announce(const Announcement& announcement) {
-  quelb_announce(KindName(announcement.kind), announcement.text.c_str());
-  const std::optional<web::InputPhase> phase = web::PhaseAfter(announcement.kind);
+  const AnnouncedFacts& facts = announcement.facts;
+  quelb_announce(std::string(FactsOf(announcement.kind).name).c_str(), announcement.text.c_str(),
+                 facts.score ? facts.score->correct : -1, facts.score ? facts.score->answered : -1,
+                 facts.soundOn ? static_cast<int>(*facts.soundOn) : -1);
+  const std::optional<InputPhase> phase = web::PhaseAfter(announcement.kind);
   if (phase && *phase != phase_) {
     phase_ = *phase;
     idle_reported_ = false;
@@ -278,22 +244,12 @@ void WebPlatform::Announce(const Announcement& announcement) {
   }
 }
 
-void WebPlatform::WaitForPlayAgain() {
-  keys_.clear();
-  play_again_ = false;
-  if (!new_game_) quelb_game_ended();
-  while (!play_again_ && !new_game_) Sleep(-1);
-  new_game_ = false;
-  keys_.clear();  // keys typed on the ended page belong to no game
-}
-
-void WebPlatform::PlayAgain() {
-  play_again_ = true;
+void WebPlatform::RequestClose() {
+  close_requested_ = true;
   quelb_wake();
 }
 
-void WebPlatform::RequestNewGame() {
-  new_game_ = true;
+void WebPlatform::Wake() {
   quelb_wake();
 }
 
@@ -301,6 +257,7 @@ void WebPlatform::RequestNewGame() {
 
 // --- Called by the page ----------------------------------------------------------------------
 
+using quelb::runtime::instance;
 using quelb::runtime::WebPlatform;
 
 extern "C" {
@@ -312,20 +269,20 @@ EMSCRIPTEN_KEEPALIVE char* quelb_key_text(int which) {
 }
 
 EMSCRIPTEN_KEEPALIVE int quelb_key_down(const char* code, const char* key, int state) {
-  WebPlatform* platform = WebPlatform::Instance();
+  WebPlatform* platform = instance;
   return platform ? platform->KeyDown(code, key, static_cast<unsigned>(state)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_key_up(const char* code) {
-  if (WebPlatform* platform = WebPlatform::Instance()) platform->KeyUp(code);
+  if (WebPlatform* platform = instance) platform->KeyUp(code);
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_blur() {
-  if (WebPlatform* platform = WebPlatform::Instance()) platform->Blur();
+  if (WebPlatform* platform = instance) platform->Blur();
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifiers) {
-  if (WebPlatform* platform = WebPlatform::Instance()) {
+  if (WebPlatform* platform = instance) {
     platform->Press(quelb::runtime::KeyPress{static_cast<uint8_t>(scan_code),
                                              static_cast<uint8_t>(character),
                                              static_cast<uint8_t>(modifiers)});
@@ -344,22 +301,18 @@ EMSCRIPTEN_KEEPALIVE char* quelb_text_buffer(int size) {
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_type_text() {
-  if (WebPlatform* platform = WebPlatform::Instance()) platform->TypeText(typed_text);
+  if (WebPlatform* platform = instance) platform->TypeText(typed_text);
 }
 
 // Renders up to `frames` samples and returns how many; quelb_audio_samples() holds them.
 EMSCRIPTEN_KEEPALIVE int quelb_render_audio(int frames) {
-  WebPlatform* platform = WebPlatform::Instance();
+  WebPlatform* platform = instance;
   return platform ? platform->RenderAudio(frames) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const int16_t* quelb_audio_samples() {
-  WebPlatform* platform = WebPlatform::Instance();
+  WebPlatform* platform = instance;
   return platform ? platform->AudioSamples() : nullptr;
-}
-
-EMSCRIPTEN_KEEPALIVE void quelb_play_again() {
-  if (WebPlatform* platform = WebPlatform::Instance()) platform->PlayAgain();
 }
 
 }  // extern "C"

@@ -23,9 +23,6 @@ class WebPlatform final : public Platform {
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
-  // The one instance the page's event handlers reach (null before it exists).
-  static WebPlatform* Instance();
-
   Micros Now() override;
   double SecondsSinceMidnight() override;
   void PumpEvents(InputSink& sink) override;
@@ -52,12 +49,15 @@ class WebPlatform final : public Platform {
   // Hands an announcement of the game to the page's live region.
   void Announce(const Announcement& announcement);
 
-  // Between games: tells the page that the game has ended and blocks until "Play again", or
-  // returns at once when the game ended for a new one (RequestNewGame).
-  void WaitForPlayAgain();
-  void PlayAgain();
-  // Ends the game in progress (as the close button ends a desktop game) for a new one at once.
-  void RequestNewGame();
+  // Asks the game in progress to end, as a desktop window's close button does: the game hears it
+  // at its next runtime call, and at every one after until ClearCloseRequest().
+  void RequestClose();
+  void ClearCloseRequest() { close_requested_ = false; }
+  // Drops the keys the page has handed over that the game has not taken.
+  void DropKeys() { keys_.clear(); }
+  // Sleeps until the page wakes the game (a key, a button, Wake()).
+  void SleepUntilWoken() { Sleep(-1); }
+  void Wake();
 
  private:
   // Hands the waiting keys to the game in the order they came; those typed in the text field one at
@@ -86,11 +86,10 @@ class WebPlatform final : public Platform {
   // browser lets a page sound only after a user gesture) the runtime keeps the tune's timing by
   // the clock.
   bool reported_pulling_ = false;
-  web::InputPhase phase_ = web::InputPhase::kNone;
+  InputPhase phase_ = InputPhase::kNone;
   // Whether the page heard that the game has taken every key and waits for input.
   bool idle_reported_ = false;
-  bool play_again_ = false;
-  bool new_game_ = false;
+  bool close_requested_ = false;
 };
 
 }  // namespace quelb::runtime

@@ -2,9 +2,9 @@
 // reader keeps them and the game follows them. Without them the game plays by its own rules.
 #pragma once
 
-#include "answers/typed_answer.h"
+#include "answers/answer_judge.h"
 
-namespace quelb::questions {
+namespace quelb::packs {
 
 struct PackSettings {
   answers::Judge judge = answers::Judge::kGame;  // "@judge strict" or "@judge game"
@@ -13,4 +13,4 @@ struct PackSettings {
   bool operator==(const PackSettings&) const = default;
 };
 
-}  // namespace quelb::questions
+}  // namespace quelb::packs

@@ -1,18 +1,28 @@
-// The question pack reader and checker: the format, the export round trip, every limit at its edge
-// and one past it, and outside input that is broken in the usual ways.
+// The pack reader, its checks, report and writer: the format, the export round trip, every limit at
+// its edge and one past it, and outside input that is broken in the usual ways.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
-#include "questions/question_pack.h"
+#include "packs/pack_reader.h"
+#include "packs/pack_report.h"
+#include "packs/pack_writer.h"
 #include "runtime/headless/headless_platform.h"
 #include "screen/question_display.h"
 
-namespace quelb::questions {
+namespace quelb::packs {
 namespace {
 
+using questions::AnswerChecks;
+using questions::BankProblem;
+using questions::BuiltInAnswerChecks;
+using questions::BuiltInRecords;
+using questions::QuestionRecord;
+using questions::RecordAnswerChecks;
+using questions::SentinelRecord;
 using ::testing::HasSubstr;
 
 // The one problem a pack has (the test fails if there are none or several).
@@ -71,9 +81,11 @@ TEST(QuestionPack, ReadsBothKindsIntoTheBanksForm) {
       "= coffee shop\n");
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
   const std::vector<QuestionRecord> expected = {
-      {"Who wrote ^Hamlet^, a play?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0", "0"},
-      {"A question written over two lines?", "First", "Second", "Third, \"right\"", "3"},
-      {"Caf\xC3\xA9 means what?", "COFFEE SHOP", "0", "0", "0"},
+      {"Who wrote ^Hamlet^, a play?", "SHAKESPEARE", "WILLIAM SHAKESPEARE", "0",
+       questions::RecordKind::kTypedAnswer},
+      {"A question written over two lines?", "First", "Second", "Third, \"right\"",
+       questions::RecordKind::kOptionC},
+      {"Caf\xC3\xA9 means what?", "COFFEE SHOP", "0", "0", questions::RecordKind::kTypedAnswer},
   };
   ASSERT_EQ(result.records.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -479,28 +491,6 @@ TEST(QuestionPack, APackWhoseLinesEndInCarriageReturnsAloneIsNamedSo) {
   EXPECT_TRUE(ReadPack("Q?\n= X\r").Good());  // one line end of each kind is not that
 }
 
-TEST(QuestionPack, UnprintableTextIsEscapedAndTheRestKept) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"plain pack.txt", "plain pack.txt"},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
-      {"a\nb:1:1: forged", "a\\nb:1:1: forged"},
-      {"tab\there\r", "tab\\there\\r"},
-      {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},
-      {std::string("nul\0", 4), "nul\\x00"},
-      {"\xC2\x9B"
-       "c1",
-       "\\u009Bc1"},
-      {"txt.\xE2\x80\xAE"
-       "exe",
-       "txt.\\u202Eexe"},  // right-to-left override
-      {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF", "zero\\u200Bwidth\\uFEFF"},
-      {"tag\xF3\xA0\x81\x81", "tag\\U000E0041"},
-      {"bad\xFF\xC3", "bad\\xFF\\xC3"},        // not UTF-8
-      {"back\\x41slash", "back\\\\x41slash"},  // no escape forged
-  };
-  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeUnprintable(text), escaped) << escaped;
-}
-
 TEST(QuestionPack, EveryProblemIsListedAndFormattedWithThePackName) {
   const PackResult result =
       ReadPack("Q1?\n= THE END\n\nQ2?\n* a\n* b\n- c\n\nQ3\xEE\x80\x80\n= X\n");
@@ -572,7 +562,7 @@ TEST(QuestionPack, APackOfOnlyWrongQuestionsReportsEachOfThem) {
 }
 
 TEST(QuestionPack, BankProblemRefusesBanksTheGameCannotPlay) {
-  const QuestionRecord question{"Q?", "X", "0", "0", "0"};
+  const QuestionRecord question{"Q?", "X", "0", "0", questions::RecordKind::kTypedAnswer};
   EXPECT_THAT(BankProblem({}), HasSubstr("does not end with the sentinel"));
   EXPECT_THAT(BankProblem(std::vector{question}), HasSubstr("does not end with the sentinel"));
   EXPECT_THAT(BankProblem(std::vector{SentinelRecord()}), HasSubstr("holds no questions"));
@@ -582,4 +572,4 @@ TEST(QuestionPack, BankProblemRefusesBanksTheGameCannotPlay) {
 }
 
 }  // namespace
-}  // namespace quelb::questions
+}  // namespace quelb::packs

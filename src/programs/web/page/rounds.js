@@ -4,6 +4,8 @@
 // pack after every round and at the start of every game (quietly: the end screen's rows reach the
 // live log, which says them once). The best scores themselves are kept by the game in this
 // browser's local storage.
+import { ANNOUNCEMENT } from './game_facts.js';
+
 const BEST_SCORES_KEY = 'quelb-best-scores';
 const MOST_QUESTIONS = 10000;
 
@@ -84,9 +86,9 @@ export class Rounds {
   // A new game's title, or a round's end: the best score beside the pack is read again; at a
   // round's end Play again is offered until the next question.
   announced(kind) {
-    if (kind === 'title' || kind === 'round') this.best.textContent = this.game.bestScore();
-    if (kind === 'round' && this.nextRoundBox.hidden) this.nextRoundBox.hidden = false;
-    if (kind === 'question' || kind === 'title' || kind === 'ended')
-      this.nextRoundBox.hidden = true;
+    const { TITLE, ROUND, QUESTION, ENDED } = ANNOUNCEMENT;
+    if (kind === TITLE || kind === ROUND) this.best.textContent = this.game.bestScore();
+    if (kind === ROUND && this.nextRoundBox.hidden) this.nextRoundBox.hidden = false;
+    if (kind === QUESTION || kind === TITLE || kind === ENDED) this.nextRoundBox.hidden = true;
   }
 }

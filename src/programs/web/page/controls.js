@@ -17,6 +17,7 @@ import {
   FULLSCREEN_SHORTCUT,
   PHASE,
   HELP_PHASES,
+  ANNOUNCEMENT,
 } from './game_facts.js';
 
 export class Controls {
@@ -72,10 +73,10 @@ export class Controls {
     this.enable();
   }
 
-  // The game's sound notice ("SOUND ON", "SOUND OFF") says what the tune does now.
-  announced(kind, text) {
-    if (kind === 'sound') {
-      const on = /\bON\b/.test(text);
+  // The game's sound notice ("SOUND ON", "SOUND OFF") carries whether the tune is on now.
+  announced(kind, data) {
+    if (kind === ANNOUNCEMENT.SOUND) {
+      const on = data.soundOn;
       this.showSound(on, true);
       this.game.soundAtStart(on); // the next game, on a new pack or played again, keeps it
     }

@@ -11,6 +11,8 @@
 // The entry line is kept in an element of its own that is always current and never spoken by
 // itself; the log says the line once the player pauses, or before the game says anything else,
 // so a fast typist hears the answer before the verdict and typing is not drowned in speech.
+import { ANNOUNCEMENT } from './game_facts.js';
+
 export const ENTRY_PAUSE_MS = 600;
 export const LINE_GAP_MS = 150;
 
@@ -25,10 +27,9 @@ export class Announcer {
     this.lineTimer = 0;
   }
 
-  // An announcement of the game: `kind` names what it is (web_platform.cpp names them), `text`
-  // is what it says.
+  // An announcement of the game: `kind` names what it is (ANNOUNCEMENT), `text` is what it says.
   say(kind, text) {
-    if (kind === 'entry') {
+    if (kind === ANNOUNCEMENT.ENTRY) {
       this.entryLine.textContent = text;
       this.pendingEntry = text;
       clearTimeout(this.entryTimer);
@@ -36,13 +37,15 @@ export class Announcer {
       return;
     }
     this.flushEntry();
-    if (kind === 'awaiting') {
+    if (kind === ANNOUNCEMENT.AWAITING) {
       // a new entry line starts empty
       this.entryLine.textContent = '';
       this.saidEntry = '';
     }
     // A question, or the first line of the title screen, begins a new page of the log.
-    const newPage = kind === 'question' || (kind === 'title' && this.lastKind() !== 'title');
+    const newPage =
+      kind === ANNOUNCEMENT.QUESTION ||
+      (kind === ANNOUNCEMENT.TITLE && this.lastKind() !== ANNOUNCEMENT.TITLE);
     this.queue(kind, text, newPage);
   }
 
@@ -71,7 +74,7 @@ export class Announcer {
     // An emptied line, or one the log has said already, is not said again.
     if (text === null || text.trim() === '' || text === this.saidEntry) return;
     this.saidEntry = text;
-    this.queue('entry', text, false);
+    this.queue(ANNOUNCEMENT.ENTRY, text, false);
   }
 
   lastKind() {

@@ -3,7 +3,7 @@
 // Enter", "Press A, B or C") while an answer is awaited. The name changes once as each wait
 // begins, focus or not: the screen readers the page is played with say a focused field's new
 // name only when asked, and the prompt itself comes from the live log, once.
-import { PHASE } from './game_facts.js';
+import { ANNOUNCEMENT, PHASE } from './game_facts.js';
 
 const ANY_KEY_NAME = 'Press a key';
 
@@ -20,7 +20,7 @@ export class AnswerLabel {
 
   // An announcement of the game: a prompt names what is awaited.
   announced(kind, text) {
-    if (kind === 'awaiting') this.apply(text);
+    if (kind === ANNOUNCEMENT.AWAITING) this.apply(text);
   }
 
   apply(name) {

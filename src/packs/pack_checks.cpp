@@ -1,0 +1,489 @@
+// The checks of a pack against the game's own rules: the question display's wrapping, the answer
+// area the options must fit, the entry line's capacity, the characters its keys add and the
+// articles the judge strips from what the player types; the texts a pack says must pass or fail
+// are judged by the game's own judge.
+#include "packs/pack_checks.h"
+
+#include <algorithm>
+#include <array>
+
+#include "answers/answer_judge.h"
+#include "answers/feedback.h"
+#include "answers/multiple_choice.h"
+#include "answers/strict_judge.h"
+#include "answers/typed_answer.h"
+#include "packs/pack_notes.h"
+#include "runtime/escapes.h"
+#include "runtime/game_text.h"
+#include "runtime/unicode.h"
+#include "runtime/utf8.h"
+#include "screen/question_display.h"
+
+namespace quelb::packs {
+
+namespace {
+
+constexpr size_t kOptionCount = 3;
+constexpr size_t kMaxAcceptedAnswers = 3;
+
+enum class FieldKind { kQuestion, kAcceptedAnswer, kOption, kTypedForm };
+
+int Cells(std::string_view text) {
+  return runtime::TextCells(text);
+}
+
+// The segment as a game text (UTF-8), or nothing when a character cannot be shown; the first such
+// character is reported, with a count of the others on the line. A combining mark that NFC left
+// on its own is shown in a cell of its own, after its letter: `notes`, when given, say so.
+std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Problems& problems,
+                                      Problems* notes = nullptr) {
+  std::string out;
+  out.reserve(segment.text.size());
+  int firstBad = -1;
+  std::string firstMessage;
+  int badCount = 0;
+  std::optional<CharacterNotes> characterNotes;
+  if (notes) characterNotes.emplace(segment, *notes);
+  for (size_t i = 0; i < segment.text.size(); ++i) {
+    const char32_t code = segment.text[i];
+    // The line's malformed UTF-8 is reported already.
+    if (code == runtime::kMalformedUtf8) return std::nullopt;
+    // Printable ASCII is written left to right and shown by every screen: most of a pack's text
+    // passes here, without the tables' searches.
+    if (code >= 0x20 && code < 0x7F &&
+        (kind != FieldKind::kQuestion ||
+         screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code))) {
+      if (characterNotes) characterNotes->See(code, i);
+      out += static_cast<char>(code);
+      continue;
+    }
+    std::string message;
+    const std::optional<std::string_view> rightToLeft = runtime::RightToLeftScript(code);
+    if (rightToLeft) {
+      message = CodePointName(code) + " is " + std::string(*rightToLeft) +
+                ", written right to left, and the screen lays out text left to right only";
+    } else if (!runtime::ScreenShows(code) || runtime::IsUnprintable(code)) {
+      message = CodePointName(code) + (kind == FieldKind::kTypedForm
+                                           ? " cannot be typed on the entry line (the screen "
+                                             "cannot show it)"
+                                           : " cannot be shown on the screen (its font has no "
+                                             "glyph for it)");
+    } else if (kind == FieldKind::kQuestion && code < 0x80 &&
+               screen::ShownCharacter(static_cast<char>(code)) != static_cast<char>(code)) {
+      message = CodePointName(code) + " cannot stand in a question: the screen shows it as \"" +
+                std::string(1, screen::ShownCharacter(static_cast<char>(code))) + "\"";
+    } else {
+      if (characterNotes) characterNotes->See(code, i);
+      runtime::AppendUtf8(out, code);
+      continue;
+    }
+    if (badCount++ == 0) {
+      firstBad = static_cast<int>(i);
+      firstMessage = std::move(message);
+    }
+  }
+  if (badCount == 0) return out;
+  if (badCount > 1) {
+    const int more = badCount - 1;
+    firstMessage += " (and " + std::to_string(more) +
+                    (more == 1 ? " more such character" : " more such characters") +
+                    " on this line)";
+  }
+  problems.Add(segment.line, segment.column + firstBad, std::move(firstMessage));
+  return std::nullopt;
+}
+
+// The longest option that fits the answer area with its letter.
+size_t WidestOption() {
+  size_t length = 0;
+  for (size_t next = 1; next <= static_cast<size_t>(runtime::kTextColumns); ++next) {
+    const std::string option(next, 'x');
+    const int column = answers::OptionTextColumn(option);
+    if (column - answers::kOptionLabelOffset < answers::kAnswerAreaFirstColumn ||
+        column + static_cast<int>(next) - 1 > answers::kAnswerAreaLastColumn) {
+      break;
+    }
+    length = next;
+  }
+  return length;
+}
+
+// `text` in UTF-8, ASCII letters in lower case: setting names and values are read in any case.
+std::string LowerAscii(std::u32string_view text) {
+  std::string out;
+  for (const char32_t code : text) {
+    runtime::AppendUtf8(out, code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+  }
+  return out;
+}
+
+bool SetJudge(std::string_view value, PackSettings& settings) {
+  if (value == "strict") {
+    settings.judge = answers::Judge::kStrict;
+  } else if (value == "game") {
+    settings.judge = answers::Judge::kGame;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A round of 1 to kPackMaxQuestions questions, written in digits.
+bool SetRound(std::string_view value, PackSettings& settings) {
+  if (value.empty() || value.size() > 5 ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const int length = std::stoi(std::string(value));
+  if (length < 1 || static_cast<size_t>(length) > kPackMaxQuestions) return false;
+  settings.round = length;
+  return true;
+}
+
+bool SetShuffle(std::string_view value, PackSettings& settings) {
+  if (value != "options") return false;
+  settings.shuffleOptions = true;
+  return true;
+}
+
+// The settings a pack may give, "@NAME VALUE" on a line of its own before the first question: the
+// name, what a bad value is told it may be, and how a value is kept (false: not one it takes).
+struct SettingRule {
+  std::string_view name;
+  std::string_view allowed;
+  bool (*set)(std::string_view value, PackSettings& settings) = nullptr;
+};
+
+constexpr std::array kSettingRules = {
+    SettingRule{"judge", "\"@judge strict\" (only typing faults are forgiven) or \"@judge game\"",
+                SetJudge},
+    SettingRule{"round", "a number of questions from 1 to 10000, \"@round 10\"", SetRound},
+    SettingRule{"shuffle",
+                "\"@shuffle options\" (the options of a question in a new order at each showing)",
+                SetShuffle},
+};
+
+// The settings' names as a pack writes them, for a message: "@judge, @round".
+std::string SettingNames() {
+  std::string names;
+  for (const SettingRule& rule : kSettingRules) {
+    names += (names.empty() ? "@" : ", @") + std::string(rule.name);
+  }
+  return names;
+}
+
+static_assert(kSettingRules.size() == kSettingCount);
+
+}  // namespace
+
+PackChecks::PackChecks(PackResult& result, PackNotes notes)
+    : result_(result),
+      problems_(result.problems, result.unlistedProblems),
+      notes_(result.notes, result.unlistedNotes),
+      findNotes_(notes == PackNotes::kFind) {}
+
+void PackChecks::Setting(const Segment& segment) {
+  const std::u32string& text = segment.text;
+  const size_t nameEnd = std::find_if(text.begin(), text.end(), IsBlank) - text.begin();
+  size_t valueStart = nameEnd;
+  while (valueStart < text.size() && IsBlank(text[valueStart])) ++valueStart;
+  const std::string name = LowerAscii(std::u32string_view(text).substr(0, nameEnd));
+  const std::string value = LowerAscii(std::u32string_view(text).substr(valueStart));
+  const auto rule = std::find_if(kSettingRules.begin(), kSettingRules.end(),
+                                 [&name](const SettingRule& r) { return r.name == name; });
+  if (rule == kSettingRules.end()) {
+    problems_.Add(segment.line, segment.markColumn,
+                  name.empty() ? "a setting needs a name right after \"@\"; the settings are " +
+                                     SettingNames()
+                               : "unknown setting \"@" + runtime::EscapeUnprintable(name) +
+                                     "\"; the settings are " + SettingNames());
+    return;
+  }
+  const auto index = static_cast<size_t>(rule - kSettingRules.begin());
+  const int valueColumn = segment.column + static_cast<int>(valueStart);
+  if (settingGiven_[index]) {
+    problems_.Add(segment.line, segment.markColumn,
+                  "the setting \"@" + name + "\" is given twice: keep one");
+    return;
+  }
+  settingGiven_[index] = true;
+  if (!rule->set(value, result_.settings)) {
+    problems_.Add(segment.line, valueColumn,
+                  (value.empty() ? "\"@" + name + "\" needs a value"
+                                 : "\"@" + name + "\" does not take \"" +
+                                       runtime::EscapeUnprintable(value) + "\"") +
+                      ": write " + std::string(rule->allowed));
+  }
+}
+
+void PackChecks::Question(const PendingQuestion& q, size_t number) {
+  if (number == kPackMaxQuestions + 1) {
+    problems_.Add(q.firstLine, q.firstColumn,
+                  "a pack holds at most " + std::to_string(kPackMaxQuestions) +
+                      " questions; this is question " + std::to_string(number));
+  }
+  questions::QuestionRecord record;
+  bool good = CheckQuestionText(q, record.questionText);
+  if (q.answers.empty() && q.options.empty()) {
+    problems_.Add(q.firstLine, q.firstColumn,
+                  "the question has no answers: add one to three lines \"= ANSWER\", or three "
+                  "options, the right one \"* OPTION\" and the others \"- OPTION\"");
+    return;
+  }
+  if (!q.answers.empty() && !q.options.empty()) {
+    const Segment& later =
+        q.answers.front().line > q.options.front().line ? q.answers.front() : q.options.front();
+    problems_.Add(later.line, later.markColumn,
+                  "a question takes either accepted answers (\"= \") or options (\"* \", \"- \"), "
+                  "not both");
+    return;
+  }
+  if (!q.options.empty() && !q.forms.empty()) {
+    problems_.Add(q.forms.front().line, q.forms.front().markColumn,
+                  "\"+ \" and \"! \" lines say how the judge must decide a typed answer, and a "
+                  "multiple-choice question has none: leave them out");
+    good = false;
+  }
+  questions::AnswerChecks checks;
+  good =
+      (q.options.empty() ? CheckTypedAnswers(q, record, checks) : CheckOptions(q, record)) && good;
+  if (good && number <= kPackMaxQuestions) {
+    result_.records.push_back(std::move(record));
+    result_.checks.push_back(std::move(checks));
+  }
+}
+
+bool PackChecks::CheckQuestionText(const PendingQuestion& q, std::string& questionText) {
+  bool good = true;
+  for (const Segment& segment : q.questionLines) {
+    const std::optional<std::string> text =
+        ToGameText(segment, FieldKind::kQuestion, problems_, findNotes_ ? &notes_ : nullptr);
+    if (!text) {
+      good = false;
+      continue;
+    }
+    if (!questionText.empty()) questionText += ' ';  // lines of one question join with a blank
+    questionText += *text;
+  }
+  if (!good) return false;
+  if (questionText == questions::kSentinelText) {
+    problems_.Add(q.firstLine, q.firstColumn,
+                  "a question cannot be just \"" + std::string(questions::kSentinelText) +
+                      "\": that text ends the game's question bank");
+    return false;
+  }
+  const std::vector<std::string> rows = screen::WrapQuestion(questionText);
+  const size_t rowsAvailable = screen::kQuestionLastRow - screen::kQuestionFirstRow + 1;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (static_cast<size_t>(Cells(rows[row])) > screen::kWidestQuestionLine) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "row " + std::to_string(row + 1) + " of the question takes " +
+                        std::to_string(Cells(rows[row])) +
+                        " cells once wrapped, and a row of the screen shows at most " +
+                        std::to_string(screen::kWidestQuestionLine) +
+                        " (lines break only at a blank, after " +
+                        std::to_string(screen::kLineBreakCells) +
+                        " cells; a wide character takes two)");
+      good = false;
+      break;
+    }
+  }
+  if (rows.size() > rowsAvailable) {
+    problems_.Add(q.firstLine, q.firstColumn,
+                  "the question takes " + std::to_string(rows.size()) +
+                      " rows once wrapped, and the question area has " +
+                      std::to_string(rowsAvailable) + " (a row breaks after " +
+                      std::to_string(screen::kLineBreakCells) + " cells)");
+    good = false;
+  }
+  // The bank's form: the quotation mark becomes the display's marker for it.
+  std::replace(questionText.begin(), questionText.end(), '"', screen::kQuoteMarker);
+  return good;
+}
+
+bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::QuestionRecord& record,
+                                   questions::AnswerChecks& checks) {
+  bool good = true;
+  std::vector<std::string> accepted;
+  for (size_t i = 0; i < q.answers.size(); ++i) {
+    const Segment& segment = q.answers[i];
+    if (i == kMaxAcceptedAnswers) {
+      problems_.Add(
+          segment.line, segment.markColumn,
+          "a question takes at most " + std::to_string(kMaxAcceptedAnswers) + " accepted answers");
+      good = false;
+      break;
+    }
+    std::optional<std::string> answer = CheckAcceptedAnswer(segment);
+    if (!answer) {
+      good = false;
+      continue;
+    }
+    accepted.push_back(std::move(*answer));
+  }
+  if (!good) return false;
+  if (findNotes_) NoteEasyAnswers(q.answers, accepted, result_.settings.judge, notes_);
+  accepted.resize(kMaxAcceptedAnswers, std::string(answers::kUnusedAnswer));
+  record.answer1 = accepted[0];
+  record.answer2 = accepted[1];
+  record.answer3 = accepted[2];
+  record.kind = questions::RecordKind::kTypedAnswer;
+  for (size_t i = 0; i < q.forms.size(); ++i) {
+    std::optional<std::string> form = CheckForm(q.forms[i], q.formMustPass[i], record);
+    if (!form) {
+      good = false;
+      continue;
+    }
+    (q.formMustPass[i] ? checks.mustAccept : checks.mustRefuse).push_back(std::move(*form));
+  }
+  return good;
+}
+
+std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mustPass,
+                                                 const questions::QuestionRecord& record) {
+  if (segment.text.empty()) {
+    problems_.Add(segment.line, segment.column, "the line gives no text to try");
+    return std::nullopt;
+  }
+  std::optional<std::string> text = ToGameText(segment, FieldKind::kTypedForm, problems_);
+  if (!text) return std::nullopt;
+  if (static_cast<size_t>(Cells(*text)) > answers::kEntryLimit) {
+    problems_.Add(segment.line, segment.column + static_cast<int>(answers::kEntryLimit),
+                  "the text takes " + std::to_string(Cells(*text)) +
+                      " cells, and the entry line holds at most " +
+                      std::to_string(answers::kEntryLimit) + ", so no player can type it");
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < segment.text.size(); ++i) {
+    if (segment.text[i] < 0x80 && !answers::EntryLineTakes(static_cast<char>(segment.text[i]))) {
+      problems_.Add(segment.line, segment.column + static_cast<int>(i),
+                    CodePointName(segment.text[i]) + " cannot be typed on the entry line");
+      return std::nullopt;
+    }
+  }
+  const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2, record.answer3};
+  const std::optional<size_t> accepting =
+      answers::AcceptingAnswer(*text, accepted, result_.settings.judge);
+  if (accepting.has_value() == mustPass) return text;
+  std::string written;
+  for (const char32_t code : segment.text) runtime::AppendUtf8(written, code);
+  const std::string judge =
+      result_.settings.judge == answers::Judge::kStrict ? "the strict judge" : "the game";
+  if (mustPass) {
+    // Tried against every accepted answer: all of them are named.
+    std::string tried;
+    for (size_t i = 0; i < accepted.size(); ++i) {
+      if (accepted[i] == answers::kUnusedAnswer) continue;
+      const bool last = i + 1 == accepted.size() || accepted[i + 1] == answers::kUnusedAnswer;
+      tried += (tried.empty() ? "" : last ? " or " : ", ") + runtime::GameTextToUtf8(accepted[i]);
+    }
+    problems_.Add(segment.line, segment.column,
+                  judge + " refuses \"" + written + "\" for " + tried +
+                      ": add it to the accepted answers or change them, or make the question "
+                      "multiple choice");
+  } else {
+    problems_.Add(segment.line, segment.column,
+                  judge + " accepts \"" + written + "\" for " +
+                      runtime::GameTextToUtf8(std::string(accepted[*accepting])) +
+                      ": change the accepted answers, or make the question multiple choice");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segment) {
+  if (segment.text.empty()) {
+    problems_.Add(segment.line, segment.column, "the accepted answer is empty");
+    return std::nullopt;
+  }
+  std::optional<std::string> text =
+      ToGameText(segment, FieldKind::kAcceptedAnswer, problems_, findNotes_ ? &notes_ : nullptr);
+  if (!text) return std::nullopt;
+  // The judge upper-cases what is typed.
+  const std::string answer = runtime::UnicodeUpperCase(*text);
+  bool good = true;
+  const auto add = [&](std::string message) {
+    problems_.Add(segment.line, segment.column, std::move(message));
+    good = false;
+  };
+  if (static_cast<size_t>(Cells(answer)) > answers::kEntryLimit) {
+    add("the accepted answer takes " + std::to_string(Cells(answer)) +
+        " cells, and the entry line holds at most " + std::to_string(answers::kEntryLimit) +
+        " (a wide character takes two)");
+  }
+  if (answer == answers::kUnusedAnswer) {
+    add("the accepted answer \"" + std::string(answers::kUnusedAnswer) +
+        "\" marks an unused answer and never matches: write it in words");
+  }
+  for (size_t i = 0; i < segment.text.size(); ++i) {
+    if (segment.text[i] < 0x80 && !answers::EntryLineTakes(static_cast<char>(segment.text[i]))) {
+      problems_.Add(segment.line, segment.column + static_cast<int>(i),
+                    CodePointName(segment.text[i]) + " cannot be typed on the entry line");
+      good = false;
+    }
+  }
+  if (result_.settings.judge == answers::Judge::kStrict &&
+      answers::FoldForStrictJudge(answers::CodePoints(answer)).empty()) {
+    add("the accepted answer holds no letter or digit, and the strict judge passes over blanks, "
+        "hyphens and punctuation, so nothing can match it");
+  }
+  if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
+    const std::string article =
+        runtime::GameTextToUtf8(answer.substr(0, answer.size() - stripped.size()));
+    add("the accepted answer begins with \"" + article +
+        "\", which the game removes from what the player types, so it never matches exactly: "
+        "leave it out");
+  }
+  if (!good) return std::nullopt;
+  return answer;
+}
+
+bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecord& record) {
+  bool good = true;
+  if (q.options.size() != kOptionCount) {
+    problems_.Add(q.firstLine, q.firstColumn,
+                  "a multiple-choice question takes exactly " + std::to_string(kOptionCount) +
+                      " options; this one has " + std::to_string(q.options.size()));
+    good = false;
+  }
+  const auto rightCount = std::count(q.optionIsRight.begin(), q.optionIsRight.end(), true);
+  if (rightCount != 1) {
+    problems_.Add(q.firstLine, q.firstColumn,
+                  "exactly one option must be marked right with \"* \"; this question has " +
+                      std::to_string(rightCount));
+    good = false;
+  }
+  static const size_t widest = WidestOption();
+  std::vector<std::string> texts;
+  for (const Segment& segment : q.options) {
+    if (segment.text.empty()) {
+      problems_.Add(segment.line, segment.column, "the option is empty");
+      good = false;
+      continue;
+    }
+    std::optional<std::string> text =
+        ToGameText(segment, FieldKind::kOption, problems_, findNotes_ ? &notes_ : nullptr);
+    if (!text) {
+      good = false;
+      continue;
+    }
+    if (static_cast<size_t>(Cells(*text)) > widest) {
+      problems_.Add(segment.line, segment.column,
+                    "the option takes " + std::to_string(Cells(*text)) +
+                        " cells, and an option takes at most " + std::to_string(widest) +
+                        " so that it fits columns " +
+                        std::to_string(answers::kAnswerAreaFirstColumn) + " to " +
+                        std::to_string(answers::kAnswerAreaLastColumn) + " with its letter");
+      good = false;
+    }
+    texts.push_back(std::move(*text));
+  }
+  if (!good) return false;
+  record.answer1 = texts[0];
+  record.answer2 = texts[1];
+  record.answer3 = texts[2];
+  const auto right = std::find(q.optionIsRight.begin(), q.optionIsRight.end(), true);
+  record.kind = questions::OptionKind(1 + static_cast<int>(right - q.optionIsRight.begin()));
+  return true;
+}
+
+}  // namespace quelb::packs

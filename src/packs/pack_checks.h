@@ -1,0 +1,64 @@
+// The checks of a pack against the game's own rules, made as the reader meets each setting and
+// each whole question: what passes becomes the result's records, the rest its problems.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "packs/pack_lines.h"
+#include "packs/pack_problems.h"
+#include "packs/pack_result.h"
+
+namespace quelb::packs {
+
+// One question as its lines gave it, before the checks.
+struct PendingQuestion {
+  std::vector<Segment> questionLines;
+  std::vector<Segment> answers;  // "= " lines
+  std::vector<Segment> options;  // "* " and "- " lines, in order
+  std::vector<bool> optionIsRight;
+  std::vector<Segment> forms;  // "+ " and "! " lines, in order
+  std::vector<bool> formMustPass;
+  int firstLine = 0;
+  int firstColumn = 0;
+  bool Empty() const {
+    return questionLines.empty() && answers.empty() && options.empty() && forms.empty();
+  }
+};
+
+// The settings a pack may give: judge, round and shuffle.
+inline constexpr size_t kSettingCount = 3;
+
+class PackChecks {
+ public:
+  PackChecks(PackResult& result, PackNotes notes);
+
+  // A setting line before the first question: "@" then its name, then its value after a blank.
+  void Setting(const Segment& segment);
+
+  // The question numbered `number` in the pack (from 1); it joins the records when it passes and
+  // the pack still holds no more than kPackMaxQuestions.
+  void Question(const PendingQuestion& q, size_t number);
+
+ private:
+  bool CheckQuestionText(const PendingQuestion& q, std::string& questionText);
+  bool CheckTypedAnswers(const PendingQuestion& q, questions::QuestionRecord& record,
+                         questions::AnswerChecks& checks);
+  // A text the pack says the game must accept or refuse, typed as a player types it and judged by
+  // the game's judge: the text in code page 437 when the judge decides as the line says.
+  std::optional<std::string> CheckForm(const Segment& segment, bool mustPass,
+                                       const questions::QuestionRecord& record);
+  std::optional<std::string> CheckAcceptedAnswer(const Segment& segment);
+  bool CheckOptions(const PendingQuestion& q, questions::QuestionRecord& record);
+
+  PackResult& result_;
+  Problems problems_;
+  Problems notes_;
+  bool findNotes_ = true;
+  std::array<bool, kSettingCount> settingGiven_{};
+};
+
+}  // namespace quelb::packs

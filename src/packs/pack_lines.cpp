@@ -1,0 +1,104 @@
+// The lexer of the pack format: lines, their decoding and the marks that tell them apart.
+#include "packs/pack_lines.h"
+
+#include <cstdint>
+
+namespace quelb::packs {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The kind of line a mark at its start makes, with a blank after it.
+std::optional<LineKind> MarkedKind(char32_t mark) {
+  switch (mark) {
+    case kAnswerMark:
+      return LineKind::kAnswer;
+    case kRightOptionMark:
+      return LineKind::kRightOption;
+    case kWrongOptionMark:
+      return LineKind::kWrongOption;
+    case kMustAcceptMark:
+      return LineKind::kMustAccept;
+    case kMustRefuseMark:
+      return LineKind::kMustRefuse;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+PackLines::PackLines(std::string_view bytes) : rest_(bytes) {
+  if (rest_.starts_with(kByteOrderMark)) rest_.remove_prefix(kByteOrderMark.size());
+}
+
+std::optional<std::string_view> PackLines::Next() {
+  if (rest_.empty()) return std::nullopt;
+  ++lineNumber_;
+  const size_t end = rest_.find('\n');
+  std::string_view line = rest_.substr(0, end);
+  rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+bool IsBlank(char32_t c) {
+  return c == ' ' || c == '\t';
+}
+
+std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems) {
+  std::u32string line;
+  bool reported = false;
+  while (!bytes.empty()) {
+    const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
+    if (decoded.code == runtime::kMalformedUtf8 && !reported) {
+      const auto byte = static_cast<uint8_t>(bytes[0]);
+      problems.Add(lineNumber, static_cast<int>(line.size()) + 1,
+                   "malformed UTF-8 (byte 0x" + runtime::UpperHex(byte, 2) +
+                       "): save the pack as UTF-8 text");
+      reported = true;
+    }
+    line.push_back(decoded.code);
+    bytes.remove_prefix(decoded.length);
+  }
+  return line;
+}
+
+ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
+  size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  size_t end = line.size();
+  while (end > first && IsBlank(line[end - 1])) --end;
+  ClassifiedLine classified;
+  if (first == end) return classified;
+  if (line[first] == kCommentMark) {
+    classified.kind = LineKind::kComment;
+    return classified;
+  }
+  if (line[first] == kSettingMark) {
+    classified.kind = LineKind::kSetting;
+    classified.content =
+        Segment{lineNumber, static_cast<int>(first) + 2, line.substr(first + 1, end - first - 1),
+                static_cast<int>(first) + 1};
+    return classified;
+  }
+  classified.kind = LineKind::kQuestion;
+  // A mark counts only when a blank or the end of the line follows it.
+  const bool marked = first + 1 == end || IsBlank(line[first + 1]);
+  const int markColumn = static_cast<int>(first) + 1;
+  if (const std::optional<LineKind> kind = MarkedKind(line[first]); kind) {
+    if (marked) {
+      classified.kind = *kind;
+      ++first;
+      while (first < end && IsBlank(line[first])) ++first;
+    } else {
+      classified.unspacedKind = kind;
+    }
+  }
+  classified.content =
+      Segment{lineNumber, static_cast<int>(first) + 1, line.substr(first, end - first), markColumn};
+  return classified;
+}
+
+}  // namespace quelb::packs

@@ -1,0 +1,75 @@
+// The lexer of the pack format: a pack's bytes as numbered lines (after an optional byte-order
+// mark, LF or CRLF line ends), each decoded and told apart by the mark it starts with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "packs/pack_problems.h"
+
+namespace quelb::packs {
+
+inline constexpr char kAnswerMark = '=';
+inline constexpr char kRightOptionMark = '*';
+inline constexpr char kWrongOptionMark = '-';
+inline constexpr char kMustAcceptMark = '+';
+inline constexpr char kMustRefuseMark = '!';
+inline constexpr char kCommentMark = '#';
+inline constexpr char kSettingMark = '@';
+
+// The lines of a pack's text, numbered from 1, each without its line end.
+class PackLines {
+ public:
+  // The text is read after its byte-order mark, if it has one.
+  explicit PackLines(std::string_view bytes);
+  // What is still to be read: before the first line, the whole text after the mark.
+  std::string_view Rest() const { return rest_; }
+  // The next line without its LF or CRLF, or nothing past the last one; a line feed that ends the
+  // text opens no further line.
+  std::optional<std::string_view> Next();
+  int LineNumber() const { return lineNumber_; }  // of the line Next gave last
+
+ private:
+  std::string_view rest_;
+  int lineNumber_ = 0;
+};
+
+// A run of characters on one line of the file, starting at `column`.
+struct Segment {
+  int line = 0;
+  int column = 0;
+  std::u32string text;
+  int markColumn = 0;  // where the mark of an answer, option, "+ " or "! " line stands
+};
+
+enum class LineKind {
+  kBlank,
+  kComment,
+  kQuestion,
+  kAnswer,
+  kRightOption,
+  kWrongOption,
+  kMustAccept,
+  kMustRefuse,
+  kSetting,
+};
+
+struct ClassifiedLine {
+  LineKind kind = LineKind::kBlank;
+  // The text of a question, answer, option or setting line, without its mark.
+  Segment content;
+  // A question line that begins with a mark and no blank after it: the kind it would have with one.
+  std::optional<LineKind> unspacedKind;
+};
+
+bool IsBlank(char32_t c);
+
+// Decodes one line of the file; a malformed sequence is reported once per line, and stands in the
+// line as runtime::kMalformedUtf8.
+std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems);
+
+// What kind of line a decoded line is, by its first character after any blanks.
+ClassifiedLine Classify(int lineNumber, const std::u32string& line);
+
+}  // namespace quelb::packs
