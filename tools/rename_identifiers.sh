@@ -207,6 +207,8 @@ for new, old in sorted(shared.items()):
     print(f"rename: {', '.join(sorted(old))} all became {new}", file=sys.stderr)
 sys.exit(1 if shared else 0)
 EOF
+# EM_JS's JavaScript names the function's parameters, which no fix reaches.
+git grep -n 'EM_JS(' -- '*.cpp' '*.h' | sed 's/^/rename: look at the parameters in /' >&2 || true
 
 git diff --name-only -- '*.cpp' '*.h' | xargs -r clang-format -i
 git diff --stat | tail -1
