@@ -47,22 +47,42 @@ bool IsBlank(char32_t c) {
   return c == ' ' || c == '\t';
 }
 
-std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems) {
-  std::u32string line;
+namespace {
+
+// Walks the line's characters, each handed to `keep`; a malformed sequence is reported once.
+template <typename Keep>
+void WalkLine(int lineNumber, std::string_view bytes, Problems& problems, Keep&& keep) {
   bool reported = false;
-  while (!bytes.empty()) {
+  for (int column = 1; !bytes.empty(); ++column) {
     const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
     if (decoded.code == runtime::kMalformedUtf8 && !reported) {
       const auto byte = static_cast<uint8_t>(bytes[0]);
-      problems.Add(lineNumber, static_cast<int>(line.size()) + 1,
+      problems.Add(lineNumber, column,
                    "malformed UTF-8 (byte 0x" + runtime::UpperHex(byte, 2) +
                        "): save the pack as UTF-8 text");
       reported = true;
     }
-    line.push_back(decoded.code);
+    keep(decoded.code);
     bytes.remove_prefix(decoded.length);
   }
+}
+
+}  // namespace
+
+std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems) {
+  std::u32string line;
+  line.reserve(bytes.size());
+  WalkLine(lineNumber, bytes, problems, [&line](char32_t code) { line.push_back(code); });
   return line;
+}
+
+bool IsCommentLine(std::string_view bytes) {
+  const size_t first = bytes.find_first_not_of(" \t");
+  return first != std::string_view::npos && bytes[first] == kCommentMark;
+}
+
+void CheckCommentLine(int lineNumber, std::string_view bytes, Problems& problems) {
+  WalkLine(lineNumber, bytes, problems, [](char32_t) {});
 }
 
 ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
