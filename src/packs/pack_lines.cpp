@@ -49,22 +49,10 @@ bool IsBlank(char32_t c) {
 
 namespace {
 
-// Walks the line's characters, each handed to `keep`; a malformed sequence is reported once.
-template <typename Keep>
-void WalkLine(int lineNumber, std::string_view bytes, Problems& problems, Keep&& keep) {
-  bool reported = false;
-  for (int column = 1; !bytes.empty(); ++column) {
-    const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
-    if (decoded.code == runtime::kMalformedUtf8 && !reported) {
-      const auto byte = static_cast<uint8_t>(bytes[0]);
-      problems.Add(lineNumber, column,
-                   "malformed UTF-8 (byte 0x" + runtime::UpperHex(byte, 2) +
-                       "): save the pack as UTF-8 text");
-      reported = true;
-    }
-    keep(decoded.code);
-    bytes.remove_prefix(decoded.length);
-  }
+void ReportMalformed(int lineNumber, int column, uint8_t byte, Problems& problems) {
+  problems.Add(
+      lineNumber, column,
+      "malformed UTF-8 (byte 0x" + runtime::UpperHex(byte, 2) + "): save the pack as UTF-8 text");
 }
 
 }  // namespace
@@ -72,7 +60,17 @@ void WalkLine(int lineNumber, std::string_view bytes, Problems& problems, Keep&&
 std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems) {
   std::u32string line;
   line.reserve(bytes.size());
-  WalkLine(lineNumber, bytes, problems, [&line](char32_t code) { line.push_back(code); });
+  bool reported = false;
+  while (!bytes.empty()) {
+    const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
+    if (decoded.code == runtime::kMalformedUtf8 && !reported) {
+      ReportMalformed(lineNumber, static_cast<int>(line.size()) + 1, static_cast<uint8_t>(bytes[0]),
+                      problems);
+      reported = true;
+    }
+    line.push_back(decoded.code);
+    bytes.remove_prefix(decoded.length);
+  }
   return line;
 }
 
@@ -82,7 +80,19 @@ bool IsCommentLine(std::string_view bytes) {
 }
 
 void CheckCommentLine(int lineNumber, std::string_view bytes, Problems& problems) {
-  WalkLine(lineNumber, bytes, problems, [](char32_t) {});
+  // An ASCII byte is a character of its own, never malformed: only the rest is decoded.
+  for (int column = 1; !bytes.empty(); ++column) {
+    if (static_cast<uint8_t>(bytes[0]) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
+    if (decoded.code == runtime::kMalformedUtf8) {
+      ReportMalformed(lineNumber, column, static_cast<uint8_t>(bytes[0]), problems);
+      return;
+    }
+    bytes.remove_prefix(decoded.length);
+  }
 }
 
 ClassifiedLine Classify(int lineNumber, const std::u32string& line) {
