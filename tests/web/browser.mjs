@@ -4,7 +4,8 @@
 // skipped when the driver is not installed.
 import { after, before } from 'node:test';
 import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -139,6 +140,20 @@ export async function launch(profile) {
     return chromium.launchPersistentContext(profile, { executablePath, args, headless: true });
   }
   return chromium.launch({ executablePath, args, headless: true });
+}
+
+// A copy of the built page in a folder of its own, served (serve), for a test that changes the
+// page as a new build would. Resolves to { folder, server, close }; close stops the server and
+// removes the copy.
+export async function serveCopy(dist) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'quelb-build-'));
+  cpSync(dist, folder, { recursive: true });
+  const server = await serve(folder);
+  const close = async () => {
+    await server.close();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { folder, server, close };
 }
 
 // For the figure scripts: `dist` served, a browser started and one page on the title screen.
