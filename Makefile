@@ -31,7 +31,7 @@ cmake_configure = @output=$$(cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInf
   { printf '%s\n' "$$output" >&2; echo "make: configuring $(1) failed" >&2; exit 1; }
 
 .PHONY: all deps test-deps clang-deps configure build play test test-quick bench golden sanitize \
-        clang tsan format format-check package clean web web-deps web-figures \
+        clang tsan format format-check package clean web web-deps web-configure web-figures \
         js-deps lint-js format-js package-check tidy screen-reader-deps
 
 all: build
@@ -77,10 +77,14 @@ web-deps: deps js-deps
 	@tools/install-deps.sh $(WEB_PACKAGES)
 
 # The page as a static folder: $(WEB_BUILD)/dist (index.html, its modules, quelb.js, quelb.wasm).
-web: web-deps
+web: web-deps web-configure
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser build configured, for its compilation database too (`make tidy` reads it).
+web-configure: deps
+	@tools/install-deps.sh emscripten nodejs
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page's figures: load to first frame, idle CPU, download size; checking packs in the page.
 web-figures: web
@@ -149,10 +153,10 @@ format-check:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 # clang-tidy's checks (.clang-tidy, each with its reason) over the C++ of the build's compilation
-# database; a finding fails.
-tidy: configure
+# database, and over the C++ that only the browser build or clang compiles; a finding fails.
+tidy: configure web-configure
 	@tools/install-deps.sh $(TIDY_PACKAGES)
-	@tools/tidy.sh $(BUILD) $(JOBS)
+	@tools/tidy.sh $(BUILD) $(JOBS) $(WEB_BUILD)
 
 # Fails, naming the files and lines, when a tracked script breaks a lint rule
 # (tests/web/eslint.config.mjs) or is not as Prettier would write it (.prettierrc.json).

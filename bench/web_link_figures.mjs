@@ -10,7 +10,7 @@ const RUNS = 5;
 const { server, page, close } = await openTitle(dist);
 
 const links = await page.evaluate(async () => {
-  const { linkFor } = await import('./pack_link.js');
+  const { linkFor } = await import('./src/programs/web/page/pack_link.js');
   const shelf = await (await fetch('packs/shelf.json')).json();
   const out = [];
   for (const entry of shelf) {

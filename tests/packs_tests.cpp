@@ -22,7 +22,6 @@ using questions::BuiltInAnswerChecks;
 using questions::BuiltInRecords;
 using questions::QuestionRecord;
 using questions::RecordAnswerChecks;
-using questions::SentinelRecord;
 using ::testing::HasSubstr;
 
 // The one problem a pack has (the test fails if there are none or several).
@@ -560,16 +559,6 @@ TEST(QuestionPack, APackOfOnlyWrongQuestionsReportsEachOfThem) {
   std::vector<int> lines;
   for (const PackProblem& problem : result.problems) lines.push_back(problem.line);
   EXPECT_EQ(lines, (std::vector<int>{2, 4, 7, 10, 12, 15, 17, 17})) << FormatProblems(result, "t");
-}
-
-TEST(QuestionPack, BankProblemRefusesBanksTheGameCannotPlay) {
-  const QuestionRecord question{"Q?", "X", "0", "0", questions::RecordKind::kTypedAnswer};
-  EXPECT_THAT(BankProblem({}), HasSubstr("does not end with the sentinel"));
-  EXPECT_THAT(BankProblem(std::vector{question}), HasSubstr("does not end with the sentinel"));
-  EXPECT_THAT(BankProblem(std::vector{SentinelRecord()}), HasSubstr("holds no questions"));
-  EXPECT_THAT(BankProblem(std::vector{question, SentinelRecord(), question, SentinelRecord()}),
-              HasSubstr("record 2 of the question bank is a second sentinel"));
-  EXPECT_EQ(BankProblem(BuiltInRecords()), "");
 }
 
 TEST(PackReading, ASliceAtATimeReadsWhatReadPackReads) {

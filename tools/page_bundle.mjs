@@ -1,16 +1,17 @@
-// The page's script as one file, a step of the web build: main.js and the modules it imports, as
-// they stand in the built page folder (where game_facts.js is written), bundled by esbuild (from
-// tests/web/'s packages) into DIST_DIR/main.js, so the page fetches one script rather than a
-// module graph one level behind another. quelb.js, the module's loader, stays a file of its own.
-// Usage: node page_bundle.mjs MAIN_JS DIST_DIR
+// The page's script as one file, a step of the web build: main.js and the modules it imports from
+// the source tree, with the files the build writes (game_facts.js) taken from GENERATED_DIR,
+// bundled by esbuild (from tests/web/'s packages) into DIST_DIR/main.js, so the page fetches one
+// script rather than a module graph one level behind another, and the modules are not shipped one
+// by one. quelb.js, the module's loader, stays a file of its own in DIST_DIR.
+// Usage: node page_bundle.mjs MAIN_JS DIST_DIR GENERATED_DIR
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [mainPath, dist] = process.argv.slice(2);
-if (!mainPath || !dist) {
-  console.error('usage: node page_bundle.mjs MAIN_JS DIST_DIR');
+const [mainPath, dist, generated] = process.argv.slice(2);
+if (!mainPath || !dist || !generated) {
+  console.error('usage: node page_bundle.mjs MAIN_JS DIST_DIR GENERATED_DIR');
   process.exit(2);
 }
 
@@ -23,13 +24,22 @@ try {
   process.exit(1);
 }
 
-const result = await esbuild.build({
-  stdin: {
-    contents: readFileSync(mainPath, 'utf8'),
-    resolveDir: path.resolve(dist),
-    sourcefile: 'main.js',
+// A module the source tree does not hold beside its importer is one the build writes.
+const writtenByTheBuild = {
+  name: 'written-by-the-build',
+  setup(build) {
+    build.onResolve({ filter: /^\.\// }, (args) => {
+      if (args.path === './quelb.js' || existsSync(path.join(args.resolveDir, args.path))) return;
+      const written = path.join(path.resolve(generated), path.basename(args.path));
+      return existsSync(written) ? { path: written } : undefined;
+    });
   },
-  absWorkingDir: path.resolve(dist), // the bundle's comments name each module by its file
+};
+
+const result = await esbuild.build({
+  entryPoints: [path.resolve(mainPath)],
+  absWorkingDir: root, // the bundle's comments name each module by its file in the tree
+  plugins: [writtenByTheBuild],
   bundle: true,
   format: 'esm',
   target: 'es2022',

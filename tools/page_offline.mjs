@@ -2,6 +2,7 @@
 // icons of the manifest from the game's own icon (data/quelb.png, 128 x 128) at whole scales, and
 // build.js, which names every file of the page and a version made from their contents, for the
 // service worker (src/programs/web/page/service-worker.js) to keep in a cache of that build's own.
+// Every file of the folder is one the page loads: the build stops on one it never does.
 // Usage: node page_offline.mjs DIST_DIR ICON_PNG
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
@@ -115,13 +116,52 @@ for (const scale of SCALES) {
   writeIfChanged(path.join(dist, `icon-${icon.width * scale}.png`), encodeScaledPng(icon, scale));
 }
 
-// Every file of the page, by its address relative to the page, in a fixed order.
-const files = readdirSync(dist, { recursive: true, withFileTypes: true })
+// Every file of the folder, by its address relative to the page.
+const present = readdirSync(dist, { recursive: true, withFileTypes: true })
   .filter((entry) => entry.isFile())
   .map((entry) => path.relative(dist, path.join(entry.parentPath ?? entry.path, entry.name)))
   .map((name) => name.split(path.sep).join('/'))
-  .filter((name) => !NOT_CACHED.has(name))
-  .sort();
+  .filter((name) => name !== 'build.js');
+const presentSet = new Set(present);
+
+// The files the page loads: index.html and what it names, and on through what those name, their
+// comments aside: a quoted address of a file of the folder ("style.css", './quelb.js',
+// importScripts('build.js'), url(x.png)), relative to the file that names it; a template that
+// builds an address in a folder (`glyphs/${...}`, `packs/${...}`) reaches every file there.
+const TEXT = /\.(html|js|mjs|css|json|webmanifest)$/;
+const COMMENTS = /<!--[\s\S]*?-->|\/\*[\s\S]*?\*\/|(?<![:'"`\\])\/\/.*$/gm;
+const QUOTED = /(?:["'`]|url\()\s*(?:\.\/)?([\w\-./]+\.\w+)(?=["'`)?#])/g;
+const FOLDER = /["'`]([\w\-./]+)\/\$\{/g;
+const reached = new Set();
+const toRead = ['index.html'];
+const reach = (name) => {
+  if (!presentSet.has(name) || reached.has(name)) return;
+  reached.add(name);
+  if (TEXT.test(name)) toRead.push(name);
+};
+reached.add('index.html');
+while (toRead.length > 0) {
+  const name = toRead.pop();
+  const text = readFileSync(path.join(dist, name), 'utf8').replace(COMMENTS, '');
+  const folder = path.posix.dirname(name);
+  for (const [, address] of text.matchAll(QUOTED)) reach(path.posix.join(folder, address));
+  for (const [, under] of text.matchAll(FOLDER)) {
+    const prefix = `${path.posix.join(folder, under)}/`;
+    for (const file of present) if (file.startsWith(prefix)) reach(file);
+  }
+}
+// A file the page never loads is not shipped: the build stops, naming it.
+const unloaded = present.filter((name) => !reached.has(name));
+if (unloaded.length > 0) {
+  console.error(
+    `page_offline: ${dist} holds files the page never loads: ${unloaded.join(', ')}; if an ` +
+      `earlier build left them, delete them: (cd ${dist} && rm ${unloaded.join(' ')})`,
+  );
+  process.exit(1);
+}
+
+// Every file of the page, in a fixed order.
+const files = present.filter((name) => !NOT_CACHED.has(name)).sort();
 const hash = createHash('sha256');
 for (const name of files)
   hash

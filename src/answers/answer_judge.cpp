@@ -46,34 +46,6 @@ Judgement JudgeCharacters(CharactersView typed, CharactersView accepted, Judge j
 
 }  // namespace
 
-bool NeverMatches(CharactersView accepted) {
-  return accepted.empty() || accepted == U"0";
-}
-
-bool FirstLetterAgrees(char32_t typed, char32_t answer) {
-  if (typed == answer || typed == ' ') return true;
-  return (typed == 'S' && answer == 'C') || (typed == 'C' && answer == 'S') ||
-         (typed == 'C' && answer == 'K') || (typed == 'K' && answer == 'C');
-}
-
-bool LongEnough(size_t typedLength, size_t acceptedLength) {
-  return 4 * typedLength >= acceptedLength;
-}
-
-int PositionScore(char32_t typed, CharactersView accepted, size_t i, size_t n) {
-  const auto a = [accepted](size_t k) { return accepted[k - 1]; };
-  int score = 0;
-  if (typed == a(i)) ++score;
-  if (i >= 3 && typed == a(i - 1)) ++score;
-  if (i <= n - 1 && typed == a(i + 1)) ++score;
-  return score;
-}
-
-// Seven tenths of n is enough: n = 10 needs 7, n = 20 needs 14.
-bool ScoreEnough(int matchScore, size_t n) {
-  return 10 * matchScore >= 7 * static_cast<int>(n);
-}
-
 std::string StripArticles(std::string_view text) {
   if (StartsWithUpper(text, "A ")) text.remove_prefix(2);
   if (StartsWithUpper(text, "THE ")) text.remove_prefix(4);

@@ -50,24 +50,42 @@ std::optional<size_t> AcceptingAnswer(std::string_view typedText,
 // the keys type (Tab, Esc, an extended key's 0) stay themselves.
 std::u32string CodePoints(std::string_view text);
 
-// The game judge's similarity rule in its parts, over a game text's characters, for a search of
-// the texts it passes. Positions count from 1, as the player counts.
+// The game judge's similarity rule in its parts, over a game text's characters, for the judge and
+// for a search of the texts it passes. Positions count from 1, as the player counts.
 
 // The accepted answer "0" (an unused field) and an empty one pass nothing.
-bool NeverMatches(std::u32string_view accepted);
+inline bool NeverMatches(std::u32string_view accepted) {
+  return accepted.empty() || accepted == U"0";
+}
 
 // A blank typed first stands for any letter; S, C and K sound alike in pairs (not S with K).
-bool FirstLetterAgrees(char32_t typed, char32_t answer);
+inline bool FirstLetterAgrees(char32_t typed, char32_t answer) {
+  if (typed == answer || typed == ' ') return true;
+  return (typed == 'S' && answer == 'C') || (typed == 'C' && answer == 'S') ||
+         (typed == 'C' && answer == 'K') || (typed == 'K' && answer == 'C');
+}
 
 // A beginning of at least a quarter of the answer is still worth scoring.
-bool LongEnough(size_t typedLength, size_t acceptedLength);
+inline bool LongEnough(size_t typedLength, size_t acceptedLength) {
+  return 4 * typedLength >= acceptedLength;
+}
 
 // The share of position i (from 2 to n) in the similarity score: one for each of the answer's
 // characters at the same place, one place early and one place late that the typed character
 // equals. Only the first n characters of either text take part.
-int PositionScore(char32_t typed, std::u32string_view accepted, size_t i, size_t n);
+inline int PositionScore(char32_t typed, std::u32string_view accepted, size_t i, size_t n) {
+  const auto a = [accepted](size_t k) { return accepted[k - 1]; };
+  int score = 0;
+  if (typed == a(i)) ++score;
+  if (i >= 3 && typed == a(i - 1)) ++score;
+  if (i <= n - 1 && typed == a(i + 1)) ++score;
+  return score;
+}
 
-// Whether a similarity score over n compared characters is enough: seven tenths of n.
-bool ScoreEnough(int matchScore, size_t n);
+// Whether a similarity score over n compared characters is enough: seven tenths of n (n = 10
+// needs 7, n = 20 needs 14).
+inline bool ScoreEnough(int matchScore, size_t n) {
+  return 10 * matchScore >= 7 * static_cast<int>(n);
+}
 
 }  // namespace quelb::answers

@@ -1,6 +1,7 @@
 // The reader of question packs: the lines of the lexer (packs/pack_lines.h) grouped into settings
-// and questions, each whole question handed to the checks (packs/pack_checks.h) as soon as its last
-// line is read, so a pack is read and checked in one pass.
+// and questions, each setting line handed to its checks (packs/setting_checks.h) and each whole
+// question to the question checks (packs/pack_checks.h) as soon as its last line is read, so a
+// pack is read and checked in one pass.
 #include "packs/pack_reader.h"
 
 #include <utility>
@@ -8,6 +9,7 @@
 #include "packs/pack_checks.h"
 #include "packs/pack_lines.h"
 #include "packs/pack_problems.h"
+#include "packs/setting_checks.h"
 #include "runtime/escapes.h"
 #include "runtime/unicode.h"
 #include "runtime/utf8.h"
@@ -19,7 +21,9 @@ namespace {
 class PackReader {
  public:
   PackReader(PackResult& result, PackNotes notes)
-      : problems_(result.problems, result.unlistedProblems), checks_(result, notes) {}
+      : problems_(result.problems, result.unlistedProblems),
+        settings_(result.settings, problems_),
+        checks_(result, notes) {}
 
   void Line(int lineNumber, const std::u32string& line) { Line(Classify(lineNumber, line)); }
 
@@ -35,7 +39,7 @@ class PackReader {
                         "first question: no question line can begin with \"@\"");
           return;
         }
-        checks_.Setting(classified.content);
+        settings_.Setting(classified.content);
         return;
       case LineKind::kBlank:
         Finish();
@@ -109,6 +113,7 @@ class PackReader {
 
  private:
   Problems problems_;
+  SettingChecks settings_;
   PackChecks checks_;
   PendingQuestion pending_;
   size_t questionCount_ = 0;

@@ -333,7 +333,8 @@ test('the controls: named buttons by Tab with a visible focus; focus returns to 
 test('the log: one line at a time, a fast typist hears the line before the verdict, each page starts afresh', async () => {
   const { context, page, problems } = await openGame();
   const heard = await page.evaluate(async () => {
-    const { Announcer, ENTRY_PAUSE_MS, LINE_GAP_MS } = await import('./announcer.js');
+    const { Announcer, ENTRY_PAUSE_MS, LINE_GAP_MS } =
+      await import('./src/programs/web/page/announcer.js');
     const log = document.createElement('div');
     const entryLine = document.createElement('span');
     const announcer = new Announcer(log, entryLine);

@@ -4,10 +4,12 @@
 // skipped when the driver is not installed.
 import { after, before } from 'node:test';
 import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -19,6 +21,13 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The page's modules as they stand in the source tree, served under /src/ beside the built page
+// (which holds them bundled only), for a test or figure that calls one of them in the page:
+// import('./src/programs/web/page/pack_link.js'). A module the build writes (game_facts.js) is
+// served from its folder beside the page's, page/.
+export const SOURCE_MODULES = '/src/';
+const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
 // What a static host sends compressed to a browser that takes gzip: the page's text and its module.
 const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.json', '.webmanifest', '.txt']);
 
@@ -26,9 +35,10 @@ const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.json', '.webmanif
 // As a real host does, it answers from memory (a file is read again once it has changed) and
 // sends text and the module gzipped where the request accepts that. `served(name, bytes)` hears
 // of every file sent, with its size as a file; `answers(request, response)` may answer a request
-// itself (a test's own addresses), returning true when it has.
+// itself (a test's own addresses), returning true when it has. Addresses under SOURCE_MODULES are
+// the source tree's scripts.
 export function serve(folder, served = () => {}, answers = () => false) {
-  const root = path.resolve(folder);
+  const built = path.resolve(folder);
   const files = new Map(); // path -> { modified, size, body, gzipped }
   const load = (file) => {
     const { mtimeMs, size } = statSync(file);
@@ -48,11 +58,14 @@ export function serve(folder, served = () => {}, answers = () => false) {
       response.writeHead(400).end();
       return;
     }
-    const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
+    const fromSource = name.startsWith(SOURCE_MODULES) && name.endsWith('.js');
+    const root = fromSource ? sourceRoot : built;
+    let file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
+    if (fromSource && !existsSync(file)) file = path.join(built, '..', 'page', path.basename(file));
     let entry;
     try {
       entry = load(file);
@@ -127,6 +140,20 @@ export async function launch(profile) {
     return chromium.launchPersistentContext(profile, { executablePath, args, headless: true });
   }
   return chromium.launch({ executablePath, args, headless: true });
+}
+
+// A copy of the built page in a folder of its own, served (serve), for a test that changes the
+// page as a new build would. Resolves to { folder, server, close }; close stops the server and
+// removes the copy.
+export async function serveCopy(dist) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'quelb-build-'));
+  cpSync(dist, folder, { recursive: true });
+  const server = await serve(folder);
+  const close = async () => {
+    await server.close();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { folder, server, close };
 }
 
 // For the figure scripts: `dist` served, a browser started and one page on the title screen.

@@ -78,7 +78,8 @@ test(
     const { context, page, problems } = await openGame();
     await waitForText(page, 'Press a key to continue...', 20000);
     const outcome = await page.evaluate(async (text) => {
-      const { linkFor, packOfFragment, LinkError } = await import('./pack_link.js');
+      const { linkFor, packOfFragment, LinkError } =
+        await import('./src/programs/web/page/pack_link.js');
       const limit = 4 * 1024 * 1024 + 1;
       const link = await linkFor(location.href, 'quokka.txt', new TextEncoder().encode(text));
       const fragment = new URL(link).hash;

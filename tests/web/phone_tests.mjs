@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -15,6 +15,7 @@ import {
   openGame as openPage,
   screenText,
   serve,
+  serveCopy,
   servePage,
   skipUnlessReady,
   waitForText,
@@ -578,9 +579,8 @@ async function installedThenOffline(context) {
 }
 
 test('a new build replaces the cached one on the next visit, whole', async () => {
-  const folder = mkdtempSync(path.join(tmpdir(), 'quelb-build-'));
-  cpSync(dist, folder, { recursive: true });
-  const server = await serve(folder);
+  const copy = await serveCopy(dist);
+  const { folder, server } = copy;
   const context = await session.browser.newContext();
   try {
     const page = await context.newPage();
@@ -612,7 +612,6 @@ test('a new build replaces the cached one on the next visit, whole', async () =>
     assert.match(style, /build two/);
   } finally {
     await context.close();
-    await server.close();
-    rmSync(folder, { recursive: true, force: true });
+    await copy.close();
   }
 });

@@ -31,7 +31,7 @@ test('the Packs list shows the pack that plays, or nothing chosen', async () => 
 
   // A link's pack, a file, the built-in questions: none of the shelf's.
   const link = await page.evaluate(async (text) => {
-    const { linkFor } = await import('./pack_link.js');
+    const { linkFor } = await import('./src/programs/web/page/pack_link.js');
     return linkFor(location.href, 'quokka.txt', new TextEncoder().encode(text));
   }, QUOKKA_PACK);
   await page.evaluate((hash) => {

@@ -5,13 +5,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { appendFileSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
   awaitAnswer,
   screenText,
-  serve,
+  serveCopy,
   servePage,
   skipUnlessReady,
   waitForText,
@@ -61,9 +60,8 @@ test(
   'a release published mid-game: neither this tab nor another reloads it, the page says a ' +
     'new version is ready and loads it when asked',
   async () => {
-    const folder = mkdtempSync(path.join(tmpdir(), 'quelb-build-'));
-    cpSync(dist, folder, { recursive: true });
-    const server = await serve(folder);
+    const copy = await serveCopy(dist);
+    const { folder, server } = copy;
     const context = await session.browser.newContext();
     try {
       const playing = await context.newPage();
@@ -111,8 +109,7 @@ test(
       await waitForText(playing, 'Press a key to continue...');
     } finally {
       await context.close();
-      await server.close();
-      rmSync(folder, { recursive: true, force: true });
+      await copy.close();
     }
   },
 );

@@ -27,7 +27,8 @@ start_round_game() {
 start_xvfb 1280x1024
 
 start_round_game "$WORK/stdout" --round 2 "$WORK/two.txt"
-WINDOW=$(timeout 10 xdotool search --sync --classname '^quelb$' | head -n 1)
+# The window opens hidden while the pack is read, and shows with its title once the pack is good.
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --classname '^quelb$' | head -n 1)
 [ -n "$WINDOW" ] || fail "no window of the game"
 title=$(xprop -id "$WINDOW" _NET_WM_NAME)
 [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "THE QUELB TRIVIA — Two sums"' ] ||

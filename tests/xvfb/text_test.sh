@@ -16,7 +16,8 @@ start_xvfb 1280x1024
 SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$WORK/state" "$QUELB" "$WORK/greek.txt" \
   >"$WORK/stdout" 2>"$WORK/stderr" &
 GAME_PID=$!
-WINDOW=$(timeout 10 xdotool search --sync --classname '^quelb$' | head -n 1)
+# The window opens hidden while the pack is read, and shows once the pack is good.
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --classname '^quelb$' | head -n 1)
 [ -n "$WINDOW" ] || fail "no window of the game"
 timeout 5 xdotool windowfocus --sync "$WINDOW" || fail "the window took no focus"
 eval "$(xwininfo -id "$WINDOW" | awk '

@@ -55,8 +55,8 @@ int PlayInWindow(int argc, char** argv, const PlatformWrapper& wrap) {
   const bool outputClosed = HoldClosedStandardStreams();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   // A pipe whose reader has gone fails the write rather than ending the program without a word:
-  // the command line reports the failure, and the game's own messages (test traces among them)
-  // are then lost while it plays on.
+  // the command line reports the failure, and the game's own messages (a test build's traces among
+  // them) are then lost while it plays on.
   std::signal(SIGPIPE, SIG_IGN);
   // Set before the window opens: a hang-up that comes once the window is there (SDL's own handler
   // for SIGTERM is set by then) ends the game as SIGTERM does, even while the window is still

@@ -1,6 +1,6 @@
 // Starts the game in the page: checks the browser, loads the WebAssembly module and joins the
 // screen, keyboard, speaker and buttons to it. A start that fails says why in the page.
-import { startBackend } from './backend.js';
+import { startBackend } from '../../../runtime/web/backend.js';
 import * as facts from './game_facts.js';
 import { keepOffline } from './offline.js';
 import { Controls } from './controls.js';
