@@ -1,6 +1,7 @@
 // Figures of question packs in the page, in headless Chromium served from 127.0.0.1: how long the
-// page takes from a dropped file to its verdict for the largest packs (the check runs on the
-// page's main thread, so this is also how long the page stands still) and for the example pack.
+// page takes from a dropped file to its verdict for the largest packs and for the example pack,
+// and the longest task on the page's main thread meanwhile (the pack is read in slices between
+// the page's other tasks, so this is how long the page stands still at most).
 // Usage: node bench/web_pack_figures.mjs build-web/dist  (after `make web`)
 import { readFileSync } from 'node:fs';
 import { openTitle } from '../tests/web/browser.mjs';
@@ -21,26 +22,36 @@ const measure = (makeSource) =>
       const inUse = document.getElementById('questions-in-use');
       const panel = document.getElementById('pack-problems');
       const times = [];
+      const longest = [];
       let verdict = '';
+      // Chromium reports every task over 50 ms; a run with none has a longest task under 50 ms.
+      let tasks = [];
+      const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
+      observer.observe({ type: 'longtask' });
       for (let run = 0; run < runs; ++run) {
         inUse.textContent = '';
         panel.hidden = true;
         const data = new DataTransfer();
         data.items.add(file);
+        tasks = [];
         const start = performance.now();
         document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, dataTransfer: data }));
         while (inUse.textContent === '' && panel.hidden) {
           await new Promise((resolve) => setTimeout(resolve, 1));
         }
         times.push(performance.now() - start);
+        await new Promise((resolve) => setTimeout(resolve, 100)); // the last tasks reported
+        longest.push(Math.max(0, ...tasks.map((task) => task.duration)));
         verdict = panel.hidden
           ? inUse.textContent
           : document.getElementById('pack-problems-title').textContent;
       }
+      observer.disconnect();
       times.sort((a, b) => a - b);
       return {
         median: times[Math.floor(runs / 2)],
         max: times.at(-1),
+        longestTask: Math.max(...longest),
         bytes: text.length,
         verdict,
       };
@@ -70,10 +81,11 @@ const packs = {
     return text;`,
 };
 for (const [name, source] of Object.entries(packs)) {
-  const { median, max, bytes, verdict } = await measure(source);
+  const { median, max, longestTask, bytes, verdict } = await measure(source);
+  const task = longestTask === 0 ? 'none over 50 ms' : `${longestTask.toFixed(0)} ms`;
   console.log(
     `${name} (${(bytes / 1024).toFixed(0)} KiB): median ${median.toFixed(0)} ms, ` +
-      `max ${max.toFixed(0)} ms over ${RUNS} drops; "${verdict}"`,
+      `max ${max.toFixed(0)} ms over ${RUNS} drops, longest task ${task}; "${verdict}"`,
   );
 }
 await close();

@@ -1,45 +1,34 @@
 // The built-in bank as the judge sees it: for every typed-answer record, the forms of the right
-// answer that a player would type are accepted and the likely mistakes are not, played through the
-// game's entry line and question loop, and the pack checker's verdict is the same.
+// answer that a player would type are accepted and the likely mistakes are not, typed into the
+// built-in game when the record is asked, and the pack checker's verdict is the same.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "answers/answer_judge.h"
 #include "answers/typed_answer.h"
+#include "game/game.h"
 #include "questions/question_bank.h"
 #include "runtime/headless/headless_platform.h"
+#include "runtime/keys.h"
 #include "runtime/runtime.h"
+#include "tests/support/scripted_player.h"
 
 namespace quelb {
 namespace {
 
-// A headless machine and the question loop's variables: the player types once, and the text is
-// compared with each accepted answer in turn until one matches exactly.
+// The built-in game over the headless backend, its state in view of the player.
 class BankJudgement : public ::testing::Test {
  protected:
-  bool JudgedRight(const questions::QuestionRecord& record, const std::string& text) {
-    const std::string accepted[] = {record.answer1, record.answer2, record.answer3};
-    int answerCorrect = 0;
-    int tryNextAnswer = 0;
-    platform_.Type(text);
-    platform_.Type(runtime::keys::Enter());
-    std::string acceptedAnswer = accepted[0];
-    answers::AskTypedAnswer(rt_, acceptedAnswer, answerCorrect, typedAnswer_, tryNextAnswer);
-    rt_.DisableHotKey(runtime::HotKey::kHelp);
-    for (int i = 1; i < 3 && tryNextAnswer == 1; ++i) {
-      acceptedAnswer = accepted[i];
-      answers::AskTypedAnswer(rt_, acceptedAnswer, answerCorrect, typedAnswer_, tryNextAnswer);
-    }
-    return answerCorrect == 1;
-  }
-
   runtime::HeadlessPlatform platform_;
   runtime::Runtime rt_{platform_};
-  std::string typedAnswer_;
+  game::GameState s_;
 };
 
 TEST_F(BankJudgement, EveryTypedRecordHasARowOnItsRecord) {
@@ -57,8 +46,18 @@ TEST_F(BankJudgement, EveryTypedRecordHasARowOnItsRecord) {
   EXPECT_EQ(row, rows.size()) << "a row for a record that is not a typed-answer record";
 }
 
+// Each text is typed into the built-in game the next time its record is asked (other questions are
+// answered right, so that the round moves on to the records with texts left).
 TEST_F(BankJudgement, RightFormsAreAcceptedAndLikelyMistakesAreNot) {
+  struct Check {
+    std::string where;
+    std::string text;
+    bool right = false;
+    std::optional<bool> judgedRight;
+  };
   const auto records = questions::BuiltInRecords();
+  std::vector<Check> checks;
+  std::map<int, std::deque<size_t>> waiting;  // per record, its checks not yet typed
   for (const questions::RecordAnswerChecks& row : questions::BuiltInAnswerChecks()) {
     ASSERT_LT(row.record, static_cast<int>(records.size()));
     const questions::QuestionRecord& record = records[row.record - 1];
@@ -69,11 +68,41 @@ TEST_F(BankJudgement, RightFormsAreAcceptedAndLikelyMistakesAreNot) {
         const std::string where = "record " + std::to_string(row.record) + " (" +
                                   std::string(row.firstAnswer) + "): \"" + text + "\"";
         EXPECT_LE(text.size(), answers::kEntryLimit) << where << " fits the entry line";
-        EXPECT_EQ(JudgedRight(record, text), right) << where << (right ? " is right" : " is wrong");
         EXPECT_EQ(answers::AcceptingAnswer(text, accepted).has_value(), right)
             << where << ": the pack checker judges as the game does";
+        waiting[row.record].push_back(checks.size());
+        checks.push_back({where, text, right, std::nullopt});
       }
     }
+  }
+
+  std::optional<size_t> judging;  // the check whose text the game judges now
+  rt_.SetAnnouncementListener([&](const runtime::Announcement& a) {
+    const bool rightVerdict = a.kind == runtime::AnnouncementKind::kVerdictRight;
+    if (!judging || (!rightVerdict && a.kind != runtime::AnnouncementKind::kVerdictWrong)) return;
+    checks[*judging].judgedRight = rightVerdict;
+    judging.reset();
+  });
+  size_t left = checks.size();
+  int asked = 0;
+  constexpr int kMostQuestions = 20'000;  // a game that never asks a record again ends here
+  testing_support::ScriptedPlayer player(platform_, rt_, s_, [&](int) {
+    if (left == 0 || ++asked > kMostQuestions) return testing_support::Move::kStop;
+    std::deque<size_t>& texts = waiting[s_.recordNumber];
+    if (texts.empty()) return testing_support::Move::kRight;
+    judging = texts.front();
+    texts.pop_front();
+    --left;
+    platform_.Type(checks[*judging].text);
+    platform_.Type(runtime::keys::Enter());
+    return testing_support::Move::kOwnKeys;
+  });
+  player.Play();
+  EXPECT_EQ(left, 0u) << "texts never typed, after " << asked << " questions";
+  for (const Check& check : checks) {
+    if (!check.judgedRight) continue;  // never typed: counted above
+    EXPECT_EQ(*check.judgedRight, check.right)
+        << check.where << (check.right ? " is right" : " is wrong");
   }
 }
 

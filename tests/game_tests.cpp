@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "answers/answer_judge.h"
 #include "game/game.h"
@@ -348,6 +349,52 @@ TEST_F(GameRun, PlayProgramExitsWithStatusZeroOnCtrlEsc) {
   platform.Type(keys::Char(' '));
   platform.Type(keys::CtrlEsc(), 1'000'000);
   EXPECT_EQ(PlayProgram(platform), 0);
+}
+
+// The score a game ends with (the desktop's last line, the page's ended text) is the one the game
+// has at that moment: after a verdict its feedback already counts it, though the score line shows
+// it only with the next question; on a round's end screen it is the round's.
+TEST(FinalScore, IsTheLatestVerdictsEvenBeforeTheScoreLineShowsIt) {
+  struct Case {
+    const char* what;
+    int round;
+    std::vector<std::string> typed;
+    runtime::AnnouncementKind endOn;  // Ctrl+Esc as soon as this is announced ...
+    int seen;                         // ... for the seen-th time
+    FinalScore expected;
+  };
+  using Kind = runtime::AnnouncementKind;
+  const Case cases[] = {
+      {"feedback after a right answer", 0, {"TWO"}, Kind::kScore, 1, {1, 1}},
+      {"feedback after a wrong answer", 0, {"SIX"}, Kind::kScore, 1, {0, 1}},
+      {"the next question", 0, {"TWO"}, Kind::kQuestion, 2, {1, 1}},
+      {"a round's end screen", 2, {"TWO", "SIX"}, Kind::kRoundEnd, 1, {1, 2}},
+      {"the next round's question", 2, {"TWO", "TWO", " "}, Kind::kQuestion, 3, {0, 0}},
+  };
+  // Two questions with the same answer, so the order they come in does not matter.
+  const std::vector<questions::QuestionRecord> pack = {
+      {"What is one and one?", "TWO", "0", "0", questions::RecordKind::kTypedAnswer},
+      {"What is three less one?", "TWO", "0", "0", questions::RecordKind::kTypedAnswer},
+      questions::SentinelRecord()};
+  for (const Case& c : cases) {
+    packs::PackSettings settings;
+    settings.round = c.round;
+    HeadlessPlatform platform;
+    platform.Type(keys::Char(' '));  // the title
+    for (const std::string& text : c.typed) {
+      platform.Type(text);
+      if (text != " ") platform.Type(keys::Enter());
+    }
+    int seen = 0;
+    const auto listener = [&](const runtime::Announcement& a) {
+      if (a.kind == c.endOn && ++seen == c.seen) platform.PressAt(platform.Now(), keys::CtrlEsc());
+    };
+    FinalScore score{-1, -1};
+    ASSERT_EQ(PlayProgram(platform, listener, pack, {}, settings, &score), 0) << c.what;
+    EXPECT_GE(seen, c.seen) << c.what;  // an end screen is announced line by line
+    EXPECT_EQ(score.correctCount, c.expected.correctCount) << c.what;
+    EXPECT_EQ(score.answeredCount, c.expected.answeredCount) << c.what;
+  }
 }
 
 // The question loop (the entry line read once, its text compared with each accepted answer in

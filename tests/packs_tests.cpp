@@ -22,7 +22,6 @@ using questions::BuiltInAnswerChecks;
 using questions::BuiltInRecords;
 using questions::QuestionRecord;
 using questions::RecordAnswerChecks;
-using questions::SentinelRecord;
 using ::testing::HasSubstr;
 
 // The one problem a pack has (the test fails if there are none or several).
@@ -287,6 +286,7 @@ TEST(QuestionPack, BrokenBytesAreNamedByLineAndColumn) {
       {"Q?\n= \xED\xA0\x80\n", 2, 3, "malformed UTF-8 (byte 0xED)"},      // a surrogate
       {"Q?\n= AB\xE2\x82", 2, 5, "malformed UTF-8 (byte 0xE2)"},          // cut off at the end
       {"Q?\n= \xF4\x90\x80\x80\n", 2, 3, "malformed UTF-8 (byte 0xF4)"},  // past U+10FFFF
+      {"\t# caf\xFF\nQ?\n= X\n", 1, 7, "malformed UTF-8 (byte 0xFF)"},    // in a comment
       {std::string("Q\0?\n= X\n", 8), 1, 2, "U+0000 cannot be shown"},
       {"Q\t?\n= X\n", 1, 2, "U+0009 cannot be shown"},
       {"Q?\n= A\rB\n", 2, 4, "U+000D cannot be shown"},
@@ -561,14 +561,39 @@ TEST(QuestionPack, APackOfOnlyWrongQuestionsReportsEachOfThem) {
   EXPECT_EQ(lines, (std::vector<int>{2, 4, 7, 10, 12, 15, 17, 17})) << FormatProblems(result, "t");
 }
 
-TEST(QuestionPack, BankProblemRefusesBanksTheGameCannotPlay) {
-  const QuestionRecord question{"Q?", "X", "0", "0", questions::RecordKind::kTypedAnswer};
-  EXPECT_THAT(BankProblem({}), HasSubstr("does not end with the sentinel"));
-  EXPECT_THAT(BankProblem(std::vector{question}), HasSubstr("does not end with the sentinel"));
-  EXPECT_THAT(BankProblem(std::vector{SentinelRecord()}), HasSubstr("holds no questions"));
-  EXPECT_THAT(BankProblem(std::vector{question, SentinelRecord(), question, SentinelRecord()}),
-              HasSubstr("record 2 of the question bank is a second sentinel"));
-  EXPECT_EQ(BankProblem(BuiltInRecords()), "");
+TEST(PackReading, ASliceAtATimeReadsWhatReadPackReads) {
+  // One line a step, across a setting, a comment inside a question, a slip, problems, notes and the
+  // early refusals: the same records, problems and notes as the pack read at once.
+  std::string largest;
+  for (size_t i = 0; i <= kPackMaxQuestions; ++i) largest += "Q" + std::to_string(i) + "?\n= X\n\n";
+  const std::vector<std::string> packs = {
+      "@judge strict\n# A title: more\nWhat is it?\n= IT\n+ it\n\n" + Choice("A", "B", "C"),
+      "Who?\n# a comment\n=NOBODY\n\n= ORPHAN\nWhy?\n= THE BECAUSE\n",
+      "Which?\n= A\n= B\n= C\n= D\n",
+      "",
+      "one\rtwo\rthree",
+      std::string(kPackMaxBytes + 1, 'x'),
+      largest,
+  };
+  for (const std::string& pack : packs) {
+    // The search for notes is left out of the largest, whose questions give none.
+    const PackNotes notes = pack == largest ? PackNotes::kSkip : PackNotes::kFind;
+    const PackResult whole = ReadPack(pack, notes);
+    PackReading reading(pack, notes);
+    int steps = 0;
+    while (!reading.Step(1)) ++steps;
+    const PackResult sliced = reading.Finish();
+    const std::string shown = pack.substr(0, 40);
+    EXPECT_EQ(FormatProblems(sliced, "p"), FormatProblems(whole, "p")) << shown;
+    EXPECT_EQ(FormatNotes(sliced, "p"), FormatNotes(whole, "p")) << shown;
+    EXPECT_EQ(ExportPack(sliced.records), ExportPack(whole.records)) << shown;
+    EXPECT_EQ(sliced.settings.judge, whole.settings.judge) << shown;
+    EXPECT_EQ(sliced.Good(), whole.Good()) << shown;
+    if (pack == largest) {
+      EXPECT_FALSE(whole.Good());  // refused at the question past the most
+      EXPECT_GT(steps, 1000);
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The built-in question bank: the shape of its 84 records and reading them back record by record.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +188,17 @@ TEST(QuestionBank, CountAndReadRecordsOfTheBuiltInBank) {
     ReadRecord(bank, number, questionText, answer1, answer2, answer3, kind);
     ExpectSameRecord(questionText, answer1, answer2, answer3, kind, records[number - 1], number);
   }
+}
+
+TEST(QuestionBank, BankProblemRefusesBanksTheGameCannotPlay) {
+  using ::testing::HasSubstr;
+  const QuestionRecord question{"Q?", "X", "0", "0", RecordKind::kTypedAnswer};
+  EXPECT_THAT(BankProblem({}), HasSubstr("does not end with the sentinel"));
+  EXPECT_THAT(BankProblem(std::vector{question}), HasSubstr("does not end with the sentinel"));
+  EXPECT_THAT(BankProblem(std::vector{SentinelRecord()}), HasSubstr("holds no questions"));
+  EXPECT_THAT(BankProblem(std::vector{question, SentinelRecord(), question, SentinelRecord()}),
+              HasSubstr("record 2 of the question bank is a second sentinel"));
+  EXPECT_EQ(BankProblem(BuiltInRecords()), "");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ struct GameOptions {
   std::string packKey;               // the pack's key in bestScores (PackKey)
 };
 
-// The score of a game that ends: what the score line showed last.
+// The score of a game that ends, as it stands then: a verdict counts at once, before the score
+// line shows it with the next question.
 struct FinalScore {
   float correctCount = 0;
   float answeredCount = 0;

@@ -1,8 +1,7 @@
-// The checks of a pack against the game's own rules, made as the reader meets each setting and
-// each whole question: what passes becomes the result's records, the rest its problems.
+// The checks of a pack's questions against the game's own rules, made as the reader meets each
+// whole question: what passes becomes the result's records, the rest its problems.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -29,15 +28,9 @@ struct PendingQuestion {
   }
 };
 
-// The settings a pack may give: judge, round and shuffle.
-inline constexpr size_t kSettingCount = 3;
-
 class PackChecks {
  public:
   PackChecks(PackResult& result, PackNotes notes);
-
-  // A setting line before the first question: "@" then its name, then its value after a blank.
-  void Setting(const Segment& segment);
 
   // The question numbered `number` in the pack (from 1); it joins the records when it passes and
   // the pack still holds no more than kPackMaxQuestions.
@@ -58,7 +51,6 @@ class PackChecks {
   Problems problems_;
   Problems notes_;
   bool findNotes_ = true;
-  std::array<bool, kSettingCount> settingGiven_{};
 };
 
 }  // namespace quelb::packs

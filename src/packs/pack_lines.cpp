@@ -47,22 +47,52 @@ bool IsBlank(char32_t c) {
   return c == ' ' || c == '\t';
 }
 
+namespace {
+
+void ReportMalformed(int lineNumber, int column, uint8_t byte, Problems& problems) {
+  problems.Add(
+      lineNumber, column,
+      "malformed UTF-8 (byte 0x" + runtime::UpperHex(byte, 2) + "): save the pack as UTF-8 text");
+}
+
+}  // namespace
+
 std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems) {
   std::u32string line;
+  line.reserve(bytes.size());
   bool reported = false;
   while (!bytes.empty()) {
     const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
     if (decoded.code == runtime::kMalformedUtf8 && !reported) {
-      const auto byte = static_cast<uint8_t>(bytes[0]);
-      problems.Add(lineNumber, static_cast<int>(line.size()) + 1,
-                   "malformed UTF-8 (byte 0x" + runtime::UpperHex(byte, 2) +
-                       "): save the pack as UTF-8 text");
+      ReportMalformed(lineNumber, static_cast<int>(line.size()) + 1, static_cast<uint8_t>(bytes[0]),
+                      problems);
       reported = true;
     }
     line.push_back(decoded.code);
     bytes.remove_prefix(decoded.length);
   }
   return line;
+}
+
+bool IsCommentLine(std::string_view bytes) {
+  const size_t first = bytes.find_first_not_of(" \t");
+  return first != std::string_view::npos && bytes[first] == kCommentMark;
+}
+
+void CheckCommentLine(int lineNumber, std::string_view bytes, Problems& problems) {
+  // An ASCII byte is a character of its own, never malformed: only the rest is decoded.
+  for (int column = 1; !bytes.empty(); ++column) {
+    if (static_cast<uint8_t>(bytes[0]) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(bytes);
+    if (decoded.code == runtime::kMalformedUtf8) {
+      ReportMalformed(lineNumber, column, static_cast<uint8_t>(bytes[0]), problems);
+      return;
+    }
+    bytes.remove_prefix(decoded.length);
+  }
 }
 
 ClassifiedLine Classify(int lineNumber, const std::u32string& line) {

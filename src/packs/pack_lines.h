@@ -68,6 +68,10 @@ bool IsBlank(char32_t c);
 // Decodes one line of the file; a malformed sequence is reported once per line, and stands in the
 // line as runtime::kMalformedUtf8.
 std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems);
+// Whether the line is a comment: its first character other than a blank is the comment mark. Such
+// a line is only checked for malformed UTF-8, as DecodeLine reports it; what it says is not read.
+bool IsCommentLine(std::string_view bytes);
+void CheckCommentLine(int lineNumber, std::string_view bytes, Problems& problems);
 
 // What kind of line a decoded line is, by its first character after any blanks.
 ClassifiedLine Classify(int lineNumber, const std::u32string& line);

@@ -1,6 +1,7 @@
 // The reader of question packs: the lines of the lexer (packs/pack_lines.h) grouped into settings
-// and questions, each whole question handed to the checks (packs/pack_checks.h) as soon as its last
-// line is read, so a pack is read and checked in one pass.
+// and questions, each setting line handed to its checks (packs/setting_checks.h) and each whole
+// question to the question checks (packs/pack_checks.h) as soon as its last line is read, so a
+// pack is read and checked in one pass.
 #include "packs/pack_reader.h"
 
 #include <utility>
@@ -8,6 +9,7 @@
 #include "packs/pack_checks.h"
 #include "packs/pack_lines.h"
 #include "packs/pack_problems.h"
+#include "packs/setting_checks.h"
 #include "runtime/escapes.h"
 #include "runtime/unicode.h"
 #include "runtime/utf8.h"
@@ -19,7 +21,9 @@ namespace {
 class PackReader {
  public:
   PackReader(PackResult& result, PackNotes notes)
-      : problems_(result.problems, result.unlistedProblems), checks_(result, notes) {}
+      : problems_(result.problems, result.unlistedProblems),
+        settings_(result.settings, problems_),
+        checks_(result, notes) {}
 
   void Line(int lineNumber, const std::u32string& line) { Line(Classify(lineNumber, line)); }
 
@@ -35,7 +39,7 @@ class PackReader {
                         "first question: no question line can begin with \"@\"");
           return;
         }
-        checks_.Setting(classified.content);
+        settings_.Setting(classified.content);
         return;
       case LineKind::kBlank:
         Finish();
@@ -109,6 +113,7 @@ class PackReader {
 
  private:
   Problems problems_;
+  SettingChecks settings_;
   PackChecks checks_;
   PendingQuestion pending_;
   size_t questionCount_ = 0;
@@ -117,41 +122,77 @@ class PackReader {
 
 }  // namespace
 
-PackResult ReadPack(std::string_view bytes, PackNotes notes) {
+// The reading's parts, which refer to one another: they stay in one place while it lasts.
+struct PackReading::State {
+  State(std::string_view bytes, PackNotes notes) : lines(bytes), reader(result, notes) {}
+
   PackResult result;
-  Problems problems(result.problems, result.unlistedProblems);
+  Problems problems{result.problems, result.unlistedProblems};
+  PackLines lines;
+  PackReader reader;
+  bool done = false;
+};
+
+PackReading::PackReading(std::string_view bytes, PackNotes notes)
+    : state_(std::make_unique<State>(bytes, notes)) {
+  Problems& problems = state_->problems;
   if (bytes.size() > kPackMaxBytes) {
     problems.Add(1, 1,
                  "the file holds more than " + std::to_string(kPackMaxBytes) +
                      " bytes (4 MiB), the most a pack may hold");
-    return result;
+    state_->done = true;
+    return;
   }
-  PackLines lines(bytes);
   // Without a line feed, a pack saved with a carriage return alone at each line's end is one long
   // line: say so, rather than report that line's troubles.
-  if (const std::string_view text = lines.Rest(); text.find('\n') == std::string_view::npos) {
+  if (const std::string_view text = state_->lines.Rest();
+      text.find('\n') == std::string_view::npos) {
     if (const size_t cr = text.find('\r'); cr != std::string_view::npos && cr + 1 < text.size()) {
       problems.Add(1, 1, "the pack's lines end in CR alone: save it with LF or CRLF line ends");
-      return result;
+      state_->done = true;
     }
   }
-  PackReader reader(result, notes);
-  while (!reader.Full()) {
-    const std::optional<std::string_view> line = lines.Next();
-    if (!line) break;
-    const int lineNumber = lines.LineNumber();
+}
+
+PackReading::~PackReading() = default;
+
+bool PackReading::Step(size_t lines) {
+  State& s = *state_;
+  for (size_t read = 0; !s.done && read < lines; ++read) {
+    const std::optional<std::string_view> line = s.reader.Full() ? std::nullopt : s.lines.Next();
+    if (!line) {
+      s.reader.Finish();
+      if (s.reader.QuestionCount() == 0) {
+        s.problems.Add(1, 1, "the pack holds no questions: write at least one");
+      }
+      s.done = true;
+      break;
+    }
+    const int lineNumber = s.lines.LineNumber();
+    // A comment line (which may be as long as the pack) leaves the question it stands in open.
+    if (IsCommentLine(*line)) {
+      CheckCommentLine(lineNumber, *line, s.problems);
+      continue;
+    }
     // Text is compared and shown in NFC: a letter and a combining accent become one character.
-    reader.Line(lineNumber, runtime::ToNfc(DecodeLine(lineNumber, *line, problems)));
+    s.reader.Line(lineNumber, runtime::ToNfc(DecodeLine(lineNumber, *line, s.problems)));
   }
-  reader.Finish();
-  if (reader.QuestionCount() == 0) {
-    problems.Add(1, 1, "the pack holds no questions: write at least one");
+  return s.done;
+}
+
+PackResult PackReading::Finish() {
+  while (!Step(~size_t{0})) {
   }
+  PackResult result = std::move(state_->result);
   if (!result.Good()) {
     result.records.clear();
     result.checks.clear();
   }
   return result;
+}
+
+PackResult ReadPack(std::string_view bytes, PackNotes notes) {
+  return PackReading(bytes, notes).Finish();
 }
 
 std::vector<questions::QuestionRecord> BankOfPack(std::vector<questions::QuestionRecord> records) {

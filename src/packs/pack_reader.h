@@ -3,6 +3,7 @@
 // screen, no exceptions.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,25 @@ namespace quelb::packs {
 // form (a double quotation mark as its marker), accepted answers upper-cased as the judge compares
 // them.
 PackResult ReadPack(std::string_view bytes, PackNotes notes = PackNotes::kFind);
+
+// The same reading a few lines at a time, for a caller that must not stand still while a large
+// pack is read (the page, between its frames). `bytes` stay where they are until Finish.
+class PackReading {
+ public:
+  explicit PackReading(std::string_view bytes, PackNotes notes = PackNotes::kFind);
+  PackReading(const PackReading&) = delete;
+  PackReading& operator=(const PackReading&) = delete;
+  ~PackReading();
+
+  // Reads up to `lines` more lines; true once the pack has been read to its end or refused.
+  bool Step(size_t lines);
+  // Reads what is left and returns what ReadPack returns.
+  PackResult Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The records followed by the sentinel: a bank the game can play.
 std::vector<questions::QuestionRecord> BankOfPack(std::vector<questions::QuestionRecord> records);

@@ -596,7 +596,8 @@ test(
     );
     await context.close();
 
-    // The module's memory cannot grow: the largest pack makes the reader run out of it.
+    // The module's memory cannot grow: the largest pack, its last line a text as long as the rest
+    // of the pack (a comment that long is not decoded), makes the reader run out of it.
     const starved = await openGame({
       initScript: () => {
         WebAssembly.Memory.prototype.grow = () => {
@@ -611,7 +612,7 @@ test(
         `What does quokka number ${i} eat when it is very hungry in the middle of the night?\n` +
         `= LEAVES OF THE TREES ${i}\n= GRASS OF THE FIELDS ${i}\n= BERRIES OF THE BUSH ${i}\n\n`;
     }
-    text += `${'#'.repeat(4 * 1024 * 1024 - text.length - 10)}\n`;
+    text += `${'Q'.repeat(4 * 1024 * 1024 - text.length - 10)}\n`;
     await openFile(starved.page, 'huge.txt', text);
     await starved.page.locator('#pack-problems').waitFor({ state: 'visible' });
     assert.deepEqual(await starved.page.locator('#pack-problems-list li').allTextContents(), [

@@ -6,6 +6,7 @@
 #include "packs/pack_reader.h"
 #include "programs/web/question_packs.h"
 #include "questions/question_bank.h"
+#include "runtime/escapes.h"
 
 namespace quelb::programs::web {
 namespace {
@@ -70,6 +71,21 @@ TEST(QuestionPacks, ABrokenPackChangesNothingAndListsEveryProblemWithItsName) {
   ASSERT_TRUE(packs.Open("good.txt", kTwoQuestions));
   EXPECT_EQ(packs.Problems(), "");
   EXPECT_EQ(packs.ProblemCount(), 0u);
+}
+
+TEST(QuestionPacks, ATitleAsLongAsItsPackIsEscapedOnlyAsFarAsThePageShowsIt) {
+  // The page shows at most kPackNameMaxBytes of a title: what comes escaped is where the whole
+  // title's escape begins, a little longer than that.
+  for (const std::string unit : {"x", "\xC3\xA9", "a\t", "\x01"}) {
+    std::string title;
+    while (title.size() < 40'000) title += unit;
+    QuestionPacks packs;
+    ASSERT_TRUE(packs.Open("p.txt", "# " + title + "\nWhy?\n= SO\n")) << unit;
+    const std::string whole = runtime::EscapeUnprintable(packs::PackTitle("# " + title + "\n"));
+    EXPECT_GT(packs.Title().size(), kPackNameMaxBytes) << unit;
+    EXPECT_LT(packs.Title().size(), 4 * (kPackNameMaxBytes + 4)) << unit;
+    EXPECT_EQ(whole.substr(0, packs.Title().size()), packs.Title()) << unit;
+  }
 }
 
 TEST(QuestionPacks, ACheckListsProblemsAndNeverChangesTheNextGamesQuestions) {

@@ -85,6 +85,42 @@ test('a pack’s round ends on the end screen, Play again goes on and the best s
   await context.close();
 });
 
+// The ended page gives the score the game ends with, as the desktop's last line does: ended in
+// the feedback after a verdict, the score line still shows the score before it.
+test('the ended page gives the score the game ends with: in the feedback, on the end screen', async () => {
+  const { context, page, problems } = await openGame(session);
+  await page.goto(packLink('two.txt', PACK));
+  const endedText = async () => {
+    await page.locator('#ended').waitFor({ state: 'visible' });
+    return textOf(page, '#ended-text');
+  };
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Space');
+  await awaitAnswer(page);
+  await answerTwo(page);
+  await page.waitForFunction(() =>
+    document.getElementById('announcer').textContent.includes('1 out of 1, 100 percent right'),
+  );
+  await page.keyboard.press('Control+Escape');
+  assert.equal(await endedText(), 'The game has ended. Number correct: 1 out of 1.');
+  assert.equal(await answered(page), 0, 'ended in the feedback, before the score line changed');
+
+  await page.locator('#play-again').click();
+  await waitForText(page, 'Press a key to continue...');
+  await page.keyboard.press('Space');
+  await awaitAnswer(page);
+  await answerTwo(page);
+  await waitForAnswered(page, 1);
+  await awaitNextAnswer(page);
+  await page.keyboard.type('SIX');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'End of the round', 20000);
+  await page.locator('#end-game').click();
+  assert.equal(await endedText(), 'The game has ended. Number correct: 1 out of 2.');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('"?round=1" gives the built-in questions rounds of one, and Share carries it', async () => {
   const { context, page, problems } = await openGame(session);
   await page.goto(`${session.server.url}?round=1`);

@@ -1,8 +1,8 @@
 // The functions the page's program imports (page_session.cpp, web_main.cpp). Each hands over to
 // the object that main.js passes in as Module.program.
 mergeInto(LibraryManager.library, {
-  quelb_game_ended: function () {
-    Module['program'].gameEnded();
+  quelb_game_ended: function (correctCount, answeredCount) {
+    Module['program'].gameEnded(correctCount, answeredCount);
   },
   // The stored text into `size` bytes at `buffer` (ended by a 0 byte, when it fits); returns the
   // bytes it needs without the 0, or -1 when storage cannot be read.

@@ -5,8 +5,8 @@
 #include <emscripten.h>
 
 extern "C" {
-// library_page.js: the page shows the ended state.
-void quelb_game_ended();
+// library_page.js: the page shows the ended state with the game's final score.
+void quelb_game_ended(int correctCount, int answeredCount);
 }
 
 namespace quelb::programs::web {
@@ -29,10 +29,12 @@ PageSession* PageSession::Instance() {
   return session;
 }
 
-void PageSession::WaitForPlayAgain() {
+void PageSession::WaitForPlayAgain(const game::FinalScore& score) {
   platform_.DropKeys();
   playAgain_ = false;
-  if (!newGame_) quelb_game_ended();
+  if (!newGame_) {
+    quelb_game_ended(static_cast<int>(score.correctCount), static_cast<int>(score.answeredCount));
+  }
   while (!playAgain_ && !newGame_) platform_.SleepUntilWoken();
   newGame_ = false;
   platform_.ClearCloseRequest();

@@ -7,19 +7,38 @@
 #include "packs/pack_reader.h"
 #include "packs/pack_report.h"
 #include "runtime/escapes.h"
+#include "runtime/game_text.h"
 
 namespace quelb::programs::web {
+
+namespace {
+
+// A title escaped for the page, which shows at most kPackNameMaxBytes of it (cut between
+// characters): of a longer one only the characters that reach past that many bytes are escaped,
+// so a title as long as its pack costs no more than a short one.
+std::string ShownTitle(std::string_view title) {
+  size_t length = 0;
+  while (length < title.size() && length <= kPackNameMaxBytes) {
+    length += runtime::NextUnit(title.substr(length)).length;
+  }
+  return runtime::EscapeUnprintable(title.substr(0, length));
+}
+
+}  // namespace
 
 bool QuestionPacks::Open(std::string_view name, std::string_view bytes) {
   // A pack opened to play shows no notes (the editor's check does): the search for them, which
   // costs more than the rest of the reading, is left out, as the desktop leaves it out.
-  packs::PackResult pack = packs::ReadPack(bytes, packs::PackNotes::kSkip);
+  return Open(name, bytes, packs::ReadPack(bytes, packs::PackNotes::kSkip));
+}
+
+bool QuestionPacks::Open(std::string_view name, std::string_view bytes, packs::PackResult pack) {
   Report(name, pack);
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(packs::BankOfPack(std::move(pack.records)));
   next_settings_ = pack.settings;
   next_own_title_ = packs::PackTitle(bytes);
-  title_ = runtime::EscapeUnprintable(next_own_title_);
+  title_ = ShownTitle(next_own_title_);
   return true;
 }
 
@@ -27,7 +46,7 @@ size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
   const packs::PackResult pack = packs::ReadPack(bytes);
   Report(name, pack);
   checked_questions_ = pack.records.size();
-  checked_title_ = runtime::EscapeUnprintable(packs::PackTitle(bytes));
+  checked_title_ = ShownTitle(packs::PackTitle(bytes));
   checked_settings_ = pack.settings;
   return problem_count_;
 }

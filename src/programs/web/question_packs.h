@@ -26,6 +26,8 @@ class QuestionPacks {
   // Checks a pack named `name` (the file's own name). A good one becomes the bank of the next
   // game and true is returned; a broken one changes nothing, and Problems() lists why.
   bool Open(std::string_view name, std::string_view bytes);
+  // The same for a pack already read (PackReading, with no notes looked for) from `bytes`.
+  bool Open(std::string_view name, std::string_view bytes, packs::PackResult pack);
   // Checks a pack as Open does without opening it: returns the number of its problems, which
   // Problems() lists (none: the pack is good, CheckedQuestionCount() says how many it holds).
   size_t Check(std::string_view name, std::string_view bytes);
@@ -54,7 +56,8 @@ class QuestionPacks {
   // The last pack's notes (where a typed answer is very easy to pass), a line each.
   const std::string& Notes() const { return notes_; }
   // The own title (packs::PackTitle) of the last pack opened, escaped for a line of the page
-  // (EscapeUnprintable); empty when it has none.
+  // (EscapeUnprintable) up to a little past the kPackNameMaxBytes the page shows; empty when it
+  // has none.
   const std::string& Title() const { return title_; }
 
  private:

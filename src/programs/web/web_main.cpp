@@ -138,9 +138,10 @@ int main() {
     const std::span<const quelb::questions::QuestionRecord> bank = packs.BankForNewGame();
     page_options.bestScores = &page_best_scores;
     page_options.packKey = packs.PlayingKey();
+    quelb::game::FinalScore finalScore;
     quelb::game::PlayProgram(
         platform, [&](const auto& announcement) { platform.Announce(announcement); }, bank,
-        page_options, packs.PlayingSettings());
-    session.WaitForPlayAgain();
+        page_options, packs.PlayingSettings(), &finalScore);
+    session.WaitForPlayAgain(finalScore);
   }
 }

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "packs/pack_reader.h"
 #include "programs/web/page_session.h"
@@ -30,23 +32,36 @@ std::string pack_name;
 // Set when the last open or check ended by an exception: its one problem, in the reader's form.
 std::string failure;
 
-// Runs `check` (an open or a check, returning its result); an exception becomes the pack's one
-// problem and `refused` is returned. The buffer is freed either way.
+// A pack being opened a slice at a time, with the name and the bytes it took from the buffers,
+// which the editor's check may use meanwhile.
+struct Opening {
+  Opening(std::string openedName, std::string openedBytes)
+      : name(std::move(openedName)),
+        bytes(std::move(openedBytes)),
+        reading(bytes, packs::PackNotes::kSkip) {}
+  std::string name;
+  std::string bytes;
+  packs::PackReading reading;  // over `bytes`
+};
+std::unique_ptr<Opening> opening;
+
+// Runs `check` (an open or a check, returning its result); an exception becomes the one problem
+// of the pack `name`, and `refused` is returned. The buffer is freed either way.
 template <typename Check>
-int Guarded(int refused, Check check) {
+int Guarded(std::string_view name, int refused, Check check) {
   using runtime::EscapeUnprintable;
   failure.clear();
   int result = refused;
   try {
     result = check();
   } catch (const std::bad_alloc&) {
-    failure = EscapeUnprintable(pack_name) +
-              ":1:1: the pack is too large for the memory the page may use\n";
+    failure =
+        EscapeUnprintable(name) + ":1:1: the pack is too large for the memory the page may use\n";
   } catch (const std::exception& error) {
-    failure = EscapeUnprintable(pack_name) + ":1:1: the pack could not be checked (" +
+    failure = EscapeUnprintable(name) + ":1:1: the pack could not be checked (" +
               EscapeUnprintable(error.what()) + ")\n";
   } catch (...) {
-    failure = EscapeUnprintable(pack_name) + ":1:1: the pack could not be checked\n";
+    failure = EscapeUnprintable(name) + ":1:1: the pack could not be checked\n";
   }
   std::string().swap(pack_bytes);
   return result;
@@ -96,16 +111,39 @@ EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
   return pack_name.data();
 }
 
-// Checks the buffer as the named pack. Returns the number of its questions when it is good (a
-// new game with it starts at once), or 0 when it is not (quelb_pack_problems says why).
-EMSCRIPTEN_KEEPALIVE int quelb_pack_open() {
+// Begins to open the buffer as the named pack, to be read by quelb_pack_step a slice at a time;
+// a pack begun before and not read to its end is forgotten. 0 when the memory cannot hold it
+// (quelb_pack_problems says so).
+EMSCRIPTEN_KEEPALIVE int quelb_pack_begin_open() {
+  using quelb::programs::web::opening;
   using quelb::programs::web::pack_bytes;
   using quelb::programs::web::pack_name;
-  return quelb::programs::web::Guarded(0, [] {
-    if (!PageQuestions().Open(pack_name, pack_bytes)) return 0;
+  opening.reset();
+  const std::string name = pack_name;  // the pack's, also when it cannot be begun
+  return quelb::programs::web::Guarded(name, 0, [] {
+    opening = std::make_unique<quelb::programs::web::Opening>(std::move(pack_name),
+                                                              std::move(pack_bytes));
+    return 1;
+  });
+}
+
+// Reads up to `lines` more lines of the pack being opened. Returns -1 while some are left; then
+// the number of its questions when it is good (a new game with it starts at once), or 0 when it is
+// not (quelb_pack_problems says why).
+EMSCRIPTEN_KEEPALIVE int quelb_pack_step(int lines) {
+  using quelb::programs::web::opening;
+  const std::string name = opening ? opening->name : std::string();
+  const int result = quelb::programs::web::Guarded(name, 0, [lines] {
+    if (!opening) return 0;
+    if (!opening->reading.Step(static_cast<size_t>(std::max(lines, 1)))) return -1;
+    const bool good =
+        PageQuestions().Open(opening->name, opening->bytes, opening->reading.Finish());
+    if (!good) return 0;
     quelb::programs::web::StartNewGame();
     return static_cast<int>(PageQuestions().QuestionCount());
   });
+  if (result != -1) opening.reset();
+  return result;
 }
 
 // Checks the buffer as the named pack without opening it (the page's editor). Returns the number
@@ -114,7 +152,7 @@ EMSCRIPTEN_KEEPALIVE int quelb_pack_check() {
   using quelb::programs::web::pack_bytes;
   using quelb::programs::web::pack_name;
   return quelb::programs::web::Guarded(
-      1, [] { return static_cast<int>(PageQuestions().Check(pack_name, pack_bytes)); });
+      pack_name, 1, [] { return static_cast<int>(PageQuestions().Check(pack_name, pack_bytes)); });
 }
 
 // The number of questions of the last pack checked and found good.

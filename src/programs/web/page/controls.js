@@ -102,13 +102,11 @@ export class Controls {
     this.enable();
   }
 
-  // `scoreLine`: the score line as the screen last showed it ('' before the first question).
+  // `scoreLine`: "Number correct: 3 out of 5", the score the game ended with.
   gameEnded(scoreLine) {
     this.running = false;
     this.enable();
-    this.endedText.textContent = scoreLine
-      ? `The game has ended. ${scoreLine}.`
-      : 'The game has ended.';
+    this.endedText.textContent = `The game has ended. ${scoreLine}.`;
     this.ended.hidden = false;
     this.playAgain.focus();
   }

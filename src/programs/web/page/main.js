@@ -64,15 +64,12 @@ async function start() {
   let controls = null;
   let options = null;
   let rounds = null;
-  let scoreLine = ''; // the score line as the screen last showed it, from its question
   let ready = false; // the module's functions may be called
   // MODULARIZE makes this object the module: its functions and memory appear on it.
   const module = {
     program: {
-      gameEnded: () => {
-        controls.gameEnded(scoreLine);
-        scoreLine = '';
-      },
+      // The score the game ended with: the latest verdict's, or its end screen's.
+      gameEnded: (correct, answered) => controls.gameEnded(facts.scoreLine(correct, answered)),
       loadBestScores,
       storeBestScores,
     },
@@ -111,11 +108,6 @@ async function start() {
     {
       toggleFullscreen,
       announce: (kind, text, data) => {
-        if (kind === facts.ANNOUNCEMENT.TITLE) scoreLine = ''; // a new game's title screen
-        // A question comes with the score line its screen shows.
-        if (kind === facts.ANNOUNCEMENT.QUESTION && data.score) {
-          scoreLine = facts.scoreLine(data.score.correct, data.score.answered);
-        }
         answerLabel.announced(kind, text);
         controls.announced(kind, data);
         rounds.announced(kind);

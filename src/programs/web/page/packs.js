@@ -42,6 +42,22 @@ export function parseProblems(name, lines) {
   });
 }
 
+// A pack is read a few hundred lines at a time, each slice within about this many milliseconds,
+// and the page's other tasks (the game's frames among them) run between the slices.
+const SLICE_MS = 8;
+const SLICE_LINES = 200;
+
+// Back to the page's other tasks: scheduler.yield where the browser has it, else a message to
+// the page itself (a timer would be held back after a few in a row).
+function yieldToPage() {
+  if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+}
+
 // The module's text at `pointer`, up to its terminating zero.
 function textAt(module, pointer) {
   return decoder.decode(module.HEAPU8.subarray(pointer, module.HEAPU8.indexOf(0, pointer)));
@@ -56,6 +72,7 @@ export class QuestionPacks {
     this.controls = controls;
     this.say = say;
     this.playing = null; // { name, bytes, title } of the pack in play; null: the built-in questions
+    this.openings = 0; // counts the packs begun: the last one begun is the one read
     this.onStarted = () => {}; // hears of every start of a game on other questions
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
@@ -130,7 +147,8 @@ export class QuestionPacks {
     // The module escapes the name in its lines as the command line does; the page, for its own.
     const fitted = fitName(name);
     const shownName = printable(fitted);
-    const result = this.call(module, fitted, bytes, () => module._quelb_pack_open());
+    const result = await this.call(module, fitted, bytes, () => this.readInSlices(module));
+    if (result.count === null) return false; // another pack was opened meanwhile
     if (result.count > 0) {
       this.closeProblems();
       // The module's title comes escaped, as its lines do.
@@ -148,7 +166,7 @@ export class QuestionPacks {
   // what the page calls the pack, `strict` whether it asks for the strict judge.
   async check(name, bytes) {
     const module = await this.whenReady;
-    const result = this.call(module, name, bytes, () => module._quelb_pack_check());
+    const result = await this.call(module, name, bytes, () => module._quelb_pack_check());
     const count = result.count;
     // The module's lines begin with the name as it escapes it.
     const shownName = printable(name);
@@ -165,10 +183,28 @@ export class QuestionPacks {
     };
   }
 
-  // Hands the module `name` and `bytes` and runs `run` over them: { count, lines, problemCount }.
-  // The module's lines come escaped by the game's own rule (printable.js follows it), so they are
-  // shown as they are.
-  call(module, name, bytes, run) {
+  // Opens the pack in the module's buffers a slice at a time: resolves to the number of its
+  // questions (0: it is broken), or to null when a pack opened later took its place.
+  async readInSlices(module) {
+    const opening = ++this.openings;
+    if (!module._quelb_pack_begin_open()) return 0; // too large for the module's memory
+    for (;;) {
+      const sliceEnd = performance.now() + SLICE_MS;
+      let result;
+      do {
+        result = module._quelb_pack_step(SLICE_LINES);
+      } while (result < 0 && performance.now() < sliceEnd);
+      if (result >= 0) return result;
+      await yieldToPage();
+      if (opening !== this.openings) return null;
+    }
+  }
+
+  // Hands the module `name` and `bytes` and runs `run` over them (at once, or a slice at a time):
+  // { count, lines, problemCount }; a count of null, when `run` gave way to a later pack, comes
+  // with no lines. The module's lines come escaped by the game's own rule (printable.js follows
+  // it), so they are shown as they are.
+  async call(module, name, bytes, run) {
     const nameBytes = encoder.encode(name);
     const namePointer = module._quelb_pack_name(nameBytes.length);
     const bytesPointer = module._quelb_pack_buffer(bytes.length);
@@ -178,7 +214,8 @@ export class QuestionPacks {
     }
     module.HEAPU8.set(nameBytes, namePointer);
     module.HEAPU8.set(bytes.subarray(0, module._quelb_pack_read_limit()), bytesPointer);
-    const count = run();
+    const count = await run();
+    if (count === null) return { count, lines: [], notes: [], problemCount: 0 };
     const linesAt = (pointer) =>
       textAt(module, pointer)
         .split('\n')
