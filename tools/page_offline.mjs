@@ -169,10 +169,11 @@ for (const name of files)
     .update('\0')
     .update(readFileSync(path.join(dist, name)));
 // The glyph blocks are part of the version but not fetched with the page: the service worker
-// keeps each block the game asks for.
+// keeps each block the game asks for. index.html is kept once, as './' (the address the page is
+// visited and installed by), and the worker answers index.html from it.
 const build = {
   version: hash.digest('hex').slice(0, 16),
-  files: ['./', ...files.filter((name) => !name.startsWith('glyphs/'))],
+  files: ['./', ...files.filter((name) => !name.startsWith('glyphs/') && name !== 'index.html')],
 };
 writeIfChanged(
   path.join(dist, 'build.js'),

@@ -2,7 +2,7 @@
 // style.css, so that the browser styles and lays out every control the page must show, with its
 // scripts replaced by one module that fetches a one-frame wasm and shows that lit frame.
 // Usage: node bench/web_floors/controls_floor.mjs DIST OUT  (the web build runs it)
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 const [dist, out] = process.argv.slice(2);
@@ -36,8 +36,14 @@ if (html.length >= before || !html.includes('id="screen"') || !html.includes('on
   console.error('controls_floor: the page no longer looks as this floor expects');
   process.exit(1);
 }
+// Writes `bytes` unless the file holds them already, so a build with nothing new changes nothing.
+function writeIfChanged(file, bytes) {
+  if (existsSync(file) && readFileSync(file).equals(Buffer.from(bytes))) return;
+  writeFileSync(file, bytes);
+}
+
 mkdirSync(out, { recursive: true });
-writeFileSync(path.join(out, 'index.html'), html);
+writeIfChanged(path.join(out, 'index.html'), html);
 for (const file of ['style.css', 'icon-128.png', 'icon-256.png']) {
-  copyFileSync(path.join(dist, file), path.join(out, file));
+  writeIfChanged(path.join(out, file), readFileSync(path.join(dist, file)));
 }

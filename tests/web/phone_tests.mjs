@@ -564,6 +564,9 @@ async function installedThenOffline(context) {
   await waitForText(page, 'Press a key to continue...');
   await page.keyboard.press('Space');
   await awaitAnswer(page);
+  // The page by its name too: the worker keeps it once, as './'.
+  await page.goto(new URL('index.html', server.url).href);
+  await waitForText(page, 'Press a key to continue...');
   // The worker's look for a new build fails without a network, and says so; nothing else does.
   assert.deepEqual(
     problems.filter((problem) => !/service-worker\.js|offline play/.test(problem)),

@@ -41,6 +41,12 @@ self.addEventListener('message', (event) => {
 // A glyph block (glyphs/XX.bin) is fetched only when the game draws one of its characters.
 const isGlyphBlock = (url) => new URL(url).pathname.includes('/glyphs/');
 
+// The page itself is kept as './': its address by name (index.html) is answered from that.
+const keptAs = (request) => {
+  const url = new URL(request.url);
+  return url.pathname.endsWith('/index.html') ? new URL('./', url).href : request;
+};
+
 // The page's own files from this build's cache (a link's query or fragment names the same file);
 // anything else, such as a pack fetched from another site, from the network. A glyph block joins
 // the cache the first time it is fetched, so it is there for offline play after that.
@@ -49,7 +55,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(request, { ignoreSearch: true }).then((kept) => {
+      cache.match(keptAs(request), { ignoreSearch: true }).then((kept) => {
         if (kept) return kept;
         return fetch(request).then((response) => {
           if (response.ok && isGlyphBlock(request.url)) cache.put(request, response.clone());
