@@ -1,6 +1,6 @@
 // Figures of question packs in the page, in headless Chromium served from 127.0.0.1: how long the
-// page takes from a dropped file to its verdict for the largest packs and for the example pack,
-// and the longest task on the page's main thread meanwhile (the pack is read in slices between
+// page takes from a dropped file (or a change in the editor) to its verdict for the largest packs
+// and for the example pack, and the longest task on the page's main thread meanwhile (the pack is read in slices between
 // the page's other tasks, so this is how long the page stands still at most).
 // Usage: node bench/web_pack_figures.mjs build-web/dist  (after `make web`)
 import { readFileSync } from 'node:fs';
@@ -28,6 +28,8 @@ const measure = (makeSource) =>
       let tasks = [];
       const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
       observer.observe({ type: 'longtask' });
+      // The task that made the pack is reported after it ends: it is not the page's.
+      await new Promise((resolve) => setTimeout(resolve, 100));
       for (let run = 0; run < runs; ++run) {
         inUse.textContent = '';
         panel.hidden = true;
@@ -59,6 +61,51 @@ const measure = (makeSource) =>
     [makeSource, RUNS],
   );
 
+// In the page: puts the pack made by `make()` in the editor RUNS times (with a change each time,
+// so each is checked anew); the milliseconds from the change to the check's verdict, the longest
+// task meanwhile (the editor's own wait before it checks included) and the verdict.
+const measureCheck = (makeSource) =>
+  page.evaluate(
+    async ([source, runs]) => {
+      const text = new Function('limit', source)(4 * 1024 * 1024);
+      document.getElementById('write-questions').click();
+      const editor = document.getElementById('editor-text');
+      const status = document.getElementById('editor-status');
+      const times = [];
+      const longest = [];
+      let tasks = [];
+      const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
+      observer.observe({ type: 'longtask' });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      for (let run = 0; run < runs; ++run) {
+        // The text area lays out the text it is given in a task of the browser's own, as it
+        // would a pasted one: that comes before the figure.
+        editor.value = `${text}\n# run ${run}\n`;
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        status.textContent = '';
+        tasks = [];
+        const start = performance.now();
+        editor.dispatchEvent(new Event('input', { bubbles: true }));
+        while (status.textContent === '') {
+          await new Promise((resolve) => setTimeout(resolve, 1));
+        }
+        times.push(performance.now() - start);
+        await new Promise((resolve) => setTimeout(resolve, 100)); // the last tasks reported
+        longest.push(Math.max(0, ...tasks.map((task) => task.duration)));
+      }
+      observer.disconnect();
+      times.sort((a, b) => a - b);
+      return {
+        median: times[Math.floor(runs / 2)],
+        max: times.at(-1),
+        longestTask: Math.max(...longest),
+        bytes: text.length,
+        verdict: status.textContent,
+      };
+    },
+    [makeSource, RUNS],
+  );
+
 const example = readFileSync(new URL('../data/packs/chess.txt', import.meta.url), 'utf8');
 const packs = {
   'the example pack, chess.txt': `return ${JSON.stringify(example)};`,
@@ -75,17 +122,26 @@ const packs = {
     for (let i = 0; text.length < limit - 40; ++i) text += 'Q' + i + '?\\n= THE ' + i + '\\n\\n';
     return text;`,
   'one line of 4 MiB': `return '#' + 'x'.repeat(limit - 20) + '\\nWhy?\\n= BECAUSE\\n';`,
+  'a question line of 4 MiB': `return 'Why ' + 'x'.repeat(limit - 20) + '?\\n= BECAUSE\\n';`,
   '100,000 questions (refused at the one past 10,000)': `
     let text = '';
     for (let i = 0; i < 100000; ++i) text += 'Q' + i + '?\\n= X\\n\\n';
     return text;`,
 };
-for (const [name, source] of Object.entries(packs)) {
-  const { median, max, longestTask, bytes, verdict } = await measure(source);
+const checked = {
+  "the editor's check of the most questions (10,000), notes looked for":
+    packs['the most questions (10,000), long texts, three answers each'],
+};
+const cases = [
+  ...Object.entries(packs).map(([name, source]) => [name, source, measure]),
+  ...Object.entries(checked).map(([name, source]) => [name, source, measureCheck]),
+];
+for (const [name, source, measured] of cases) {
+  const { median, max, longestTask, bytes, verdict } = await measured(source);
   const task = longestTask === 0 ? 'none over 50 ms' : `${longestTask.toFixed(0)} ms`;
   console.log(
     `${name} (${(bytes / 1024).toFixed(0)} KiB): median ${median.toFixed(0)} ms, ` +
-      `max ${max.toFixed(0)} ms over ${RUNS} drops, longest task ${task}; "${verdict}"`,
+      `max ${max.toFixed(0)} ms over ${RUNS} runs, longest task ${task}; "${verdict}"`,
   );
 }
 await close();

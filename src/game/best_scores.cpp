@@ -1,7 +1,9 @@
 // The best scores' rules and their text: plain functions, no files.
 #include "game/best_scores.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -107,9 +109,15 @@ std::string PackKey(std::string_view title, std::span<const questions::QuestionR
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   std::string key(hex);
-  if (!title.empty()) key += ' ';
-  // The title on one line, as a store keeps it.
-  for (const char c : title) key += IsControl(static_cast<unsigned char>(c)) ? ' ' : c;
+  if (title.empty()) return key;
+  key += ' ';
+  // The title on one line, as a store keeps it; copied whole and then mended in place, since a
+  // title may be as long as its pack.
+  const size_t titleStart = key.size();
+  key += title;
+  std::replace_if(
+      key.begin() + static_cast<std::ptrdiff_t>(titleStart), key.end(),
+      [](char c) { return IsControl(static_cast<unsigned char>(c)); }, ' ');
   return key;
 }
 

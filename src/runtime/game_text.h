@@ -29,6 +29,7 @@ inline TextUnit NextUnit(std::string_view text) {
 // The characters of a game text, one a unit.
 inline std::u32string TextCharacters(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());  // a unit is one byte at least
   while (!text.empty()) {
     const TextUnit unit = NextUnit(text);
     out += unit.code;

@@ -3,18 +3,6 @@
 
 namespace quelb::runtime {
 
-namespace {
-unsigned blocks_arrived = 0;
-}  // namespace
-
-void NoteGlyphBlockArrived() {
-  ++blocks_arrived;
-}
-
-unsigned GlyphBlocksArrived() {
-  return blocks_arrived;
-}
-
 std::span<const uint8_t> BlockGlyph(char32_t code) {
   const GlyphWidth width = GlyphWidthOf(code);
   if (width != GlyphWidth::kNarrow && width != GlyphWidth::kWide) return {};

@@ -46,8 +46,14 @@ std::span<const uint8_t> GlyphBlockBytes(unsigned block);
 
 // Counts the glyph blocks that arrived after the start (the page's); the runtime redraws the
 // characters drawn blank while their block was missing whenever the count changes.
-void NoteGlyphBlockArrived();
-unsigned GlyphBlocksArrived();
+// The count is read at every poll point, so it is read where it is kept, in one load.
+inline unsigned glyph_blocks_arrived = 0;
+inline void NoteGlyphBlockArrived() {
+  ++glyph_blocks_arrived;
+}
+inline unsigned GlyphBlocksArrived() {
+  return glyph_blocks_arrived;
+}
 
 // The bitmap of a kNarrow or kWide character: 16 rows of one or two bytes, bit 7 of each byte the
 // leftmost pixel; empty while its block is not at hand.

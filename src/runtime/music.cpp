@@ -231,15 +231,14 @@ size_t MusicPlayer::RenderUntilDry(std::span<int16_t> out) {
 
 void MusicPlayer::Skip(int64_t frames) {
   if (frames <= 0) return;
-  {
-    // Silence: nothing to take and nothing to mark, only frames that pass (Advance's dry case).
-    std::lock_guard lock(mutex_);
-    if (!playing_ && queue_.empty()) {
-      held_at_dry_ = false;
-      frames_played_ += frames;
-      frames_played_shown_.store(frames_played_, std::memory_order_release);
-      return;
-    }
+  // Silence: nothing to take and nothing to mark, only frames that pass (Advance's dry case). No
+  // output pulls meanwhile and only this thread queues, so the player stays silent and its count
+  // is this thread's alone: the usual wait, with no music, takes no lock.
+  if (Silent()) {
+    held_at_dry_ = false;
+    frames_played_ += frames;
+    frames_played_shown_.store(frames_played_, std::memory_order_release);
+    return;
   }
   Advance({}, frames, false);
 }

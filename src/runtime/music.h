@@ -72,7 +72,8 @@ class MusicPlayer {
   // queue then runs dry: an output that renders far ahead of what is heard leaves the game its
   // chance to queue more before the player goes on into silence. Returns the frames rendered.
   size_t RenderUntilDry(std::span<int16_t> out);
-  // Advances by `frames` as Render would, without synthesising samples.
+  // Advances by `frames` as Render would, without synthesising samples. Called only while no
+  // output pulls from the player, by the thread that queues its music.
   void Skip(int64_t frames);
   int64_t FramesPlayed() const;
   // Frames until the next entry will be taken from the queue; -1 while nothing sounds or waits.

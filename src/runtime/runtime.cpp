@@ -17,7 +17,6 @@ namespace quelb::runtime {
 
 namespace {
 
-constexpr Micros kFrameInterval = 16'667;  // presentation at about 60 frames a second
 constexpr Micros kQueueFullRetry = 5'000;  // PlayMusic and Tone waiting for room
 
 // Marks a trap as running for the lifetime of the guard, also when its handler unwinds the game.
@@ -271,16 +270,6 @@ void Runtime::AudioDeviceChanged(bool pulling) {
     audio_driven_at_ = kNoDeadline;
   }
   audio_on_device_ = pulling;
-}
-
-void Runtime::Poll() {
-  // A backend that stands still has been serviced at this instant already (every wait ends in a
-  // service): until a frame is due or a glyph block arrives, only a pending event asks for work.
-  if (!platform_.StandsStill() || serviced_at_ - last_present_ >= kFrameInterval ||
-      GlyphBlocksArrived() != glyph_blocks_seen_) {
-    Service();
-  }
-  if (keyboard_.AnyPending() || music_.MusicLowPending()) DispatchEvents(false);
 }
 
 void Runtime::Service() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "runtime/announcements.h"
+#include "runtime/glyph_map.h"
 #include "runtime/keyboard.h"
 #include "runtime/music.h"
 #include "runtime/platform.h"
@@ -95,7 +96,17 @@ class Runtime final : private InputSink {
   }
 
   // Checks the pending events and runs their handlers; also lets the backend show the screen.
-  void Poll();
+  // Every call of the game passes here, so the usual case, nothing due, is a few inline tests.
+  void Poll() {
+    // A backend that stands still has been serviced at this instant already (every wait ends in
+    // a service): until a frame is due or a glyph block arrives, only a pending event asks for
+    // work.
+    if (!platform_.StandsStill() || serviced_at_ - last_present_ >= kFrameInterval ||
+        GlyphBlocksArrived() != glyph_blocks_seen_) {
+      Service();
+    }
+    if (keyboard_.AnyPending() || music_.MusicLowPending()) DispatchEvents(false);
+  }
 
   // Direct access for the backends, tools and tests.
   Screen& screen() { return screen_; }
@@ -103,6 +114,8 @@ class Runtime final : private InputSink {
 
  private:
   friend class RuntimeInspector;
+
+  static constexpr Micros kFrameInterval = 16'667;  // presentation at about 60 frames a second
 
   void KeyDown(const KeyPress& key) override;
   bool HotKeyCatches(const KeyPress& key) const override;

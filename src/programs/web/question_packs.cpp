@@ -43,7 +43,11 @@ bool QuestionPacks::Open(std::string_view name, std::string_view bytes, packs::P
 }
 
 size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
-  const packs::PackResult pack = packs::ReadPack(bytes);
+  return Check(name, bytes, packs::ReadPack(bytes));
+}
+
+size_t QuestionPacks::Check(std::string_view name, std::string_view bytes,
+                            const packs::PackResult& pack) {
   Report(name, pack);
   checked_questions_ = pack.records.size();
   checked_title_ = ShownTitle(packs::PackTitle(bytes));

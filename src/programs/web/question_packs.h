@@ -31,6 +31,8 @@ class QuestionPacks {
   // Checks a pack as Open does without opening it: returns the number of its problems, which
   // Problems() lists (none: the pack is good, CheckedQuestionCount() says how many it holds).
   size_t Check(std::string_view name, std::string_view bytes);
+  // The same for a pack already read (PackReading, notes looked for) from `bytes`.
+  size_t Check(std::string_view name, std::string_view bytes, const packs::PackResult& pack);
   size_t CheckedQuestionCount() const { return checked_questions_; }
   // The checked pack's own title (escaped, as Title()) and settings, good or broken.
   const std::string& CheckedTitle() const { return checked_title_; }

@@ -32,18 +32,17 @@ std::string pack_name;
 // Set when the last open or check ended by an exception: its one problem, in the reader's form.
 std::string failure;
 
-// A pack being opened a slice at a time, with the name and the bytes it took from the buffers,
-// which the editor's check may use meanwhile.
-struct Opening {
-  Opening(std::string openedName, std::string openedBytes)
-      : name(std::move(openedName)),
-        bytes(std::move(openedBytes)),
-        reading(bytes, packs::PackNotes::kSkip) {}
+// A pack being opened or checked a slice at a time, with the name and the bytes it took from the
+// buffers, which the other may use meanwhile.
+struct Reading {
+  Reading(std::string readName, std::string readBytes, packs::PackNotes notes)
+      : name(std::move(readName)), bytes(std::move(readBytes)), reading(bytes, notes) {}
   std::string name;
   std::string bytes;
   packs::PackReading reading;  // over `bytes`
 };
-std::unique_ptr<Opening> opening;
+std::unique_ptr<Reading> opening;   // opened to play: no notes looked for
+std::unique_ptr<Reading> checking;  // the editor's check, notes and all
 
 // Runs `check` (an open or a check, returning its result); an exception becomes the one problem
 // of the pack `name`, and `refused` is returned. The buffer is freed either way.
@@ -69,6 +68,31 @@ int Guarded(std::string_view name, int refused, Check check) {
 
 void StartNewGame() {
   if (PageSession* session = PageSession::Instance()) session->RequestNewGame();
+}
+
+// Begins to read the buffers into `slot` (forgetting a reading begun there before); 0 when the
+// memory cannot hold it.
+int BeginReading(std::unique_ptr<Reading>& slot, packs::PackNotes notes) {
+  slot.reset();
+  const std::string name = pack_name;  // the pack's, also when it cannot be begun
+  return Guarded(name, 0, [&slot, notes] {
+    slot = std::make_unique<Reading>(std::move(pack_name), std::move(pack_bytes), notes);
+    return 1;
+  });
+}
+
+// Reads up to `lines` more lines in `slot`: -1 while some are left, then what `finish` (given
+// the reading's name, bytes and result) returns, `refused` when that throws.
+template <typename Finish>
+int StepReading(std::unique_ptr<Reading>& slot, int lines, int refused, Finish finish) {
+  const std::string name = slot ? slot->name : std::string();
+  const int result = Guarded(name, refused, [&slot, lines, refused, finish] {
+    if (!slot) return refused;
+    if (!slot->reading.Step(static_cast<size_t>(std::max(lines, 1)))) return -1;
+    return finish(*slot, slot->reading.Finish());
+  });
+  if (result != -1) slot.reset();
+  return result;
 }
 
 }  // namespace
@@ -115,44 +139,39 @@ EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
 // a pack begun before and not read to its end is forgotten. 0 when the memory cannot hold it
 // (quelb_pack_problems says so).
 EMSCRIPTEN_KEEPALIVE int quelb_pack_begin_open() {
-  using quelb::programs::web::opening;
-  using quelb::programs::web::pack_bytes;
-  using quelb::programs::web::pack_name;
-  opening.reset();
-  const std::string name = pack_name;  // the pack's, also when it cannot be begun
-  return quelb::programs::web::Guarded(name, 0, [] {
-    opening = std::make_unique<quelb::programs::web::Opening>(std::move(pack_name),
-                                                              std::move(pack_bytes));
-    return 1;
-  });
+  return quelb::programs::web::BeginReading(quelb::programs::web::opening,
+                                            quelb::packs::PackNotes::kSkip);
 }
 
 // Reads up to `lines` more lines of the pack being opened. Returns -1 while some are left; then
 // the number of its questions when it is good (a new game with it starts at once), or 0 when it is
 // not (quelb_pack_problems says why).
 EMSCRIPTEN_KEEPALIVE int quelb_pack_step(int lines) {
-  using quelb::programs::web::opening;
-  const std::string name = opening ? opening->name : std::string();
-  const int result = quelb::programs::web::Guarded(name, 0, [lines] {
-    if (!opening) return 0;
-    if (!opening->reading.Step(static_cast<size_t>(std::max(lines, 1)))) return -1;
-    const bool good =
-        PageQuestions().Open(opening->name, opening->bytes, opening->reading.Finish());
-    if (!good) return 0;
-    quelb::programs::web::StartNewGame();
-    return static_cast<int>(PageQuestions().QuestionCount());
-  });
-  if (result != -1) opening.reset();
-  return result;
+  using quelb::programs::web::Reading;
+  return quelb::programs::web::StepReading(
+      quelb::programs::web::opening, lines, 0, [](Reading& reading, quelb::packs::PackResult pack) {
+        if (!PageQuestions().Open(reading.name, reading.bytes, std::move(pack))) return 0;
+        quelb::programs::web::StartNewGame();
+        return static_cast<int>(PageQuestions().QuestionCount());
+      });
 }
 
-// Checks the buffer as the named pack without opening it (the page's editor). Returns the number
-// of its problems, listed by quelb_pack_problems; 0 when it is good.
-EMSCRIPTEN_KEEPALIVE int quelb_pack_check() {
-  using quelb::programs::web::pack_bytes;
-  using quelb::programs::web::pack_name;
-  return quelb::programs::web::Guarded(
-      pack_name, 1, [] { return static_cast<int>(PageQuestions().Check(pack_name, pack_bytes)); });
+// Begins to check the buffer as the named pack without opening it (the page's editor), to be
+// read by quelb_pack_check_step a slice at a time, as quelb_pack_begin_open.
+EMSCRIPTEN_KEEPALIVE int quelb_pack_begin_check() {
+  return quelb::programs::web::BeginReading(quelb::programs::web::checking,
+                                            quelb::packs::PackNotes::kFind);
+}
+
+// Reads up to `lines` more lines of the pack being checked. Returns -1 while some are left; then
+// the number of its problems, listed by quelb_pack_problems; 0 when it is good.
+EMSCRIPTEN_KEEPALIVE int quelb_pack_check_step(int lines) {
+  using quelb::programs::web::Reading;
+  return quelb::programs::web::StepReading(
+      quelb::programs::web::checking, lines, 1,
+      [](const Reading& reading, const quelb::packs::PackResult& pack) {
+        return static_cast<int>(PageQuestions().Check(reading.name, reading.bytes, pack));
+      });
 }
 
 // The number of questions of the last pack checked and found good.

@@ -46,6 +46,8 @@ export function parseProblems(name, lines) {
 // and the page's other tasks (the game's frames among them) run between the slices.
 const SLICE_MS = 8;
 const SLICE_LINES = 200;
+// The editor's check also looks for notes, which costs far more a line: fewer lines a step.
+const CHECK_SLICE_LINES = 20;
 
 // Back to the page's other tasks: scheduler.yield where the browser has it, else a message to
 // the page itself (a timer would be held back after a few in a row).
@@ -56,6 +58,22 @@ function yieldToPage() {
     channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(null);
   });
+}
+
+// Runs `step(lines)` (-1 while the reading goes on, then its result) in slices, the page's other
+// tasks running between them: resolves to the result, or to null once `replaced()` says a later
+// reading took its place.
+async function inSlices(step, lines, replaced) {
+  for (;;) {
+    const sliceEnd = performance.now() + SLICE_MS;
+    let result;
+    do {
+      result = step(lines);
+    } while (result < 0 && performance.now() < sliceEnd);
+    if (result >= 0) return result;
+    await yieldToPage();
+    if (replaced()) return null;
+  }
 }
 
 // The module's text at `pointer`, up to its terminating zero.
@@ -73,6 +91,7 @@ export class QuestionPacks {
     this.say = say;
     this.playing = null; // { name, bytes, title } of the pack in play; null: the built-in questions
     this.openings = 0; // counts the packs begun: the last one begun is the one read
+    this.checks = Promise.resolve(); // the editor's check last asked for, once it is done
     this.onStarted = () => {}; // hears of every start of a game on other questions
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
@@ -166,7 +185,12 @@ export class QuestionPacks {
   // what the page calls the pack, `strict` whether it asks for the strict judge.
   async check(name, bytes) {
     const module = await this.whenReady;
-    const result = await this.call(module, name, bytes, () => module._quelb_pack_check());
+    // One check at a time, each read a slice at a time: a later one waits for those before it.
+    const checked = this.checks.then(() =>
+      this.call(module, name, bytes, () => this.checkInSlices(module)),
+    );
+    this.checks = checked.catch(() => {});
+    const result = await checked;
     const count = result.count;
     // The module's lines begin with the name as it escapes it.
     const shownName = printable(name);
@@ -188,16 +212,22 @@ export class QuestionPacks {
   async readInSlices(module) {
     const opening = ++this.openings;
     if (!module._quelb_pack_begin_open()) return 0; // too large for the module's memory
-    for (;;) {
-      const sliceEnd = performance.now() + SLICE_MS;
-      let result;
-      do {
-        result = module._quelb_pack_step(SLICE_LINES);
-      } while (result < 0 && performance.now() < sliceEnd);
-      if (result >= 0) return result;
-      await yieldToPage();
-      if (opening !== this.openings) return null;
-    }
+    return inSlices(
+      (lines) => module._quelb_pack_step(lines),
+      SLICE_LINES,
+      () => opening !== this.openings,
+    );
+  }
+
+  // Checks the pack in the module's buffers a slice at a time, as readInSlices opens one:
+  // resolves to the number of its problems (0: it is good).
+  async checkInSlices(module) {
+    if (!module._quelb_pack_begin_check()) return 1; // too large: the one problem says so
+    return inSlices(
+      (lines) => module._quelb_pack_check_step(lines),
+      CHECK_SLICE_LINES,
+      () => false,
+    );
   }
 
   // Hands the module `name` and `bytes` and runs `run` over them (at once, or a slice at a time):
