@@ -36,7 +36,7 @@ using testing_support::Move;
 // A pack of 10,000 questions: the built-in bank's records over and over, so that it plays the
 // bank's own mix of questions and only its size differs. Written out and read back once.
 std::span<const questions::QuestionRecord> LargePackBank() {
-  static const std::vector<questions::QuestionRecord> bank = [] {
+  static const std::vector<questions::QuestionRecord> kBank = [] {
     const std::span<const questions::QuestionRecord> builtIn = questions::BuiltInRecords();
     std::vector<questions::QuestionRecord> records;
     for (size_t i = 0; records.size() < packs::kPackMaxQuestions; ++i) {
@@ -47,7 +47,7 @@ std::span<const questions::QuestionRecord> LargePackBank() {
     if (!result.Good()) std::abort();
     return packs::BankOfPack(std::move(result.records));
   }();
-  return bank;
+  return kBank;
 }
 
 void BM_HeadlessQuestions(benchmark::State& bench) {
@@ -58,10 +58,10 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
     runtime::HeadlessPlatform platform;
     runtime::Runtime rt(platform);
     game::GameState state;
-    size_t announced_bytes = 0;
+    size_t announcedBytes = 0;
     if (bench.range(1) != 0) {
       rt.SetAnnouncementListener(
-          [&](const runtime::Announcement& a) { announced_bytes += a.text.size(); });
+          [&](const runtime::Announcement& a) { announcedBytes += a.text.size(); });
     }
     testing_support::ScriptedPlayer player(platform, rt, state, [questions](int n) {
       if (n > questions) return Move::kStop;
@@ -69,7 +69,7 @@ void BM_HeadlessQuestions(benchmark::State& bench) {
     });
     player.Play(bank);
     benchmark::DoNotOptimize(state.answeredCount);
-    benchmark::DoNotOptimize(announced_bytes);
+    benchmark::DoNotOptimize(announcedBytes);
   }
   bench.SetItemsProcessed(bench.iterations() * questions);
 }

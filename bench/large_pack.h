@@ -7,7 +7,7 @@
 namespace quelb::bench_support {
 
 inline const std::string& LargePack() {
-  static const std::string pack = [] {
+  static const std::string kPack = [] {
     std::string text;
     for (int i = 0; i < 10'000; ++i) {
       const std::string n = std::to_string(i);
@@ -17,7 +17,7 @@ inline const std::string& LargePack() {
     }
     return text;
   }();
-  return pack;
+  return kPack;
 }
 
 }  // namespace quelb::bench_support

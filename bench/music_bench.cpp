@@ -24,7 +24,7 @@ std::vector<MusicEntry> TunePass() {
 
 int64_t PassFrames(const std::vector<MusicEntry>& pass) {
   int64_t units = 0;
-  for (const MusicEntry& e : pass) units += e.sound_units + e.silent_units;
+  for (const MusicEntry& e : pass) units += e.soundUnits + e.silentUnits;
   return quelb::runtime::MusicUnitsToSamples(units, kRate);
 }
 
@@ -40,9 +40,9 @@ void BM_RenderTunePass(benchmark::State& state) {
       benchmark::DoNotOptimize(buffer.data());
     }
   }
-  const double music_seconds = static_cast<double>(frames) / kRate;
+  const double musicSeconds = static_cast<double>(frames) / kRate;
   state.counters["x_real_time"] = benchmark::Counter(
-      music_seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      musicSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderTunePass)->Unit(benchmark::kMillisecond);
 
@@ -56,9 +56,9 @@ void BM_SkipTunePass(benchmark::State& state) {
     for (int64_t done = 0; done < frames; done += 800) player.Skip(800);
     benchmark::DoNotOptimize(player.FramesPlayed());
   }
-  const double music_seconds = static_cast<double>(frames) / kRate;
+  const double musicSeconds = static_cast<double>(frames) / kRate;
   state.counters["x_real_time"] = benchmark::Counter(
-      music_seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      musicSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SkipTunePass)->Unit(benchmark::kMicrosecond);
 

@@ -31,7 +31,7 @@ BENCHMARK(BM_ReadLargePack)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ReadBuiltInQuestionsOverAndOver(benchmark::State& state) {
-  static const std::string pack = [] {
+  static const std::string kPack = [] {
     const auto builtIn = quelb::questions::BuiltInRecords();
     std::vector<quelb::questions::QuestionRecord> records;
     for (size_t i = 0; records.size() < quelb::packs::kPackMaxQuestions; ++i) {
@@ -41,7 +41,7 @@ void BM_ReadBuiltInQuestionsOverAndOver(benchmark::State& state) {
   }();
   for (auto _ : state) {
     const quelb::packs::PackResult result =
-        quelb::packs::ReadPack(pack, quelb::packs::PackNotes::kSkip);
+        quelb::packs::ReadPack(kPack, quelb::packs::PackNotes::kSkip);
     if (!result.Good()) state.SkipWithError("the pack has problems");
     benchmark::DoNotOptimize(result.records.data());
   }

@@ -92,11 +92,11 @@ class AnnouncedGame : public ::testing::Test {
 
   // Each announcement against the cells the screen shows as it is made.
   void CheckAgainstScreen(const Announcement& a) {
-    const runtime::Screen& screen = rt_.screen();
+    const runtime::Screen& screen = rt_.GetScreen();
     switch (a.kind) {
       case Kind::kQuestion:  // said as its typing begins: the rows are blank yet
         for (int row = 7; row <= 9; ++row) EXPECT_EQ(Trim(screen.CellText(row, 1, 80)), "");
-        question_said_ = a.text;
+        questionSaid_ = a.text;
         // It carries the score the panel shows above it, 0 out of 0 at the first question.
         ASSERT_TRUE(a.facts.score.has_value());
         EXPECT_EQ(Trim(screen.CellText(25, 26, 40)),
@@ -109,8 +109,8 @@ class AnnouncedGame : public ::testing::Test {
           const std::string line = Trim(screen.CellText(row, 1, 80));
           if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
         }
-        EXPECT_EQ(shown, question_said_);
-        if (Trim(screen.CellText(8, 1, 80)) != "") ++wrapped_questions_;
+        EXPECT_EQ(shown, questionSaid_);
+        if (Trim(screen.CellText(8, 1, 80)) != "") ++wrappedQuestions_;
         break;
       }
       case Kind::kOption: {
@@ -153,7 +153,7 @@ class AnnouncedGame : public ::testing::Test {
       platform_.Type(keys::Char(' '));
       return true;
     }
-    if (rt_.screen().CellText(17, 27, 25) == " Hit a key to resume...  ") {
+    if (rt_.GetScreen().CellText(17, 27, 25) == " Hit a key to resume...  ") {
       EXPECT_EQ(heard_, expected_);
       platform_.Type(keys::Char('z'));
       return true;
@@ -161,8 +161,8 @@ class AnnouncedGame : public ::testing::Test {
     ExpectPresentation();
     EXPECT_EQ(heard_, expected_) << "question " << s_.questionNumber;
     if (rights_ + wrongs_ > 0) {  // the score said after the verdict is the one the panel shows
-      EXPECT_EQ(Trim(rt_.screen().CellText(25, 26, 40)), ScoreLine(rights_, rights_ + wrongs_));
-      EXPECT_EQ(Trim(rt_.screen().CellText(19, 16, 5)),
+      EXPECT_EQ(Trim(rt_.GetScreen().CellText(25, 26, 40)), ScoreLine(rights_, rights_ + wrongs_));
+      EXPECT_EQ(Trim(rt_.GetScreen().CellText(19, 16, 5)),
                 std::to_string(100 * rights_ / (rights_ + wrongs_)) + "%");
     }
     Play(s_.questionNumber);
@@ -238,8 +238,8 @@ class AnnouncedGame : public ::testing::Test {
   runtime::Runtime rt_{platform_};
   GameState s_;
   std::vector<Announcement> heard_, expected_;
-  std::string typed_, question_said_;
-  int rights_ = 0, wrongs_ = 0, wrapped_questions_ = 0;
+  std::string typed_, questionSaid_;
+  int rights_ = 0, wrongs_ = 0, wrappedQuestions_ = 0;
 };
 
 TEST_F(AnnouncedGame, EveryStepSaysWhatTheScreenShows) {
@@ -248,7 +248,7 @@ TEST_F(AnnouncedGame, EveryStepSaysWhatTheScreenShows) {
   EXPECT_EQ(heard_, expected_);
   EXPECT_EQ(s_.questionNumber, 5);
   EXPECT_EQ(s_.answeredCount, 3);
-  EXPECT_GT(wrapped_questions_, 0) << "the wrapped question was never asked";
+  EXPECT_GT(wrappedQuestions_, 0) << "the wrapped question was never asked";
   EXPECT_EQ(heard_.back().kind, Kind::kEnded);
 }
 
@@ -283,16 +283,16 @@ struct Listened {
 
 TEST(AnnouncedTitle, SaysItsLinesOnceTheSceneShowsThem) {
   Listened m;
-  std::vector<int> caption_pixels;  // lit pixels where the caption comes to rest, at each line
+  std::vector<int> captionPixels;  // lit pixels where the caption comes to rest, at each line
   m.rt.SetAnnouncementListener([&](const Announcement& a) {
     m.heard.push_back(a);
-    const runtime::Screen& screen = m.rt.screen();
+    const runtime::Screen& screen = m.rt.GetScreen();
     EXPECT_EQ(screen.Palette()[5], 4) << "the scene is shown in red: " << a.text;
     int lit = 0;
     for (int y = 107; y <= 138; ++y) {
       for (int x = 260; x <= 359; ++x) lit += screen.Pixels()[y * runtime::kScreenWidth + x] != 0;
     }
-    caption_pixels.push_back(lit);
+    captionPixels.push_back(lit);
     if (m.heard.size() > 1) {  // the three texts stand in the cells as they are said
       bool shown = false;
       for (int row = 19; row <= 24; ++row) shown |= Trim(screen.CellText(row, 1, 80)) == a.text;
@@ -303,8 +303,8 @@ TEST(AnnouncedTitle, SaysItsLinesOnceTheSceneShowsThem) {
   TitlePictures pictures;
   title::PlayTitleSequence(m.rt, pictures);
   EXPECT_EQ(m.heard, kTitleLines);
-  ASSERT_FALSE(caption_pixels.empty());
-  EXPECT_GT(caption_pixels.front(), 300) << "the caption is said after its slide, in its place";
+  ASSERT_FALSE(captionPixels.empty());
+  EXPECT_GT(captionPixels.front(), 300) << "the caption is said after its slide, in its place";
 }
 
 TEST(AnnouncedEntryLine, EchoesWhatTheLineShowsAfterEveryEdit) {
@@ -316,13 +316,13 @@ TEST(AnnouncedEntryLine, EchoesWhatTheLineShowsAfterEveryEdit) {
     m.heard.push_back(a);
     if (a.kind != Kind::kEntryLine) return;
     const int length = runtime::TextCells(typedAnswer);
-    const runtime::Screen& screen = m.rt.screen();
+    const runtime::Screen& screen = m.rt.GetScreen();
     EXPECT_EQ(runtime::GameTextToUtf8(screen.CellText(15, (80 - length) / 2, length)), a.text);
     EXPECT_EQ(screen.CellText(15, (80 - length) / 2 + length, 1), "\u00BB");
   });
-  const KeyPress e_acute{0, 0x82, 0};
+  const KeyPress eAcute{0, 0x82, 0};
   for (const KeyPress& key :
-       {keys::Backspace(), keys::Backspace(), keys::Char(' '), e_acute,
+       {keys::Backspace(), keys::Backspace(), keys::Char(' '), eAcute,
         keys::Extended(runtime::scan::kUp), keys::Backspace(), keys::Enter()}) {
     m.platform.Type(key);
   }
@@ -348,7 +348,7 @@ TEST(AnnouncedSearch, TheIndicatorIsSaidOnceWhileTheSearchGoesOn) {
   Listened m;
   m.rt.SetAnnouncementListener([&](const Announcement& a) {
     m.heard.push_back(a);
-    EXPECT_EQ(m.rt.screen().CellText(7, 34, 12), "Searching...");
+    EXPECT_EQ(m.rt.GetScreen().CellText(7, 34, 12), "Searching...");
   });
   // 999 of 1000 records answered: about a thousand tries, the indicator printed at every 16th.
   const int questionCount = 1000;
@@ -394,7 +394,7 @@ TEST(AnnouncementService, ComposesOneLineOfPlainTextForEachKind) {
 
   // Screen areas: a question's wrapped rows make one sentence; the help rows one line each, the
   // blank rows between them left out.
-  runtime::Screen& screen = m.rt.screen();
+  runtime::Screen& screen = m.rt.GetScreen();
   screen.MoveCursor(7, 7);
   screen.PrintText("A question whose first row ends here,");
   screen.MoveCursor(8, 20);

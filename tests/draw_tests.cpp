@@ -178,11 +178,11 @@ TEST_F(Paint, MatchesAPlainFloodFillOnRandomMazes) {
     }
     screen.Plot(320, 240, 0);
     std::vector<uint8_t> expected(screen.Pixels().begin(), screen.Pixels().end());
-    int expected_count = 0;
+    int expectedCount = 0;
     std::vector<std::pair<int, int>> queue{{320, 240}};
     expected[240 * kScreenWidth + 320] = 6;
     for (size_t next = 0; next < queue.size(); ++next) {
-      ++expected_count;
+      ++expectedCount;
       const auto [x, y] = queue[next];
       for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
         if (nx < 0 || ny < 0 || nx >= kScreenWidth || ny >= kScreenHeight) continue;
@@ -192,7 +192,7 @@ TEST_F(Paint, MatchesAPlainFloodFillOnRandomMazes) {
         queue.emplace_back(nx, ny);
       }
     }
-    EXPECT_EQ(screen.Paint(320, 240, 6), expected_count) << round;
+    EXPECT_EQ(screen.Paint(320, 240, 6), expectedCount) << round;
     EXPECT_TRUE(std::ranges::equal(screen.Pixels(), expected)) << round;
   }
 }
@@ -289,9 +289,9 @@ TEST_F(Pictures, PutIsClippedAtEveryEdge) {
   for (const auto& [x, y] : {std::pair{630, 470}, {-10, -10}, {-30, 5}, {5, 480}}) {
     screen.ClearScreen();
     screen.PutPicture(x, y, picture, PutAction::kPset);
-    const int visible_w = std::max(0, std::min(x + 20, kScreenWidth) - std::max(x, 0));
-    const int visible_h = std::max(0, std::min(y + 20, kScreenHeight) - std::max(y, 0));
-    EXPECT_EQ(CountNonZero(), visible_w * visible_h) << x << "," << y;
+    const int visibleW = std::max(0, std::min(x + 20, kScreenWidth) - std::max(x, 0));
+    const int visibleH = std::max(0, std::min(y + 20, kScreenHeight) - std::max(y, 0));
+    EXPECT_EQ(CountNonZero(), visibleW * visibleH) << x << "," << y;
     EXPECT_EQ(screen.PenX(), x);
   }
   // A malformed picture (fewer pixels than its size) puts nothing.

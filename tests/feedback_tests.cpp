@@ -40,7 +40,7 @@ struct FeedbackRig {
       rt.PrintText(OptionLine(row));  // columns 22-54
     }
   }
-  std::string Row(int row) { return rt.screen().CellText(row, 22, 33); }
+  std::string Row(int row) { return rt.GetScreen().CellText(row, 22, 33); }
   std::string OptionLine(int row) {
     return "|A  " + std::string(27, static_cast<char>('a' + row)) + "z|";
   }
@@ -55,7 +55,7 @@ struct FeedbackRig {
       }
       EXPECT_EQ(Row(row), Blanked()) << "row " << row;
       for (int y = (row - 1) * 16; y < row * 16; ++y) {
-        for (int x = 22 * 8; x < 53 * 8; ++x) EXPECT_EQ(rt.screen().Pixel(x, y), 0);
+        for (int x = 22 * 8; x < 53 * 8; ++x) EXPECT_EQ(rt.GetScreen().Pixel(x, y), 0);
       }
     }
     return kept;
@@ -65,7 +65,7 @@ struct FeedbackRig {
     rt.DefineHotKey(runtime::HotKey::kSound, 0, scan::kF12);
     rt.EnableHotKey(runtime::HotKey::kSound);
     rt.OnHotKey(runtime::HotKey::kSound, [this] {
-      samples.push_back({rt.screen().Palette()[5], rt.screen().Palette()[7]});
+      samples.push_back({rt.GetScreen().Palette()[5], rt.GetScreen().Palette()[7]});
     });
     const Micros start = rt.Now();
     for (int tick = 0; tick < ticks; ++tick) {
@@ -174,8 +174,8 @@ TEST(Feedback, TheVerdictFlashesItsPictureTickByTick) {
       previous = samples[tick][flashed];
     }
     EXPECT_EQ(changes, c.changes) << name;
-    EXPECT_EQ(rig.rt.screen().Palette()[5], 4) << name;
-    EXPECT_EQ(rig.rt.screen().Palette()[7], 4) << name;
+    EXPECT_EQ(rig.rt.GetScreen().Palette()[5], 4) << name;
+    EXPECT_EQ(rig.rt.GetScreen().Palette()[7], 4) << name;
     // 24 waits of one tick and one of 25 ticks, each rounded down to a whole microsecond.
     EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1) + TicksToMicros(25)) << name;
     EXPECT_NEAR(static_cast<double>(rig.rt.Now()), static_cast<double>(TicksToMicros(49)), 30);
@@ -184,9 +184,9 @@ TEST(Feedback, TheVerdictFlashesItsPictureTickByTick) {
 
 TEST(Feedback, FlashRecoloursOnlyItsAttribute) {
   FeedbackRig rig;
-  const auto before = rig.rt.screen().Palette();
+  const auto before = rig.rt.GetScreen().Palette();
   FlashPicture(rig.rt, 7);
-  EXPECT_EQ(rig.rt.screen().Palette(), before);
+  EXPECT_EQ(rig.rt.GetScreen().Palette(), before);
   EXPECT_EQ(rig.rt.Now(), 24 * TicksToMicros(1));
 }
 
@@ -233,7 +233,7 @@ TEST(Feedback, WrongAnswerShowsTheRightAnswerWhenAsked) {
     }
     ReportWrong(rig.rt, c.chosenOption, rig.wrongCount, rig.answeredCount, FlashStyle::kFull,
                 c.answer);
-    EXPECT_EQ(rig.rt.screen().CellText(c.row, 22, 34), c.rowText);
+    EXPECT_EQ(rig.rt.GetScreen().CellText(c.row, 22, 34), c.rowText);
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[0].kind, runtime::AnnouncementKind::kVerdictWrong);
     EXPECT_EQ(heard[1].kind, runtime::AnnouncementKind::kRightAnswer);

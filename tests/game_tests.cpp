@@ -54,11 +54,10 @@ class GameRun : public ::testing::Test {
 
   void CheckState() {
     const int n = s_.questionNumber;
-    const std::vector<int>& expected_slots = player_.expected_slots();
+    const std::vector<int>& expectedSlots = player_.ExpectedSlots();
     ASSERT_EQ(s_.askedList.size(), static_cast<size_t>(n) + 1);
     for (int slot = 1; slot < n; ++slot) {
-      const int expected =
-          slot < static_cast<int>(expected_slots.size()) ? expected_slots[slot] : 0;
+      const int expected = slot < static_cast<int>(expectedSlots.size()) ? expectedSlots[slot] : 0;
       ASSERT_EQ(s_.askedList[slot], expected) << "slot " << slot;
     }
     EXPECT_EQ(s_.askedList[n], 0);
@@ -67,7 +66,7 @@ class GameRun : public ::testing::Test {
       EXPECT_NE(s_.askedList[slot], s_.recordNumber)
           << "question " << n << " repeats slot " << slot;
     }
-    const float rights = player_.rights(), wrongs = player_.wrongs();
+    const float rights = player_.Rights(), wrongs = player_.Wrongs();
     EXPECT_EQ(s_.correctCount, rights);
     EXPECT_EQ(s_.rightCount, rights);
     EXPECT_EQ(s_.wrongCount, wrongs);
@@ -76,9 +75,9 @@ class GameRun : public ::testing::Test {
     EXPECT_EQ(RuntimeInspector::HandlerDepth(rt_), 0);
     const std::string score =
         "Number correct:" + Number(rights) + "out of" + Number(rights + wrongs);
-    EXPECT_EQ(rt_.screen().CellText(25, 26, static_cast<int>(score.size())), score) << n;
-    EXPECT_EQ(rt_.screen().CellText(2, 32, 16), "THE QUELB TRIVIA");
-    EXPECT_EQ(rt_.screen().CellText(22, 36, 13), std::string(13, ' '));
+    EXPECT_EQ(rt_.GetScreen().CellText(25, 26, static_cast<int>(score.size())), score) << n;
+    EXPECT_EQ(rt_.GetScreen().CellText(2, 32, 16), "THE QUELB TRIVIA");
+    EXPECT_EQ(rt_.GetScreen().CellText(22, 36, 13), std::string(13, ' '));
     ++checks_;
   }
 
@@ -99,8 +98,8 @@ TEST_F(GameRun, TwoHundredQuestionsRightWrongHelpAndSound) {
     return n % 3 == 0 ? Move::kWrong : Move::kRight;
   });
   EXPECT_EQ(checks_, 221);
-  EXPECT_EQ(player_.helps_closed(), player_.helps());
-  EXPECT_GT(player_.helps(), 25);
+  EXPECT_EQ(player_.HelpsClosed(), player_.Helps());
+  EXPECT_GT(player_.Helps(), 25);
   EXPECT_EQ(s_.questionNumber, 221);
   EXPECT_GE(s_.round, 2);  // more right answers than the bank has records
 }
@@ -132,8 +131,8 @@ TEST_F(GameRun, ShowAnswersNamesTheRightAnswerAfterEveryWrongOne) {
 TEST_F(GameRun, FirstQuestionStartsFromAClearScore) {
   Play(1, [&](int) {
     EXPECT_EQ(s_.questionNumber, 1);
-    EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
-    EXPECT_EQ(rt_.screen().CellText(19, 57, 4), " 0% ");
+    EXPECT_EQ(rt_.GetScreen().CellText(19, 16, 4), " 0% ");
+    EXPECT_EQ(rt_.GetScreen().CellText(19, 57, 4), " 0% ");
     return Move::kRight;
   });
   EXPECT_EQ(checks_, 2);
@@ -142,16 +141,16 @@ TEST_F(GameRun, FirstQuestionStartsFromAClearScore) {
 TEST_F(GameRun, HelpOnTheFirstQuestionComputesNoPercentage) {
   Play(3, [&](int n) {
     if (n == 2) {  // the panel of question 2 computed nothing: still 0 and 0
-      EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
-      EXPECT_EQ(rt_.screen().CellText(19, 57, 4), " 0% ");
+      EXPECT_EQ(rt_.GetScreen().CellText(19, 16, 4), " 0% ");
+      EXPECT_EQ(rt_.GetScreen().CellText(19, 57, 4), " 0% ");
     }
     if (n == 3) {  // after one wrong answer
-      EXPECT_EQ(rt_.screen().CellText(19, 16, 4), " 0% ");
-      EXPECT_EQ(rt_.screen().CellText(19, 57, 6), " 100% ");
+      EXPECT_EQ(rt_.GetScreen().CellText(19, 16, 4), " 0% ");
+      EXPECT_EQ(rt_.GetScreen().CellText(19, 57, 6), " 100% ");
     }
     return n == 1 ? Move::kHelp : Move::kWrong;
   });
-  EXPECT_EQ(player_.helps_closed(), 1);
+  EXPECT_EQ(player_.HelpsClosed(), 1);
   EXPECT_EQ(s_.askedList[1], 0);
   EXPECT_EQ(s_.wrongCount, 2);
 }
@@ -219,13 +218,13 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
     on(screen, now);
     off(screen, now);
   });
-  runtime::Micros on_pressed = 0, off_pressed = 0;
+  runtime::Micros onPressed = 0, offPressed = 0;
   Play(4, [&](int n) {
     if (n == 1) {
-      on_pressed = rt_.Now() + 100'000;
-      off_pressed = rt_.Now() + 9'000'000;  // some seconds later, during a later question
-      platform_.PressAt(on_pressed, keys::ShiftEsc());
-      platform_.PressAt(off_pressed, keys::ShiftEsc());
+      onPressed = rt_.Now() + 100'000;
+      offPressed = rt_.Now() + 9'000'000;  // some seconds later, during a later question
+      platform_.PressAt(onPressed, keys::ShiftEsc());
+      platform_.PressAt(offPressed, keys::ShiftEsc());
     }
     if (n == 2) {
       EXPECT_EQ(s_.soundOn, 1);
@@ -234,16 +233,16 @@ TEST_F(GameRun, SoundNoticesShowForHalfASecondAndTheTuneLoops) {
     return Move::kWrong;
   });
   EXPECT_EQ(s_.soundOn, 0);
-  const runtime::Micros half_second = runtime::TicksToMicros(9);
+  const runtime::Micros halfSecond = runtime::TicksToMicros(9);
   for (const NoticeWatch* notice : {&on, &off}) {
     ASSERT_GE(notice->gone, 0) << notice->text;
     EXPECT_EQ(notice->colour, 8);
-    EXPECT_GE(notice->gone - notice->shown, half_second - 17'000) << notice->text;  // a frame
-    EXPECT_LE(notice->gone - notice->shown, half_second + 17'000) << notice->text;
+    EXPECT_GE(notice->gone - notice->shown, halfSecond - 17'000) << notice->text;  // a frame
+    EXPECT_LE(notice->gone - notice->shown, halfSecond + 17'000) << notice->text;
   }
-  EXPECT_GE(on.shown, on_pressed);
-  EXPECT_LT(on.shown, on_pressed + 20'000);
-  EXPECT_GE(off.shown, off_pressed);
+  EXPECT_GE(on.shown, onPressed);
+  EXPECT_LT(on.shown, onPressed + 20'000);
+  EXPECT_GE(off.shown, offPressed);
   // Switched off: the pass in progress plays to its end, then silence.
   rt_.Wait(12.5);
   EXPECT_TRUE(RuntimeInspector::Music(rt_).Silent());
@@ -269,7 +268,7 @@ TEST_F(GameRun, SoundOnAtStartPlaysTheTuneWithoutANotice) {
 }
 
 TEST_F(GameRun, CtrlEscEndsTheGameDuringHelpAndDuringTheSoundNotice) {
-  for (const bool during_help : {true, false}) {
+  for (const bool duringHelp : {true, false}) {
     HeadlessPlatform platform;
     runtime::Runtime rt(platform);
     GameState s;
@@ -279,7 +278,7 @@ TEST_F(GameRun, CtrlEscEndsTheGameDuringHelpAndDuringTheSoundNotice) {
         p.Type(keys::Char(' '));
       } else if (pressed) {
         return true;  // let time pass until Ctrl+Esc arrives
-      } else if (during_help) {
+      } else if (duringHelp) {
         pressed = true;
         p.Type(keys::F1());
         p.PressAt(rt.Now() + 200'000, keys::CtrlEsc());  // while help waits for a key
@@ -290,20 +289,20 @@ TEST_F(GameRun, CtrlEscEndsTheGameDuringHelpAndDuringTheSoundNotice) {
       }
       return true;
     });
-    runtime::Micros pressed_at = 0;
+    runtime::Micros pressedAt = 0;
     try {
       RunGame(rt, s);
       FAIL() << "the game went on";
     } catch (const runtime::ProgramExit& exit) {
       EXPECT_EQ(exit.status, 0);
-      pressed_at = rt.Now();
+      pressedAt = rt.Now();
     }
-    if (during_help) {
-      EXPECT_TRUE(ScriptedPlayer::HelpShowing(rt.screen()));
+    if (duringHelp) {
+      EXPECT_TRUE(ScriptedPlayer::HelpShowing(rt.GetScreen()));
     } else {
-      EXPECT_EQ(rt.screen().CellText(22, 36, 8), "SOUND ON");
+      EXPECT_EQ(rt.GetScreen().CellText(22, 36, 8), "SOUND ON");
     }
-    EXPECT_GT(pressed_at, 0);
+    EXPECT_GT(pressedAt, 0);
   }
 }
 
@@ -313,13 +312,13 @@ TEST_F(GameRun, F1OutsideTheAnswerIsAnOrdinaryKey) {
     platform_.PressAt(rt_.Now() + 1'000'000, keys::F1());  // lands in the feedback or later
     return n % 2 ? Move::kRight : Move::kWrong;
   });
-  EXPECT_EQ(player_.helps_closed(), 0);
+  EXPECT_EQ(player_.HelpsClosed(), 0);
   EXPECT_EQ(s_.answeredCount, 6);
 }
 
 TEST(GameClose, TheCloseButtonEndsTheProgramInEveryPhase) {
   // From the title's first drawing to answers, feedback, help and the sound notice: every 0.37 s.
-  for (runtime::Micros close_at = 0; close_at < 40'000'000; close_at += 370'000) {
+  for (runtime::Micros closeAt = 0; closeAt < 40'000'000; closeAt += 370'000) {
     HeadlessPlatform platform;
     int question = 0;
     platform.SetPlayer([&](HeadlessPlatform& p) {
@@ -338,9 +337,9 @@ TEST(GameClose, TheCloseButtonEndsTheProgramInEveryPhase) {
       }
       return true;
     });
-    platform.CloseAt(close_at);
-    EXPECT_EQ(PlayProgram(platform), 0) << close_at;
-    EXPECT_LT(platform.Now() - close_at, 20'000) << "closed late at " << close_at;
+    platform.CloseAt(closeAt);
+    EXPECT_EQ(PlayProgram(platform), 0) << closeAt;
+    EXPECT_LT(platform.Now() - closeAt, 20'000) << "closed late at " << closeAt;
   }
 }
 

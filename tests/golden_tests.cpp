@@ -18,8 +18,8 @@ const std::string kGoldenDir = QUELB_SOURCE_DIR "/tests/golden";
 const std::string kNewDir = QUELB_GOLDEN_NEW_DIR;
 
 const std::vector<Scene>& Scenes() {
-  static const std::vector<Scene> scenes = PlayScenes();
-  return scenes;
+  static const std::vector<Scene> kScenes = PlayScenes();
+  return kScenes;
 }
 
 const Scene& SceneNamed(std::string_view name) {
@@ -34,25 +34,25 @@ TEST(Golden, FramesMatchByteForByte) {
   for (const Scene& scene : Scenes()) {
     SCOPED_TRACE(scene.name);
     const Frame actual = FrameOf(scene.screen);
-    const std::string new_path = kNewDir + "/" + scene.name + ".png";
+    const std::string newPath = kNewDir + "/" + scene.name + ".png";
     std::string error;
     const auto expected = ReadFrame(kGoldenDir + "/" + scene.name + ".png", error);
-    const std::string diff_path = kNewDir + "/" + scene.name + "-diff.png";
+    const std::string diffPath = kNewDir + "/" + scene.name + "-diff.png";
     if (expected && *expected == actual) {
-      std::filesystem::remove(new_path);
-      std::filesystem::remove(diff_path);
+      std::filesystem::remove(newPath);
+      std::filesystem::remove(diffPath);
       continue;
     }
-    ASSERT_TRUE(WriteFrame(actual, new_path, error)) << error;
+    ASSERT_TRUE(WriteFrame(actual, newPath, error)) << error;
     if (!expected) {
-      ADD_FAILURE() << error << "\n  new frame: " << new_path;
+      ADD_FAILURE() << error << "\n  new frame: " << newPath;
       continue;
     }
-    const long differing = WriteFrameDiff(*expected, actual, diff_path, error);
+    const long differing = WriteFrameDiff(*expected, actual, diffPath, error);
     ASSERT_GE(differing, 0) << error;
     ADD_FAILURE() << differing << " pixels differ"
                   << (expected->palette != actual.palette ? " (and the palette)" : "")
-                  << "\n  new frame: " << new_path << "\n  difference: " << diff_path;
+                  << "\n  new frame: " << newPath << "\n  difference: " << diffPath;
   }
 }
 
@@ -61,14 +61,14 @@ TEST(Golden, TuneEntryListMatches) {
   std::stringstream expected;
   expected << file.rdbuf();
   const std::string actual = TuneEntryList();
-  const std::string new_path = kNewDir + "/tune.txt";
+  const std::string newPath = kNewDir + "/tune.txt";
   if (expected.str() == actual) {
-    std::filesystem::remove(new_path);
+    std::filesystem::remove(newPath);
     return;
   }
   std::filesystem::create_directories(kNewDir);
-  std::ofstream(new_path) << actual;
-  ADD_FAILURE() << "the tune's entries differ\n  new list: " << new_path;
+  std::ofstream(newPath) << actual;
+  ADD_FAILURE() << "the tune's entries differ\n  new list: " << newPath;
 }
 
 // What each scene claims to show, so that a regenerated golden file cannot quietly lose it.

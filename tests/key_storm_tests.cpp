@@ -62,13 +62,13 @@ size_t MemoryInUse() {
 #ifdef QUELB_ASAN
   return __sanitizer_get_current_allocated_bytes();
 #else
-  long size_pages = 0;
-  long resident_pages = 0;
+  long sizePages = 0;
+  long residentPages = 0;
   if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &size_pages, &resident_pages) != 2) resident_pages = 0;
+    if (std::fscanf(statm, "%ld %ld", &sizePages, &residentPages) != 2) residentPages = 0;
     std::fclose(statm);
   }
-  return static_cast<size_t>(resident_pages) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return static_cast<size_t>(residentPages) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 #endif
 }
 
@@ -77,56 +77,56 @@ size_t MemoryInUse() {
 class StormRun {
  public:
   explicit StormRun(uint32_t seed) : rng_(seed) {
-    platform_.on_key = [this](const KeyPress& key) { Arrived(key); };
-    platform_.on_poll = [this] { Polled(); };
+    platform_.onKey = [this](const KeyPress& key) { Arrived(key); };
+    platform_.onPoll = [this] { Polled(); };
     platform_.inject = [this](runtime::InputSink& sink) { Inject(sink); };
     headless_.SetPlayer([this](HeadlessPlatform&) { return Decide(); });
   }
 
-  // Plays until `key_target` presses have been sent (the player then ends the run).
-  void Play(long key_target) {
-    key_target_ = key_target;
+  // Plays until `keyTarget` presses have been sent (the player then ends the run).
+  void Play(long keyTarget) {
+    keyTarget_ = keyTarget;
     // Presses while the title's caption slides down, before any hot key exists.
     for (int i = 0; i < 60; ++i) {
       headless_.PressAt(static_cast<Micros>(rng_() % 500'000), HotKeyPress(kHotKeys[i % 3]));
       PressLater(static_cast<Micros>(rng_() % 500'000));
     }
-    keys_sent_ += 60;
+    keysSent_ += 60;
     try {
       RunGame(rt_, s_);
     } catch (const runtime::ScriptEnded&) {
     }
   }
 
-  // Ctrl+Esc without a lock, the only key that ends the game, pressed at `time`; `other_bits` are
+  // Ctrl+Esc without a lock, the only key that ends the game, pressed at `time`; `otherBits` are
   // modifier bits that the hot-key rule does not know (16 and 128).
-  void QuitAt(Micros time, uint8_t other_bits) {
-    headless_.PressAt(time, keys::Esc(static_cast<uint8_t>(modifier::kCtrl | other_bits)));
+  void QuitAt(Micros time, uint8_t otherBits) {
+    headless_.PressAt(time, keys::Esc(static_cast<uint8_t>(modifier::kCtrl | otherBits)));
   }
 
   struct Tally {
     std::array<long, kPhases> keys{};
     std::array<long, kPhases> help{};
     std::array<long, kPhases> sound{};
-    std::array<long, kPhases> locked_quit{};
+    std::array<long, kPhases> lockedQuit{};
   };
 
-  const Tally& tally() const { return tally_; }
-  long KeysSent() const { return keys_sent_; }
-  size_t MaxBuffered() const { return max_buffered_; }
-  size_t MaxQueued() const { return max_queued_; }
-  size_t MaxTyped() const { return max_typed_; }
+  const Tally& GetTally() const { return tally_; }
+  long KeysSent() const { return keysSent_; }
+  size_t MaxBuffered() const { return maxBuffered_; }
+  size_t MaxQueued() const { return maxQueued_; }
+  size_t MaxTyped() const { return maxTyped_; }
   bool SweepDone() const { return sweep_ >= kSweepSize; }
   const std::vector<size_t>& Memory() const { return memory_; }
-  const std::vector<size_t>& AskedCapacity() const { return asked_capacity_; }
-  const GameState& state() const { return s_; }
-  runtime::Runtime& rt() { return rt_; }
-  std::optional<Phase> QuitPhase() const { return quit_phase_; }
-  bool QuitWasHotKey() const { return quit_was_hot_key_; }
-  bool QuitDuringHandler() const { return quit_during_handler_; }
-  size_t QueuedAtQuit() const { return queued_at_quit_; }
-  Micros QuitDelivered() const { return quit_delivered_; }
-  void StopAfter(Micros time) { stop_after_ = time; }
+  const std::vector<size_t>& AskedCapacity() const { return askedCapacity_; }
+  const GameState& State() const { return s_; }
+  runtime::Runtime& Rt() { return rt_; }
+  std::optional<Phase> QuitPhase() const { return quitPhase_; }
+  bool QuitWasHotKey() const { return quitWasHotKey_; }
+  bool QuitDuringHandler() const { return quitDuringHandler_; }
+  size_t QueuedAtQuit() const { return queuedAtQuit_; }
+  Micros QuitDelivered() const { return quitDelivered_; }
+  void StopAfter(Micros time) { stopAfter_ = time; }
 
  private:
   // Every (scan code, character or none, modifier byte) in turn: 256 x 2 x 256 presses.
@@ -134,7 +134,7 @@ class StormRun {
 
   // Whether the text grid shows `text` from (row, column); cheap enough for every poll point.
   bool Shows(int row, int column, std::string_view text) {
-    const runtime::Screen& screen = rt_.screen();
+    const runtime::Screen& screen = rt_.GetScreen();
     for (size_t i = 0; i < text.size(); ++i) {
       if (screen.Cell(row, column + static_cast<int>(i)).character !=
           static_cast<uint8_t>(text[i])) {
@@ -150,7 +150,7 @@ class StormRun {
     if (s_.questionNumber == 0) return Phase::kTitle;
     if (HelpShows()) return Phase::kHelp;
     if (SearchingShows()) return Phase::kSearching;
-    if (s_.answeredCount != pass_answered_) return Phase::kFeedback;
+    if (s_.answeredCount != passAnswered_) return Phase::kFeedback;
     if (RuntimeInspector::Keys(rt_).Enabled(HotKey::kHelp))
       return s_.kind == 0 ? Phase::kTypedEntry : Phase::kChoice;
     return Phase::kShowing;
@@ -196,21 +196,21 @@ class StormRun {
 
   void PressLater(Micros delay) {
     headless_.PressAt(headless_.Now() + delay, StormKey());
-    ++keys_sent_;
+    ++keysSent_;
   }
 
   void TypeKey(const KeyPress& key, Micros idle) {
     headless_.Type(key, idle);
-    ++keys_sent_;
+    ++keysSent_;
   }
 
   void Arrived(const KeyPress& key) {
     if (IsQuitKey(key)) {
-      quit_phase_ = CurrentPhase();
-      quit_was_hot_key_ = RuntimeInspector::Keys(rt_).Enabled(HotKey::kQuit);
-      quit_during_handler_ = RuntimeInspector::HandlerDepth(rt_) > 0;
-      queued_at_quit_ = RuntimeInspector::Music(rt_).Queued();
-      quit_delivered_ = headless_.Now();
+      quitPhase_ = CurrentPhase();
+      quitWasHotKey_ = RuntimeInspector::Keys(rt_).Enabled(HotKey::kQuit);
+      quitDuringHandler_ = RuntimeInspector::HandlerDepth(rt_) > 0;
+      queuedAtQuit_ = RuntimeInspector::Music(rt_).Queued();
+      quitDelivered_ = headless_.Now();
       return;
     }
     const auto phase = static_cast<size_t>(CurrentPhase());
@@ -218,28 +218,28 @@ class StormRun {
     if (IsHelpKey(key)) ++tally_.help[phase];
     if (IsSoundKey(key)) ++tally_.sound[phase];
     const uint8_t state = runtime::HotKeyModifierState(key.modifiers);
-    if (key.scan_code == scan::kEsc && (state & modifier::kCtrl) &&
+    if (key.scanCode == scan::kEsc && (state & modifier::kCtrl) &&
         (state & (modifier::kNumLock | modifier::kCapsLock))) {
-      ++tally_.locked_quit[phase];
+      ++tally_.lockedQuit[phase];
     }
   }
 
   void Polled() {
-    if (s_.questionNumber != pass_question_) {
-      pass_question_ = s_.questionNumber;
-      pass_answered_ = s_.answeredCount;
+    if (s_.questionNumber != passQuestion_) {
+      passQuestion_ = s_.questionNumber;
+      passAnswered_ = s_.answeredCount;
     }
-    max_buffered_ = std::max(max_buffered_, RuntimeInspector::Keys(rt_).Buffered());
-    max_queued_ = std::max(max_queued_, RuntimeInspector::Music(rt_).Queued());
-    max_typed_ = std::max(max_typed_, runtime::TextCharacters(s_.typedAnswer).size());
+    maxBuffered_ = std::max(maxBuffered_, RuntimeInspector::Keys(rt_).Buffered());
+    maxQueued_ = std::max(maxQueued_, RuntimeInspector::Music(rt_).Queued());
+    maxTyped_ = std::max(maxTyped_, runtime::TextCharacters(s_.typedAnswer).size());
   }
 
   // The long searches take no virtual time, so keys reach them only at their poll points.
   void Inject(runtime::InputSink& sink) {
-    if (keys_sent_ >= key_target_) return;
+    if (keysSent_ >= keyTarget_) return;
     if (rng_() % (SearchingShows() ? 50 : 1024) == 0) {
       sink.KeyDown(StormKey());
-      ++keys_sent_;
+      ++keysSent_;
     }
   }
 
@@ -249,7 +249,7 @@ class StormRun {
     for (const auto& [left, top, right, bottom] :
          {std::array{90, 175, 170, 275}, std::array{420, 180, 530, 280}}) {
       for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) pixels.push_back(rt_.screen().Pixel(x, y));
+        for (int x = left; x <= right; ++x) pixels.push_back(rt_.GetScreen().Pixel(x, y));
       }
     }
     return pixels;
@@ -278,9 +278,9 @@ class StormRun {
 
   void Checkpoint() {
     constexpr long kEvery = 100'000;
-    if (keys_sent_ / kEvery <= static_cast<long>(memory_.size())) return;
+    if (keysSent_ / kEvery <= static_cast<long>(memory_.size())) return;
     memory_.push_back(MemoryInUse());
-    asked_capacity_.push_back(s_.askedList.capacity());
+    askedCapacity_.push_back(s_.askedList.capacity());
   }
 
   void AnswerRight() {
@@ -296,7 +296,7 @@ class StormRun {
     CheckState();
     Checkpoint();
     if (::testing::Test::HasFailure()) return false;
-    if (stop_after_ >= 0 ? headless_.Now() > stop_after_ : keys_sent_ >= key_target_) return false;
+    if (stopAfter_ >= 0 ? headless_.Now() > stopAfter_ : keysSent_ >= keyTarget_) return false;
     const Phase phase = CurrentPhase();
     const uint32_t roll = rng_() % 100;
     if ((phase == Phase::kTypedEntry || phase == Phase::kChoice) && roll < 12) {
@@ -324,25 +324,25 @@ class StormRun {
   runtime::Runtime rt_{platform_};
   GameState s_;
   std::mt19937 rng_;
-  long key_target_ = 0;
-  long keys_sent_ = 0;
+  long keyTarget_ = 0;
+  long keysSent_ = 0;
   long sweep_ = 0;
-  Micros stop_after_ = -1;
-  int pass_question_ = -1;
-  float pass_answered_ = 0;
-  size_t max_buffered_ = 0;
-  size_t max_queued_ = 0;
-  size_t max_typed_ = 0;
+  Micros stopAfter_ = -1;
+  int passQuestion_ = -1;
+  float passAnswered_ = 0;
+  size_t maxBuffered_ = 0;
+  size_t maxQueued_ = 0;
+  size_t maxTyped_ = 0;
   long checks_ = 0;
   std::vector<uint8_t> figures_;
   Tally tally_;
   std::vector<size_t> memory_;
-  std::vector<size_t> asked_capacity_;
-  std::optional<Phase> quit_phase_;
-  bool quit_was_hot_key_ = false;
-  bool quit_during_handler_ = false;
-  size_t queued_at_quit_ = 0;
-  Micros quit_delivered_ = -1;
+  std::vector<size_t> askedCapacity_;
+  std::optional<Phase> quitPhase_;
+  bool quitWasHotKey_ = false;
+  bool quitDuringHandler_ = false;
+  size_t queuedAtQuit_ = 0;
+  Micros quitDelivered_ = -1;
 };
 
 TEST(KeyStorm, AMillionKeysInEveryPhase) {
@@ -352,19 +352,19 @@ TEST(KeyStorm, AMillionKeysInEveryPhase) {
   EXPECT_GE(run.KeysSent(), 1'000'000);
   EXPECT_TRUE(run.SweepDone())
       << "not every scan code, character and modifier combination was sent";
-  const auto& tally = run.tally();
+  const auto& tally = run.GetTally();
   for (int p = 0; p < kPhases; ++p) {
     EXPECT_GT(tally.keys[p], 0) << kPhaseNames[p];
     EXPECT_GT(tally.help[p], 0) << "F1 during " << kPhaseNames[p];
     EXPECT_GT(tally.sound[p], 0) << "Shift+Esc during " << kPhaseNames[p];
-    EXPECT_GT(tally.locked_quit[p], 0) << "Ctrl+Esc under a lock during " << kPhaseNames[p];
+    EXPECT_GT(tally.lockedQuit[p], 0) << "Ctrl+Esc under a lock during " << kPhaseNames[p];
   }
   // The storm filled the keystroke buffer; neither it nor the music queue ever overflowed.
   EXPECT_EQ(run.MaxBuffered(), runtime::Keyboard::kBufferCapacity);
   EXPECT_LE(run.MaxQueued(), runtime::MusicPlayer::kQueueCapacity);
   // The entry line takes 26 characters, or 27 when a two-character key arrives at 25.
   EXPECT_EQ(run.MaxTyped(), 27u);
-  EXPECT_GE(run.state().round, 2);
+  EXPECT_GE(run.State().round, 2);
 
   // Memory stays flat: after a warm-up of 200,000 keys only the asked list (one int per question)
   // may grow, plus a little slack. A leak of one byte a key would show as 800 KB.
@@ -374,12 +374,12 @@ TEST(KeyStorm, AMillionKeysInEveryPhase) {
   constexpr size_t kWarm = 1;
   constexpr size_t kSlackBytes = 128 << 10;
   for (size_t i = kWarm + 1; i < memory.size(); ++i) {
-    const size_t asked_growth = 2 * (capacity[i] - capacity[kWarm]) * sizeof(int);
-    EXPECT_LE(memory[i], memory[kWarm] + asked_growth + kSlackBytes)
+    const size_t askedGrowth = 2 * (capacity[i] - capacity[kWarm]) * sizeof(int);
+    EXPECT_LE(memory[i], memory[kWarm] + askedGrowth + kSlackBytes)
         << "checkpoint " << i << ": " << memory[i] << " bytes against " << memory[kWarm];
   }
   std::printf("keys %ld, questions %d, rounds %d, memory %zu -> %zu bytes, queue max %zu\n",
-              run.KeysSent(), run.state().questionNumber, run.state().round, memory.front(),
+              run.KeysSent(), run.State().questionNumber, run.State().round, memory.front(),
               memory.back(), run.MaxQueued());
   for (size_t i = 0; i < memory.size(); ++i) {
     std::printf("  checkpoint %zu: %zu bytes, asked list capacity %zu\n", i, memory[i],
@@ -387,7 +387,7 @@ TEST(KeyStorm, AMillionKeysInEveryPhase) {
   }
   for (int p = 0; p < kPhases; ++p) {
     std::printf("  %-16s keys %8ld  F1 %7ld  Shift+Esc %7ld  locked Ctrl+Esc %7ld\n",
-                kPhaseNames[p], tally.keys[p], tally.help[p], tally.sound[p], tally.locked_quit[p]);
+                kPhaseNames[p], tally.keys[p], tally.help[p], tally.sound[p], tally.lockedQuit[p]);
   }
 }
 
@@ -397,14 +397,14 @@ TEST(KeyStorm, CtrlEscEndsTheGameInEveryPhase) {
   std::mt19937 rng(7);
   std::array<int, kPhases> quits{};
   int exits = 0;
-  int during_handler = 0;
-  Micros longest_delay = 0;
+  int duringHandler = 0;
+  Micros longestDelay = 0;
   for (int trial = 0; trial < 400; ++trial) {
     StormRun run(static_cast<uint32_t>(1000 + trial));
-    const Micros quit_time = static_cast<Micros>(rng() % (100 * kSecond));
+    const Micros quitTime = static_cast<Micros>(rng() % (100 * kSecond));
     constexpr std::array<uint8_t, 4> kOtherBits = {0, 16, 128, 144};
-    run.QuitAt(quit_time, kOtherBits[trial % 4]);
-    run.StopAfter(quit_time + 30 * kSecond);
+    run.QuitAt(quitTime, kOtherBits[trial % 4]);
+    run.StopAfter(quitTime + 30 * kSecond);
     bool exited = false;
     try {
       run.Play(1'000'000);
@@ -422,9 +422,9 @@ TEST(KeyStorm, CtrlEscEndsTheGameInEveryPhase) {
       continue;
     }
     ++exits;
-    if (run.QuitDuringHandler()) ++during_handler;
-    const Micros delay = run.rt().Now() - run.QuitDelivered();
-    longest_delay = std::max(longest_delay, delay);
+    if (run.QuitDuringHandler()) ++duringHandler;
+    const Micros delay = run.Rt().Now() - run.QuitDelivered();
+    longestDelay = std::max(longestDelay, delay);
     // Handlers run at once, except while a full music queue holds the game in PlayMusic or Tone.
     if (run.QueuedAtQuit() + 1 < runtime::MusicPlayer::kQueueCapacity) {
       EXPECT_EQ(delay, 0) << "trial " << trial << " in " << kPhaseNames[phase];
@@ -436,9 +436,9 @@ TEST(KeyStorm, CtrlEscEndsTheGameInEveryPhase) {
                             Phase::kFeedback, Phase::kHelp}) {
     EXPECT_GT(quits[static_cast<size_t>(phase)], 0) << kPhaseNames[static_cast<size_t>(phase)];
   }
-  EXPECT_GT(during_handler, 0) << "no Ctrl+Esc came during a sound notice";
-  std::printf("exits %d, during a handler %d, longest delay %lld us\n", exits, during_handler,
-              static_cast<long long>(longest_delay));
+  EXPECT_GT(duringHandler, 0) << "no Ctrl+Esc came during a sound notice";
+  std::printf("exits %d, during a handler %d, longest delay %lld us\n", exits, duringHandler,
+              static_cast<long long>(longestDelay));
   for (int p = 0; p < kPhases; ++p) std::printf("  %-16s %d\n", kPhaseNames[p], quits[p]);
 }
 

@@ -42,26 +42,26 @@ class LongRun {
           return plan_();
         }) {}
 
-  ScriptedPlayer& player() { return player_; }
-  int rounds_checked() const { return rounds_checked_; }
+  ScriptedPlayer& Player() { return player_; }
+  int RoundsChecked() const { return roundsChecked_; }
 
  private:
   bool CheckQuestion() {
     const int n = s_.questionNumber;
-    const bool helped = player_.last_move() == Move::kHelp;
-    if (n != last_asked_ + 1 && !(n > last_asked_ && helped)) {
-      ADD_FAILURE() << "question " << n << " after " << last_asked_;
+    const bool helped = player_.LastMove() == Move::kHelp;
+    if (n != lastAsked_ + 1 && !(n > lastAsked_ && helped)) {
+      ADD_FAILURE() << "question " << n << " after " << lastAsked_;
       return false;
     }
-    last_asked_ = n;
-    const std::vector<int>& expected = player_.expected_slots();
-    const int expected_before = n - 1 < static_cast<int>(expected.size()) ? expected[n - 1] : 0;
+    lastAsked_ = n;
+    const std::vector<int>& expected = player_.ExpectedSlots();
+    const int expectedBefore = n - 1 < static_cast<int>(expected.size()) ? expected[n - 1] : 0;
     if (s_.askedList.size() != static_cast<size_t>(n) + 1 || s_.askedList[n] != 0 ||
-        s_.askedList[n - 1] != expected_before) {
+        s_.askedList[n - 1] != expectedBefore) {
       ADD_FAILURE() << "asked list wrong at question " << n;
       return false;
     }
-    const float rights = player_.rights(), wrongs = player_.wrongs();
+    const float rights = player_.Rights(), wrongs = player_.Wrongs();
     if (s_.correctCount != rights || s_.rightCount != rights || s_.wrongCount != wrongs ||
         s_.answeredCount != rights + wrongs) {
       ADD_FAILURE() << "score at question " << n << ": " << s_.rightCount << "/" << s_.wrongCount;
@@ -76,15 +76,15 @@ class LongRun {
     if (s_.round != round_) {
       // The round that ended had every record of the bank answered right exactly once.
       std::set<int> records;
-      for (int slot = round_start_ + 1; slot <= s_.roundStartQuestion; ++slot) {
+      for (int slot = roundStart_ + 1; slot <= s_.roundStartQuestion; ++slot) {
         if (s_.askedList[slot] != 0 && !records.insert(s_.askedList[slot]).second) {
           ADD_FAILURE() << "record " << s_.askedList[slot] << " right twice in round " << round_;
         }
       }
       EXPECT_EQ(static_cast<int>(records.size()), s_.questionCount) << "round " << round_;
       round_ = s_.round;
-      round_start_ = s_.roundStartQuestion;
-      ++rounds_checked_;
+      roundStart_ = s_.roundStartQuestion;
+      ++roundsChecked_;
     }
     for (int slot = s_.roundStartQuestion + 1; slot < n; ++slot) {
       if (s_.askedList[slot] == s_.recordNumber) {
@@ -100,8 +100,8 @@ class LongRun {
   std::function<Move()> plan_;
   int last_;
   ScriptedPlayer player_;
-  int last_asked_ = 0;
-  int round_ = 1, round_start_ = 0, rounds_checked_ = 0;
+  int lastAsked_ = 0;
+  int round_ = 1, roundStart_ = 0, roundsChecked_ = 0;
 };
 
 TEST(LongRunGame, AHundredThousandQuestions) {
@@ -115,18 +115,18 @@ TEST(LongRunGame, AHundredThousandQuestions) {
   };
   constexpr int kQuestions = 100'000;
   LongRun run(headless, rt, s, plan, kQuestions);
-  ScriptedPlayer& player = run.player();
+  ScriptedPlayer& player = run.Player();
   player.Play();
   ASSERT_FALSE(::testing::Test::HasFailure());
   EXPECT_EQ(s.questionNumber, kQuestions + 1);
-  EXPECT_EQ(player.helps_closed(), player.helps());
-  EXPECT_GT(run.rounds_checked(), 300);
+  EXPECT_EQ(player.HelpsClosed(), player.Helps());
+  EXPECT_GT(run.RoundsChecked(), 300);
   // Every slot holds the record of a right answer and nothing else.
-  std::vector<int> expected_slots = player.expected_slots();
-  expected_slots.resize(s.askedList.size(), 0);
-  EXPECT_TRUE(s.askedList == expected_slots);
+  std::vector<int> expectedSlots = player.ExpectedSlots();
+  expectedSlots.resize(s.askedList.size(), 0);
+  EXPECT_TRUE(s.askedList == expectedSlots);
   std::printf("questions %d, rounds %d, right %.0f, wrong %.0f, helps %d, virtual %.0f s\n",
-              s.questionNumber, s.round, s.rightCount, s.wrongCount, player.helps(),
+              s.questionNumber, s.round, s.rightCount, s.wrongCount, player.Helps(),
               static_cast<double>(rt.Now()) / kSecond);
 }
 
@@ -140,58 +140,57 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   std::mt19937 rng(10'000);
 
   constexpr long kToggles = 10'000;
-  long reached = 0;        // presses that found no toggle waiting and so must each run it once
-  long merged = 0;         // presses while one was still waiting: the hot key holds one event
-  long during_notice = 0;  // presses while a notice showed
-  long runs = 0;           // ToggleSound runs, seen as flips of soundOn
-  long dry_polls = 0;      // poll points with the tune on and nothing queued or sounding
-  size_t max_queued = 0;
-  int last_sound = 0;
-  Micros last_now = -1;
-  long still_polls = 0;
-  Micros pending_since = -1;
-  Micros longest_pending = 0;  // longest time a press waited for its toggle to begin
+  long reached = 0;       // presses that found no toggle waiting and so must each run it once
+  long merged = 0;        // presses while one was still waiting: the hot key holds one event
+  long duringNotice = 0;  // presses while a notice showed
+  long runs = 0;          // ToggleSound runs, seen as flips of soundOn
+  long dryPolls = 0;      // poll points with the tune on and nothing queued or sounding
+  size_t maxQueued = 0;
+  int lastSound = 0;
+  Micros lastNow = -1;
+  long stillPolls = 0;
+  Micros pendingSince = -1;
+  Micros longestPending = 0;  // longest time a press waited for its toggle to begin
 
-  const auto next_gap = [&rng]() -> Micros {
+  const auto nextGap = [&rng]() -> Micros {
     const uint32_t roll = rng() % 100;
     if (roll < 50) return 600'000 + static_cast<Micros>(rng() % (4'400'000));  // after the notice
     if (roll < 85) return static_cast<Micros>(rng() % 500'000);                // during the notice
     if (roll < 95) return static_cast<Micros>(rng() % 20'000);                 // a double press
     return 5 * kSecond + static_cast<Micros>(rng() % (10 * kSecond));          // passes play out
   };
-  platform.on_key = [&](const KeyPress& key) {
+  platform.onKey = [&](const KeyPress& key) {
     if (!IsSoundKey(key)) return;
     if (RuntimeInspector::Keys(rt).Enabled(HotKey::kSound)) {
       (RuntimeInspector::Keys(rt).Pending(HotKey::kSound) ? merged : reached) += 1;
-      if (RuntimeInspector::HandlerDepth(rt) > 0 || rt.screen().CellText(22, 36, 7) == "SOUND O")
-        ++during_notice;
+      if (RuntimeInspector::HandlerDepth(rt) > 0 || rt.GetScreen().CellText(22, 36, 7) == "SOUND O")
+        ++duringNotice;
     }
-    if (reached < kToggles) headless.PressAt(headless.Now() + next_gap(), keys::ShiftEsc());
+    if (reached < kToggles) headless.PressAt(headless.Now() + nextGap(), keys::ShiftEsc());
   };
-  platform.on_poll = [&] {
-    if (s.soundOn != last_sound) {
+  platform.onPoll = [&] {
+    if (s.soundOn != lastSound) {
       ++runs;
-      last_sound = s.soundOn;
+      lastSound = s.soundOn;
     }
-    max_queued = std::max(max_queued, RuntimeInspector::Music(rt).Queued());
+    maxQueued = std::max(maxQueued, RuntimeInspector::Music(rt).Queued());
     if (RuntimeInspector::Keys(rt).Pending(HotKey::kSound)) {
-      if (pending_since < 0) pending_since = rt.Now();
-      longest_pending = std::max(longest_pending, rt.Now() - pending_since);
+      if (pendingSince < 0) pendingSince = rt.Now();
+      longestPending = std::max(longestPending, rt.Now() - pendingSince);
     } else {
-      pending_since = -1;
+      pendingSince = -1;
     }
     const bool help =
-        RuntimeInspector::HandlerDepth(rt) == 1 && ScriptedPlayer::HelpShowing(rt.screen());
+        RuntimeInspector::HandlerDepth(rt) == 1 && ScriptedPlayer::HelpShowing(rt.GetScreen());
     if (s.soundOn == 1 && (RuntimeInspector::HandlerDepth(rt) == 0 || help) &&
         RuntimeInspector::Music(rt).Silent())
-      ++dry_polls;
+      ++dryPolls;
     // Nothing may spin without the clock moving: every wait ends at a deadline.
-    if (rt.Now() == last_now) {
-      if (++still_polls > 5'000'000)
-        throw std::runtime_error("the game spins without time passing");
+    if (rt.Now() == lastNow) {
+      if (++stillPolls > 5'000'000) throw std::runtime_error("the game spins without time passing");
     } else {
-      still_polls = 0;
-      last_now = rt.Now();
+      stillPolls = 0;
+      lastNow = rt.Now();
     }
   };
   headless.PressAt(3 * kSecond, keys::ShiftEsc());
@@ -202,19 +201,19 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
     return roll < 60 ? Move::kRight : roll < 90 ? Move::kWrong : Move::kHelp;
   };
   LongRun run(headless, rt, s, plan, 1'000'000);
-  run.player().Play();
+  run.Player().Play();
   ASSERT_FALSE(::testing::Test::HasFailure());
   EXPECT_EQ(reached, kToggles);
   EXPECT_EQ(runs, reached) << "a toggle was lost or ran twice";
   EXPECT_EQ(s.soundOn, 0);
-  EXPECT_EQ(dry_polls, 0) << "the tune ran dry while on";
-  EXPECT_LE(max_queued, runtime::MusicPlayer::kQueueCapacity);
-  EXPECT_GT(during_notice, kToggles / 5);
+  EXPECT_EQ(dryPolls, 0) << "the tune ran dry while on";
+  EXPECT_LE(maxQueued, runtime::MusicPlayer::kQueueCapacity);
+  EXPECT_GT(duringNotice, kToggles / 5);
   EXPECT_GT(merged, 0);
   // A press waits at most for the notice of the toggle before it and for one pass of the tune
   // (6968 units, 11.96 s) to make room in a full queue, since PlayMusic runs no handler while it
   // waits.
-  EXPECT_LE(longest_pending, 13 * kSecond);
+  EXPECT_LE(longestPending, 13 * kSecond);
   // Off: what is still queued plays out (at most 100 entries of a quarter second or a second), and
   // nothing follows.
   rt.Wait(60);
@@ -223,8 +222,8 @@ TEST(LongRunGame, TheTuneSwitchedTenThousandTimes) {
   std::printf(
       "toggles %ld, merged presses %ld, during a notice %ld, queue max %zu, questions %d, longest "
       "wait for a toggle %.2f s\n",
-      runs, merged, during_notice, max_queued, s.questionNumber,
-      static_cast<double>(longest_pending) / kSecond);
+      runs, merged, duringNotice, maxQueued, s.questionNumber,
+      static_cast<double>(longestPending) / kSecond);
 }
 
 }  // namespace

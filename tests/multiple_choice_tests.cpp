@@ -38,7 +38,7 @@ struct Burst {
 std::vector<Burst> Bursts(const std::vector<int16_t>& audio, size_t gap = 200) {
   std::vector<Burst> bursts;
   size_t silent = gap;
-  int last_sign = 0;
+  int lastSign = 0;
   for (const int16_t sample : audio) {
     if (sample == 0) {
       ++silent;
@@ -46,15 +46,15 @@ std::vector<Burst> Bursts(const std::vector<int16_t>& audio, size_t gap = 200) {
     }
     if (silent >= gap) {
       bursts.push_back({});
-      last_sign = 0;
+      lastSign = 0;
     } else {
       bursts.back().length += silent;
     }
     silent = 0;
     ++bursts.back().length;
     const int sign = sample > 0 ? 1 : -1;
-    if (last_sign != 0 && sign != last_sign) ++bursts.back().edges;
-    last_sign = sign;
+    if (lastSign != 0 && sign != lastSign) ++bursts.back().edges;
+    lastSign = sign;
   }
   return bursts;
 }
@@ -101,9 +101,9 @@ TEST_F(MultipleChoice, RevealsOptionsAfterEighteenThenFourteenThenFourteenTicks)
   std::vector<Micros> times;
   for (int tick = 0; tick < 46; ++tick) times.push_back(MidTick(tick));
   ProbeAt(times, [this, &samples] {
-    samples.push_back({rt.Now(), rt.screen().CellText(13, 33, 1) == "A",
-                       rt.screen().CellText(15, 34, 1) == "B",
-                       rt.screen().CellText(17, 29, 1) == "C"});
+    samples.push_back({rt.Now(), rt.GetScreen().CellText(13, 33, 1) == "A",
+                       rt.GetScreen().CellText(15, 34, 1) == "B",
+                       rt.GetScreen().CellText(17, 29, 1) == "C"});
   });
   platform.Type(keys::Char('a'));
   Ask(1);
@@ -116,7 +116,7 @@ TEST_F(MultipleChoice, RevealsOptionsAfterEighteenThenFourteenThenFourteenTicks)
   }
   // C appears, and the key is taken, 46 ticks after the call.
   EXPECT_EQ(rt.Now(), TicksToMicros(18) + 2 * TicksToMicros(14));
-  EXPECT_EQ(rt.screen().CellText(17, 29, 1), "C");
+  EXPECT_EQ(rt.GetScreen().CellText(17, 29, 1), "C");
   EXPECT_EQ(chosenOption, 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(MultipleChoice, LabelsStandThreeColumnsLeftOfTheirTexts) {
   for (const Row& r :
        {Row{13, "A", optionText1}, Row{15, "B", optionText2}, Row{17, "C", optionText3}}) {
     const int column = Column(r.text);
-    const auto& screen = rt.screen();
+    const auto& screen = rt.GetScreen();
     EXPECT_EQ(screen.CellText(r.row, column - 3, 1), r.label);
     EXPECT_EQ(screen.Cell(r.row, column - 3).colour, 1);
     EXPECT_EQ(screen.CellText(r.row, column - 2, 2), "  ") << "two untouched cells";
@@ -144,13 +144,13 @@ TEST_F(MultipleChoice, LabelsStandThreeColumnsLeftOfTheirTexts) {
     }
   }
   EXPECT_EQ(Column(optionText1), 26);
-  EXPECT_EQ(rt.screen().CellText(13, 23, 1), "A");
-  EXPECT_EQ(rt.screen().CellText(13, 53, 2), "g ") << "a 28-character option ends at column 53";
+  EXPECT_EQ(rt.GetScreen().CellText(13, 23, 1), "A");
+  EXPECT_EQ(rt.GetScreen().CellText(13, 53, 2), "g ") << "a 28-character option ends at column 53";
   EXPECT_EQ(Column(optionText2), 39);
-  EXPECT_EQ(rt.screen().CellText(15, 36, 1), "B");
-  EXPECT_EQ(rt.screen().TextColour(), 3);
-  EXPECT_EQ(rt.screen().CursorRow(), 18) << "each option text ends its line";
-  EXPECT_EQ(rt.screen().CursorColumn(), 1);
+  EXPECT_EQ(rt.GetScreen().CellText(15, 36, 1), "B");
+  EXPECT_EQ(rt.GetScreen().TextColour(), 3);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 18) << "each option text ends its line";
+  EXPECT_EQ(rt.GetScreen().CursorColumn(), 1);
 }
 
 TEST_F(MultipleChoice, LetterChoosesInEitherCase) {

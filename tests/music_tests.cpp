@@ -29,37 +29,37 @@ std::vector<MusicEntry> ParseFresh(std::string_view script) {
 
 int64_t TotalUnits(const std::vector<MusicEntry>& entries) {
   int64_t units = 0;
-  for (const MusicEntry& e : entries) units += e.sound_units + e.silent_units;
+  for (const MusicEntry& e : entries) units += e.soundUnits + e.silentUnits;
   return units;
 }
 
 // Alternating runs of sound and silence, as lengths in samples, the first one sounding. A silent
-// run is at least `min_gap` zero samples, so a lone zero inside a wave does not split it.
-std::vector<int64_t> MeasureRuns(const std::vector<int16_t>& audio, int64_t min_gap = 4) {
+// run is at least `minGap` zero samples, so a lone zero inside a wave does not split it.
+std::vector<int64_t> MeasureRuns(const std::vector<int16_t>& audio, int64_t minGap = 4) {
   std::vector<int64_t> runs;
-  int64_t run_start = 0;
+  int64_t runStart = 0;
   bool sounding = true;
   size_t i = 0;
   while (i < audio.size()) {
     size_t j = i;
     while (j < audio.size() && audio[j] == 0) ++j;
-    const bool gap = static_cast<int64_t>(j - i) >= min_gap || (j == audio.size() && j > i);
+    const bool gap = static_cast<int64_t>(j - i) >= minGap || (j == audio.size() && j > i);
     if (gap) {
       if (sounding)
-        runs.push_back(static_cast<int64_t>(i) - run_start), run_start = static_cast<int64_t>(i);
+        runs.push_back(static_cast<int64_t>(i) - runStart), runStart = static_cast<int64_t>(i);
       sounding = false;
       i = j;
       if (i < audio.size()) {
-        runs.push_back(static_cast<int64_t>(i) - run_start);
-        run_start = static_cast<int64_t>(i);
+        runs.push_back(static_cast<int64_t>(i) - runStart);
+        runStart = static_cast<int64_t>(i);
         sounding = true;
       }
     } else {
       i = std::max(j, i + 1);
     }
   }
-  if (run_start < static_cast<int64_t>(audio.size())) {
-    runs.push_back(static_cast<int64_t>(audio.size()) - run_start);
+  if (runStart < static_cast<int64_t>(audio.size())) {
+    runs.push_back(static_cast<int64_t>(audio.size()) - runStart);
   }
   return runs;
 }
@@ -68,22 +68,22 @@ std::vector<int64_t> MeasureRuns(const std::vector<int16_t>& audio, int64_t min_
 std::vector<int64_t> ExpectedRuns(const std::vector<MusicEntry>& entries, int rate) {
   std::vector<int64_t> runs;
   int64_t units = 0;
-  int64_t run_start = 0;
+  int64_t runStart = 0;
   bool sounding = true;
-  auto boundary = [&](bool now_sounding) {
-    if (now_sounding == sounding) return;
+  auto boundary = [&](bool nowSounding) {
+    if (nowSounding == sounding) return;
     const int64_t at = MusicUnitsToSamples(units, rate);
-    runs.push_back(at - run_start);
-    run_start = at;
-    sounding = now_sounding;
+    runs.push_back(at - runStart);
+    runStart = at;
+    sounding = nowSounding;
   };
   for (const MusicEntry& e : entries) {
-    if (e.sound_units > 0) boundary(true);
-    units += e.sound_units;
-    if (e.silent_units > 0) boundary(false);
-    units += e.silent_units;
+    if (e.soundUnits > 0) boundary(true);
+    units += e.soundUnits;
+    if (e.silentUnits > 0) boundary(false);
+    units += e.silentUnits;
   }
-  runs.push_back(MusicUnitsToSamples(units, rate) - run_start);
+  runs.push_back(MusicUnitsToSamples(units, rate) - runStart);
   return runs;
 }
 
@@ -108,18 +108,18 @@ TEST(MusicParse, TheTuneQueuesThirtyTwoNotesAndFourRests) {
       EXPECT_EQ(e, (MusicEntry{0, 0, 582})) << i;  // p4 at tempo 60
     } else {
       ++notes;
-      EXPECT_EQ(e.sound_units, 127) << i;  // a sixteenth of 2330 units is 145: 127 sound, 18 silent
-      EXPECT_EQ(e.silent_units, 18) << i;
+      EXPECT_EQ(e.soundUnits, 127) << i;  // a sixteenth of 2330 units is 145: 127 sound, 18 silent
+      EXPECT_EQ(e.silentUnits, 18) << i;
     }
   }
   EXPECT_EQ(notes, 32);
   const double c2 = 1193182.0 / (18078 >> 2);
-  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(entries[i].frequency_hz, c2);
-  EXPECT_DOUBLE_EQ(entries[5].frequency_hz, 1193182.0 / (18078 >> 1));   // "<c"
-  EXPECT_DOUBLE_EQ(entries[6].frequency_hz, 1193182.0 / (15225 >> 1));   // "d#"
-  EXPECT_DOUBLE_EQ(entries[7].frequency_hz, 1193182.0 / (17016 >> 1));   // "c#"
-  EXPECT_DOUBLE_EQ(entries[10].frequency_hz, c2);                        // ">c"
-  EXPECT_DOUBLE_EQ(entries[35].frequency_hz, 1193182.0 / (14463 >> 1));  // the last "<e"
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(entries[i].frequencyHz, c2);
+  EXPECT_DOUBLE_EQ(entries[5].frequencyHz, 1193182.0 / (18078 >> 1));   // "<c"
+  EXPECT_DOUBLE_EQ(entries[6].frequencyHz, 1193182.0 / (15225 >> 1));   // "d#"
+  EXPECT_DOUBLE_EQ(entries[7].frequencyHz, 1193182.0 / (17016 >> 1));   // "c#"
+  EXPECT_DOUBLE_EQ(entries[10].frequencyHz, c2);                        // ">c"
+  EXPECT_DOUBLE_EQ(entries[35].frequencyHz, 1193182.0 / (14463 >> 1));  // the last "<e"
   EXPECT_EQ(state.octave, 1);
   EXPECT_EQ(state.tempo, 60);
   EXPECT_EQ(state.length, 16);
@@ -132,7 +132,7 @@ TEST(MusicParse, TheStateCarriedIntoASecondPassSoundsTheSame) {
   const std::vector<MusicEntry> second = ParsePlay(game::kTuneScript, state);
   EXPECT_EQ(first, second);
   // A script that does not set its octave goes on from where the previous one left it.
-  EXPECT_DOUBLE_EQ(ParsePlay("c", state)[0].frequency_hz, NoteFrequency(0, 1));
+  EXPECT_DOUBLE_EQ(ParsePlay("c", state)[0].frequencyHz, NoteFrequency(0, 1));
 }
 
 TEST(MusicParse, NoteFrequencies) {
@@ -215,12 +215,11 @@ TEST(MusicParse, BadScriptsNeitherCrashNorHang) {
   for (const std::string& s : scripts) {
     PlayState state;
     for (const MusicEntry& e : ParsePlay(s, state)) {
-      ASSERT_TRUE(e.frequency_hz == 0 || (e.frequency_hz >= lowest && e.frequency_hz <= highest))
-          << s;
-      ASSERT_GE(e.sound_units, 0) << s;
-      ASSERT_GE(e.silent_units, 0) << s;
-      ASSERT_GT(e.sound_units + e.silent_units, 0) << s;
-      ASSERT_LE(e.sound_units + e.silent_units, 4369 * 26) << s;  // a dotted whole note at tempo 32
+      ASSERT_TRUE(e.frequencyHz == 0 || (e.frequencyHz >= lowest && e.frequencyHz <= highest)) << s;
+      ASSERT_GE(e.soundUnits, 0) << s;
+      ASSERT_GE(e.silentUnits, 0) << s;
+      ASSERT_GT(e.soundUnits + e.silentUnits, 0) << s;
+      ASSERT_LE(e.soundUnits + e.silentUnits, 4369 * 26) << s;  // a dotted whole note at tempo 32
     }
     ASSERT_TRUE(state.octave >= 0 && state.octave <= 6) << s;
     ASSERT_TRUE(state.tempo >= 32 && state.tempo <= 255) << s;
@@ -230,8 +229,8 @@ TEST(MusicParse, BadScriptsNeitherCrashNorHang) {
 
 // --- The queue and the music-low trap -----------------------------------------------------------
 
-MusicEntry Note(int64_t sound_units, int64_t silent_units = 0, double frequency_hz = 440) {
-  return {frequency_hz, sound_units, silent_units};
+MusicEntry Note(int64_t soundUnits, int64_t silentUnits = 0, double frequencyHz = 440) {
+  return {frequencyHz, soundUnits, silentUnits};
 }
 
 TEST(MusicQueue, HoldsAHundredEntries) {
@@ -249,7 +248,7 @@ TEST(MusicQueue, HoldsAHundredEntries) {
 // Skips frame by frame through `entries` and returns the frames at which the event was found
 // marked.
 struct TrapRun {
-  std::vector<int64_t> event_frames;
+  std::vector<int64_t> eventFrames;
   int wakes = 0;
 };
 TrapRun RunTrap(const std::vector<MusicEntry>& entries, int threshold, bool enabled) {
@@ -261,7 +260,7 @@ TrapRun RunTrap(const std::vector<MusicEntry>& entries, int threshold, bool enab
   for (const MusicEntry& e : entries) player.TryEnqueue(e);
   for (int frame = 0; frame < 2000; ++frame) {
     player.Skip(1);
-    if (player.TakeMusicLowEvent()) run.event_frames.push_back(player.FramesPlayed());
+    if (player.TakeMusicLowEvent()) run.eventFrames.push_back(player.FramesPlayed());
   }
   return run;
 }
@@ -285,7 +284,7 @@ TEST(MusicQueue, TheEventIsMarkedWhenTheEntriesLeftReachThresholdMinusOne) {
     // The event shows after the Skip that reaches the entry's first frame (taken at the boundary).
     std::vector<int64_t> expected;
     for (int64_t f : c.expected) expected.push_back(f == 0 ? 1 : f);
-    EXPECT_EQ(run.event_frames, expected) << c.threshold << " " << c.enabled;
+    EXPECT_EQ(run.eventFrames, expected) << c.threshold << " " << c.enabled;
     EXPECT_EQ(run.wakes, static_cast<int>(expected.size())) << c.threshold;
   }
 }
@@ -388,20 +387,20 @@ TEST(MusicRender, LengthsDoNotDriftOverManyEntries) {
 
 // Frequency from the sign changes of the wave, and its peak.
 struct Measured {
-  double frequency_hz = 0;
+  double frequencyHz = 0;
   int peak = 0;
 };
 Measured MeasureTone(const std::vector<int16_t>& audio, int rate) {
   Measured m;
   int changes = 0;
-  int last_sign = 0;
+  int lastSign = 0;
   for (const int16_t s : audio) {
     m.peak = std::max(m.peak, std::abs(static_cast<int>(s)));
     const int sign = (s > 0) - (s < 0);
-    if (sign != 0 && last_sign != 0 && sign != last_sign) ++changes;
-    if (sign != 0) last_sign = sign;
+    if (sign != 0 && lastSign != 0 && sign != lastSign) ++changes;
+    if (sign != 0) lastSign = sign;
   }
-  m.frequency_hz = changes / 2.0 / (static_cast<double>(audio.size()) / rate);
+  m.frequencyHz = changes / 2.0 / (static_cast<double>(audio.size()) / rate);
   return m;
 }
 
@@ -412,7 +411,7 @@ TEST(MusicRender, PlaysTheNotesPitchAtAQuarterOfFullScale) {
     player.TryEnqueue(Note(1165, 0, hz));  // 2 seconds
     const std::vector<int16_t> audio = RenderAll(player, MusicUnitsToSamples(1165, kRate));
     const Measured m = MeasureTone(audio, kRate);
-    EXPECT_NEAR(m.frequency_hz, hz, hz * 0.005 + 1) << hz;
+    EXPECT_NEAR(m.frequencyHz, hz, hz * 0.005 + 1) << hz;
     EXPECT_GE(m.peak, 7000) << hz;
     EXPECT_LE(m.peak, 8192) << hz;
   }
@@ -429,9 +428,8 @@ TEST(MusicRender, RestsGapsZeroAndUltrasonicPitchesAreTrueSilence) {
   EXPECT_TRUE(player.Silent());
 }
 
-// Power of `audio` at `hz` relative to its power at `reference_hz`, in decibels (Goertzel).
-double RelativeLevelDb(const std::vector<int16_t>& audio, int rate, double hz,
-                       double reference_hz) {
+// Power of `audio` at `hz` relative to its power at `referenceHz`, in decibels (Goertzel).
+double RelativeLevelDb(const std::vector<int16_t>& audio, int rate, double hz, double referenceHz) {
   auto power = [&](double f) {
     const double w = 2 * std::numbers::pi * f / rate;
     double s1 = 0, s2 = 0;
@@ -444,7 +442,7 @@ double RelativeLevelDb(const std::vector<int16_t>& audio, int rate, double hz,
     }
     return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
   };
-  return 10 * std::log10(power(hz) / power(reference_hz));
+  return 10 * std::log10(power(hz) / power(referenceHz));
 }
 
 TEST(MusicRender, HighNotesDoNotAliasIntoLowPitches) {
@@ -479,8 +477,8 @@ TEST(MusicRender, PhaseCarriesAcrossNotesOfTheSamePitch) {
 
 // The square wave averaged over each sample's span, worked out sample by sample from a phase that
 // starts at 0: the plain form of the synthesiser's rule, which its runs of one level must match.
-std::vector<int16_t> AveragedSquareWave(double frequency_hz, int rate, size_t frames) {
-  const double step = frequency_hz / rate;
+std::vector<int16_t> AveragedSquareWave(double frequencyHz, int rate, size_t frames) {
+  const double step = frequencyHz / rate;
   const double scale = 8192 / step;
   const auto integral = [](double phase) { return phase < 0.5 ? phase : 1.0 - phase; };
   std::vector<int16_t> samples(frames);
@@ -612,17 +610,17 @@ TEST(MusicRender, RenderingUntilDryLeavesTheGameItsChanceToQueueTheNextPass) {
   const int64_t frames = 3 * MusicUnitsToSamples(TotalUnits(pass), kRate);
   std::vector<int16_t> heard;
   std::vector<int16_t> buffer(48000);
-  std::vector<int64_t> short_ends;  // where a call rendered less than asked
+  std::vector<int64_t> shortEnds;  // where a call rendered less than asked
   int passes = 1;
   while (static_cast<int64_t>(heard.size()) < frames) {
-    ASSERT_LT(heard.size() + short_ends.size(), 100u * buffer.size());
+    ASSERT_LT(heard.size() + shortEnds.size(), 100u * buffer.size());
     const size_t n = player.RenderUntilDry(buffer);
     heard.insert(heard.end(), buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(n));
-    if (n < buffer.size()) short_ends.push_back(static_cast<int64_t>(heard.size()));
+    if (n < buffer.size()) shortEnds.push_back(static_cast<int64_t>(heard.size()));
     if (player.TakeMusicLowEvent() && passes++ < 2) player.TryEnqueueMany(pass);
   }
-  EXPECT_EQ(short_ends, (std::vector<int64_t>{MusicUnitsToSamples(TotalUnits(pass), kRate),
-                                              MusicUnitsToSamples(2 * TotalUnits(pass), kRate)}));
+  EXPECT_EQ(shortEnds, (std::vector<int64_t>{MusicUnitsToSamples(TotalUnits(pass), kRate),
+                                             MusicUnitsToSamples(2 * TotalUnits(pass), kRate)}));
   MusicPlayer reference(kRate);
   reference.TryEnqueueMany(pass);
   reference.TryEnqueueMany(pass);

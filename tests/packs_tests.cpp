@@ -54,7 +54,7 @@ TEST(QuestionPack, WrappedRowsAreTheRowsTheDisplayShows) {
     for (int row = screen::kQuestionFirstRow; row <= screen::kQuestionFirstRow + 4; ++row) {
       std::string printed;
       for (int column = 1; column <= runtime::kTextColumns; ++column) {
-        const auto cell = rt.screen().Cell(row, column);
+        const auto cell = rt.GetScreen().Cell(row, column);
         if (cell.colour == 2) printed += static_cast<char>(cell.character);
       }
       if (!printed.empty()) shown.push_back(printed);
@@ -108,7 +108,7 @@ TEST(QuestionPack, ExportOfTheBuiltInBankReadsBackAsTheSameRecordsAndChecks) {
   ASSERT_EQ(result.checks.size(), result.records.size());
   size_t withChecks = 0;
   for (size_t i = 0; i < result.checks.size(); ++i) {
-    if (result.checks[i].empty()) continue;
+    if (result.checks[i].Empty()) continue;
     ++withChecks;
     const auto row = std::find_if(
         BuiltInAnswerChecks().begin(), BuiltInAnswerChecks().end(),

@@ -79,9 +79,9 @@ TEST_F(PngFixture, AFailedWriteReturnsFalseWithItsReasonAndLeavesNoFile) {
   EXPECT_FALSE(WritePng(screen, missing.c_str()));
   EXPECT_EQ(errno, ENOENT);
 
-  const fs::path too_big = dir / "too big.png";
-  EXPECT_FALSE(WritePngRegion(screen, 0, 0, kScreenWidth + 1, 1, too_big.c_str()));
-  EXPECT_FALSE(fs::exists(too_big));
+  const fs::path tooBig = dir / "too big.png";
+  EXPECT_FALSE(WritePngRegion(screen, 0, 0, kScreenWidth + 1, 1, tooBig.c_str()));
+  EXPECT_FALSE(fs::exists(tooBig));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct QuestionDisplay : ::testing::Test {
         if (line.row == row) expected.replace(line.column - 1, line.text.size(), line.text);
       }
       for (int column = 1; column <= runtime::kTextColumns; ++column) {
-        const auto cell = rt.screen().Cell(row, column);
+        const auto cell = rt.GetScreen().Cell(row, column);
         const char want = expected[column - 1];
         if (want == '\0') {
           EXPECT_EQ(cell.colour, 0) << "stray cell at row " << row << " column " << column;
@@ -52,11 +52,11 @@ struct QuestionDisplay : ::testing::Test {
 };
 
 TEST_F(QuestionDisplay, EmptyTextPrintsNothing) {
-  const auto generation = rt.screen().Generation();
+  const auto generation = rt.GetScreen().Generation();
   ShowQuestion(rt, "");
-  EXPECT_EQ(rt.screen().Generation(), generation);
-  EXPECT_EQ(rt.screen().CursorRow(), 1);
-  EXPECT_EQ(rt.screen().CursorColumn(), 1);
+  EXPECT_EQ(rt.GetScreen().Generation(), generation);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 1);
+  EXPECT_EQ(rt.GetScreen().CursorColumn(), 1);
 }
 
 TEST_F(QuestionDisplay, OneCharacterAtRow7Column40) {
@@ -95,7 +95,7 @@ TEST_F(QuestionDisplay, BothSpacesOfADoubleSpaceStartTheContinuation) {
 TEST_F(QuestionDisplay, FinalSpaceAtABreakLeavesOneSpaceOnTheNextRow) {
   ShowQuestion(rt, Letters(66) + " ");
   ExpectOnlyLines({{7, 7, Letters(66)}, {8, 40, " "}});
-  EXPECT_EQ(rt.screen().CursorRow(), 9);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 9);
 }
 
 TEST_F(QuestionDisplay, MarkersShowAsQuotesAndCommas) {
@@ -121,9 +121,9 @@ TEST_F(QuestionDisplay, ThreeRowsThenColour2AndCursorBelow) {
   const std::string third = " the end@ ^really^";
   ShowQuestion(rt, first + second + third);
   ExpectOnlyLines({{7, 5, first}, {8, 6, second}, {9, 31, " the end, \"really\""}});
-  EXPECT_EQ(rt.screen().TextColour(), 2);
-  EXPECT_EQ(rt.screen().CursorRow(), 10);
-  EXPECT_EQ(rt.screen().CursorColumn(), 1);
+  EXPECT_EQ(rt.GetScreen().TextColour(), 2);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 10);
+  EXPECT_EQ(rt.GetScreen().CursorColumn(), 1);
 }
 
 TEST_F(QuestionDisplay, LineLongerThan78StartsAtColumn1) {
@@ -141,7 +141,7 @@ TEST_F(QuestionDisplay, TypesOutCharacterByCharacterAroundHandlers) {
   std::vector<std::string> seen;
   rt.DefineHotKey(runtime::HotKey::kSound, runtime::modifier::kShift, runtime::scan::kEsc);
   rt.OnHotKey(runtime::HotKey::kSound, [&] {
-    seen.push_back(rt.screen().CellText(7, 38, 4));
+    seen.push_back(rt.GetScreen().CellText(7, 38, 4));
     rt.MoveCursor(22, 36);
     rt.SetTextColour(8);
     rt.PrintText("Sound on");

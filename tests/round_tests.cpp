@@ -43,9 +43,9 @@ struct Game {
     s.options = &options;
     rt.SetAnnouncementListener([this](const runtime::Announcement& a) { heard.push_back(a); });
     ScriptedPlayer player(headless, rt, s, std::move(plan));
-    player.on_round_end = [&] {
+    player.onRoundEnd = [&] {
       rounds.emplace_back(s.roundAsked.begin() + 1, s.roundAsked.end());
-      return onEnd(rt.screen());
+      return onEnd(rt.GetScreen());
     };
     player.Play(bank);
   }

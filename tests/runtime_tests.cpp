@@ -37,7 +37,7 @@ TEST_F(Text, PrintNumberForms) {
     rt.MoveCursor(5, 10);
     rt.PrintNumber(c.value);
     const int length = static_cast<int>(std::string(c.shown).size());
-    EXPECT_EQ(rt.screen().CellText(5, 10, length), c.shown) << c.value;
+    EXPECT_EQ(rt.GetScreen().CellText(5, 10, length), c.shown) << c.value;
     EXPECT_EQ(rt.CursorColumn(), 10 + length) << c.value;
   }
 }
@@ -49,18 +49,18 @@ TEST_F(Text, CellsAreOpaqueAndSpacesErase) {
   int lit = 0;
   for (int y = 16; y < 32; ++y) {
     for (int x = 0; x < 8; ++x) {
-      const int pixel = rt.screen().Pixel(x, y);
+      const int pixel = rt.GetScreen().Pixel(x, y);
       EXPECT_TRUE(pixel == 0 || pixel == 3);
       lit += pixel == 3;
     }
   }
   EXPECT_GT(lit, 10);
-  EXPECT_EQ(rt.screen().Cell(2, 1).colour, 3);
+  EXPECT_EQ(rt.GetScreen().Cell(2, 1).colour, 3);
   rt.SetTextColour(12);
   rt.MoveCursor(2, 1);
   rt.PrintText(" ");
   for (int y = 16; y < 32; ++y) {
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(rt.screen().Pixel(x, y), 0);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(rt.GetScreen().Pixel(x, y), 0);
   }
 }
 
@@ -85,18 +85,18 @@ TEST_F(Text, MoveCursorRoundsHalfToEvenAndStaysOnTheGrid) {
     EXPECT_EQ(rt.CursorColumn(), c.expected) << c.column;
   }
   rt.MoveCursor(31, 1);
-  EXPECT_EQ(rt.screen().CursorRow(), 30);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 30);
   rt.MoveCursor(kNaN, 5);
-  EXPECT_EQ(rt.screen().CursorRow(), 1);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 1);
 }
 
 TEST_F(Text, NewLineAndWrapAtTheLastColumn) {
   rt.MoveCursor(4, 79);
   rt.PrintText("ab");
-  EXPECT_EQ(rt.screen().CursorRow(), 5);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 5);
   EXPECT_EQ(rt.CursorColumn(), 1);
   rt.NewLine();
-  EXPECT_EQ(rt.screen().CursorRow(), 6);
+  EXPECT_EQ(rt.GetScreen().CursorRow(), 6);
 }
 
 // Glyphs as they are drawn, a string a row, '#' for a lit pixel: a letter, one of code page 437's
@@ -160,13 +160,13 @@ TEST(Palette, ColourNumbersFollowTheSixtyFourColourScheme) {
 TEST_F(RuntimeFixture, PaletteChangeShowsOnWhatIsAlreadyDrawn) {
   rt.SetPixel(10, 10, 5);
   std::vector<uint32_t> argb(kScreenWidth * kScreenHeight);
-  rt.screen().ToArgb(argb);
+  rt.GetScreen().ToArgb(argb);
   EXPECT_EQ(argb[10 * kScreenWidth + 10], 0xFF000000u | ColourRgb(5));
   rt.SetPalette(5, 4);
-  rt.screen().ToArgb(argb);
+  rt.GetScreen().ToArgb(argb);
   EXPECT_EQ(argb[10 * kScreenWidth + 10], 0xFFAA0000u);
   rt.ResetPalette();
-  EXPECT_EQ(rt.screen().Palette(), kDefaultPalette);
+  EXPECT_EQ(rt.GetScreen().Palette(), kDefaultPalette);
 }
 
 using Keys = RuntimeFixture;
@@ -211,7 +211,7 @@ TEST_F(Keys, HotKeyRecognition) {
   const struct {
     KeyPress key;
     int quits, toggles, helps;
-    bool reaches_buffer;
+    bool reachesBuffer;
   } cases[] = {
       {keys::CtrlEsc(), 1, 0, 0, false},
       {keys::Esc(modifier::kRightShift), 0, 1, 0, false},
@@ -232,7 +232,7 @@ TEST_F(Keys, HotKeyRecognition) {
     EXPECT_EQ(quits, c.quits) << int(c.key.modifiers);
     EXPECT_EQ(toggles, c.toggles) << int(c.key.modifiers);
     EXPECT_EQ(helps, c.helps) << int(c.key.modifiers);
-    EXPECT_EQ(!rt.ReadKey().empty(), c.reaches_buffer) << int(c.key.modifiers);
+    EXPECT_EQ(!rt.ReadKey().empty(), c.reachesBuffer) << int(c.key.modifiers);
   }
 }
 
@@ -393,9 +393,9 @@ TEST_F(RuntimeFixture, AFullMusicQueueHoldsOrdinaryHandlersButNotTheWayOut) {
   rt.EnableHotKey(HotKey::kQuit);
   platform.PressAt(500'000, keys::ShiftEsc());
   platform.PressAt(1'000'000, keys::CtrlEsc());
-  std::string long_script = "t60 l4";
-  for (int i = 0; i < 150; ++i) long_script += "c";  // 150 notes of a second: 50 wait for room
-  EXPECT_THROW(rt.PlayMusic(long_script), ProgramExit);
+  std::string longScript = "t60 l4";
+  for (int i = 0; i < 150; ++i) longScript += "c";  // 150 notes of a second: 50 wait for room
+  EXPECT_THROW(rt.PlayMusic(longScript), ProgramExit);
   EXPECT_EQ(toggles, 0);  // held while PlayMusic waits
   EXPECT_GE(rt.Now(), 1'000'000);
   EXPECT_LT(rt.Now(), 1'010'000);
@@ -439,11 +439,11 @@ TEST_F(RuntimeFixture, RandomIsSeededAndUniform) {
 TEST_F(RuntimeFixture, SecondsSinceMidnightCountsWholeTicks) {
   // The ticks are the clock's own (1193182 / 65536 a second, as TicksToMicros counts them): a
   // second before midnight there are 1573024 (a rate of 18.2065 would make them 1573023).
-  for (const double since_midnight : {3600.0, 86399.0}) {
-    platform.SetSecondsSinceMidnight(since_midnight);
-    const int64_t ticks = MicrosToTicks(static_cast<Micros>(since_midnight * 1'000'000));
+  for (const double sinceMidnight : {3600.0, 86399.0}) {
+    platform.SetSecondsSinceMidnight(sinceMidnight);
+    const int64_t ticks = MicrosToTicks(static_cast<Micros>(sinceMidnight * 1'000'000));
     EXPECT_FLOAT_EQ(rt.SecondsSinceMidnight(), static_cast<float>(ticks * 0.0549255))
-        << since_midnight;
+        << sinceMidnight;
   }
   EXPECT_EQ(MicrosToTicks(86'399'000'000), 1573024);
   platform.SetSecondsSinceMidnight(3600);

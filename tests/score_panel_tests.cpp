@@ -39,10 +39,10 @@ struct PanelRig {
 
   // Every cell of the run from `column` holds `text` in `colour`.
   void ExpectCells(int row, int column, const std::string& text, int colour) {
-    EXPECT_EQ(rt.screen().CellText(row, column, static_cast<int>(text.size())), text)
+    EXPECT_EQ(rt.GetScreen().CellText(row, column, static_cast<int>(text.size())), text)
         << "row " << row << " column " << column;
     for (size_t i = 0; i < text.size(); ++i) {
-      EXPECT_EQ(rt.screen().Cell(row, column + static_cast<int>(i)).colour, colour)
+      EXPECT_EQ(rt.GetScreen().Cell(row, column + static_cast<int>(i)).colour, colour)
           << "row " << row << " column " << column + static_cast<int>(i);
     }
   }
@@ -50,7 +50,7 @@ struct PanelRig {
   bool CellDark(int row, int column) {
     for (int y = (row - 1) * runtime::kCellHeight; y < row * runtime::kCellHeight; ++y) {
       for (int x = (column - 1) * runtime::kCellWidth; x < column * runtime::kCellWidth; ++x) {
-        if (rt.screen().Pixel(x, y) != 0) return false;
+        if (rt.GetScreen().Pixel(x, y) != 0) return false;
       }
     }
     return true;
@@ -68,8 +68,8 @@ TEST_F(ScorePanel, FirstCallShowsTitleScoreLineAndZeroPercent) {
   ExpectCells(25, 50, " 0 ", 4);
   ExpectCells(19, 16, " 0% ", 4);
   ExpectCells(19, 57, " 0% ", 4);
-  EXPECT_EQ(rt.screen().Cell(19, 20).colour, 0) << "the left field ends at column 19";
-  EXPECT_EQ(rt.screen().Cell(19, 61).colour, 0) << "the right field ends at column 60";
+  EXPECT_EQ(rt.GetScreen().Cell(19, 20).colour, 0) << "the left field ends at column 19";
+  EXPECT_EQ(rt.GetScreen().Cell(19, 61).colour, 0) << "the right field ends at column 60";
   EXPECT_EQ(percentReady, 1);
   EXPECT_EQ(kept.leftPercent, 0);
   EXPECT_EQ(kept.rightPercent, 0);
@@ -156,7 +156,7 @@ TEST(ScorePanelPercent, LosingADigitLeavesNoStrayCell) {
     SCOPED_TRACE(testing::Message() << "field at column " << c.column << " after " << c.after.right
                                     << "/" << c.after.wrong);
     const std::string field = c.field;
-    EXPECT_EQ(f.rt.screen().CellText(19, c.column, static_cast<int>(field.size())), field);
+    EXPECT_EQ(f.rt.GetScreen().CellText(19, c.column, static_cast<int>(field.size())), field);
     const int last = c.column + static_cast<int>(field.size()) - 1;
     EXPECT_TRUE(f.CellDark(19, last - 1));
     EXPECT_TRUE(f.CellDark(19, last));
@@ -177,12 +177,12 @@ TEST_F(ScorePanel, BlanksTheQuestionAndAnswerAreas) {
   Show();
   for (int row = 7; row <= 9; ++row) {
     ExpectCells(row, 1, std::string(78, ' '), 3);  // spaces in the colour in effect then
-    EXPECT_EQ(rt.screen().CellText(row, 79, 2), "QQ");
+    EXPECT_EQ(rt.GetScreen().CellText(row, 79, 2), "QQ");
     for (int column = 1; column <= 78; ++column) EXPECT_TRUE(CellDark(row, column));
   }
-  EXPECT_EQ(rt.screen().CellText(10, 77, 4), " QQQ");
+  EXPECT_EQ(rt.GetScreen().CellText(10, 77, 4), " QQQ");
   for (const int row : {13, 15, 17}) {
-    EXPECT_EQ(rt.screen().CellText(row, 20, 40), "AA" + std::string(34, ' ') + "AAAA");
+    EXPECT_EQ(rt.GetScreen().CellText(row, 20, 40), "AA" + std::string(34, ' ') + "AAAA");
     for (int column = 22; column <= 55; ++column) EXPECT_TRUE(CellDark(row, column));
   }
 }
@@ -201,7 +201,7 @@ TEST_F(ScorePanel, BlankingRow15ClipsTheLeftEdgeOfTheRightPicture) {
   int erased = 0;
   for (int y = 180; y <= 280; ++y) {
     for (int x = 420; x <= 530; ++x) {
-      if (inPicture(x, y) && rt.screen().Pixel(x, y) == 0) {
+      if (inPicture(x, y) && rt.GetScreen().Pixel(x, y) == 0) {
         ++erased;
         EXPECT_TRUE(x >= 437 && x <= 439 && y >= 224 && y <= 239) << x << ", " << y;
       }

@@ -114,7 +114,7 @@ TEST(ScreenChanges, TheRuntimeClearsTheRecordOncePresented) {
   rt.PrintText("z");
   rt.Wait(0.1);
   EXPECT_EQ(seen, (std::vector<Runs>{{{464, 480}}}));
-  EXPECT_FALSE(rt.screen().Changed().Any());
+  EXPECT_FALSE(rt.GetScreen().Changed().Any());
 }
 
 }  // namespace

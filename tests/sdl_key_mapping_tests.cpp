@@ -156,8 +156,8 @@ TEST(SdlKeyMapping, AKeyDownWaitsForItsTextUpToABound) {
   };
   struct Held {
     const char* name;
-    SDL_Event key_down;
-    uint32_t down_ms;
+    SDL_Event keyDown;
+    uint32_t downMs;
     const char* text;  // nullptr: none comes
     KeyPress expected;
   };
@@ -174,14 +174,14 @@ TEST(SdlKeyMapping, AKeyDownWaitsForItsTextUpToABound) {
   for (const Held& c : cases) {
     KeyTranslator translator;
     std::vector<KeyPress> out;
-    translator.Feed(at(c.key_down, c.down_ms), out);
-    ASSERT_EQ(translator.HeldUntilMs(), c.down_ms + kBound) << c.name;
-    translator.FinishOverdue(c.down_ms + kBound - 1, out);  // the pump ends: still held
+    translator.Feed(at(c.keyDown, c.downMs), out);
+    ASSERT_EQ(translator.HeldUntilMs(), c.downMs + kBound) << c.name;
+    translator.FinishOverdue(c.downMs + kBound - 1, out);  // the pump ends: still held
     EXPECT_TRUE(out.empty()) << c.name;
     if (c.text != nullptr) {
       translator.Feed(Text(c.text), out);  // the next pump brings the text
     } else {
-      translator.FinishOverdue(c.down_ms + kBound, out);
+      translator.FinishOverdue(c.downMs + kBound, out);
     }
     EXPECT_EQ(out, std::vector<KeyPress>{c.expected}) << c.name;
     EXPECT_FALSE(translator.HeldUntilMs()) << c.name;

@@ -23,11 +23,11 @@ namespace {
 struct RecordingSink final : InputSink {
   std::vector<KeyPress> keys;
   int closes = 0;
-  std::vector<bool> audio_changes;
+  std::vector<bool> audioChanges;
   void KeyDown(const KeyPress& key) override { keys.push_back(key); }
   bool HotKeyCatches(const KeyPress& /*key*/) const override { return false; }
   void CloseRequested() override { ++closes; }
-  void AudioDeviceChanged(bool pulling) override { audio_changes.push_back(pulling); }
+  void AudioDeviceChanged(bool pulling) override { audioChanges.push_back(pulling); }
 };
 
 // What the disk driver wrote, one mono sample a frame.
@@ -70,24 +70,24 @@ SDL_AudioDeviceID OpenOutputDevice() {
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    audio_file_ = std::filesystem::temp_directory_path() /
-                  ("quelb-sdl-test-" + std::to_string(::getpid()) + ".raw");
+    audioFile_ = std::filesystem::temp_directory_path() /
+                 ("quelb-sdl-test-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", audio_file_.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", audioFile_.c_str(), 1);
     std::string error;
     platform_ = SdlPlatform::Create(error);
     ASSERT_NE(platform_, nullptr) << error;
   }
   void TearDown() override {
     platform_.reset();
-    std::filesystem::remove(audio_file_);
+    std::filesystem::remove(audioFile_);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
   }
 
-  std::filesystem::path audio_file_;
+  std::filesystem::path audioFile_;
   std::unique_ptr<SdlPlatform> platform_;
   RecordingSink sink_;
 };
@@ -156,48 +156,48 @@ TEST_F(SdlPlatformTest, TheMusicLowMarkWakesABlockedWait) {
   platform_->WaitUntil(start + 20'000'000, sink_, true);
   EXPECT_LT(platform_->Now() - start, 10'000'000);  // woken long before the deadline
   EXPECT_TRUE(player.TakeMusicLowEvent());
-  EXPECT_EQ(sink_.audio_changes, std::vector<bool>{true});
+  EXPECT_EQ(sink_.audioChanges, std::vector<bool>{true});
   platform_->StopAudio();
 }
 
 TEST_F(SdlPlatformTest, ASilentDeviceRestsAndTheNextToneStartsAtOnce) {
-  int64_t first_queued_at = 0;
-  int64_t second_queued_at = 0;
-  int64_t frames_pulled = 0;  // by the device: it starts pulling at the first poll
+  int64_t firstQueuedAt = 0;
+  int64_t secondQueuedAt = 0;
+  int64_t framesPulled = 0;  // by the device: it starts pulling at the first poll
   {
     Runtime rt(*platform_);
     rt.Poll();  // the device is reported; until then the clock advanced the silent player
-    first_queued_at = RuntimeInspector::Music(rt).FramesPlayed();
+    firstQueuedAt = RuntimeInspector::Music(rt).FramesPlayed();
     rt.Tone(440, 2);  // about 0.1 s
     rt.Wait(0.3);
     for (int i = 0; i < 100 && !RuntimeInspector::Music(rt).Silent(); ++i)
       rt.Wait(0.05);  // a slow audio thread
     rt.Poll();        // the player is silent: the device rests from here
-    const int64_t resting_at = RuntimeInspector::Music(rt).FramesPlayed();
+    const int64_t restingAt = RuntimeInspector::Music(rt).FramesPlayed();
     rt.Wait(0.3);
     EXPECT_EQ(RuntimeInspector::Music(rt).FramesPlayed(),
-              resting_at);  // nothing pulled while resting
-    second_queued_at = RuntimeInspector::Music(rt).FramesPlayed();
+              restingAt);  // nothing pulled while resting
+    secondQueuedAt = RuntimeInspector::Music(rt).FramesPlayed();
     rt.Tone(660, 2);
     rt.Wait(0.3);
-    frames_pulled = RuntimeInspector::Music(rt).FramesPlayed() - first_queued_at;
+    framesPulled = RuntimeInspector::Music(rt).FramesPlayed() - firstQueuedAt;
   }  // the device is closed: the file is complete
 
   // A resting device writes nothing, so the file holds only what the player rendered, besides
   // the silence of the first buffers before the device first rested and after it last did.
-  const std::vector<int16_t> samples = ReadSamples(audio_file_);
-  EXPECT_GE(static_cast<int64_t>(samples.size()), frames_pulled);
+  const std::vector<int16_t> samples = ReadSamples(audioFile_);
+  EXPECT_GE(static_cast<int64_t>(samples.size()), framesPulled);
   EXPECT_LE(static_cast<int64_t>(samples.size()),
-            frames_pulled + 4 * SdlPlatform::kAudioBufferFrames);
+            framesPulled + 4 * SdlPlatform::kAudioBufferFrames);
   // The second tone starts as many frames after the first as the player counted between the two
   // Tone calls: any silence the device wrote on its own in between is latency the rest added.
   const std::vector<int64_t> starts = SoundStarts(samples, SdlPlatform::kSampleRate / 1000);
   ASSERT_EQ(starts.size(), 2u);
-  const int64_t latency_frames = (starts[1] - starts[0]) - (second_queued_at - first_queued_at);
-  EXPECT_GE(latency_frames, 0);
-  EXPECT_LE(latency_frames, SdlPlatform::kAudioBufferFrames);
-  RecordProperty("latency_frames", static_cast<int>(latency_frames));
-  RecordProperty("frames_written_unrendered", static_cast<int>(samples.size() - frames_pulled));
+  const int64_t latencyFrames = (starts[1] - starts[0]) - (secondQueuedAt - firstQueuedAt);
+  EXPECT_GE(latencyFrames, 0);
+  EXPECT_LE(latencyFrames, SdlPlatform::kAudioBufferFrames);
+  RecordProperty("latency_frames", static_cast<int>(latencyFrames));
+  RecordProperty("frames_written_unrendered", static_cast<int>(samples.size() - framesPulled));
 }
 
 TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
@@ -210,9 +210,9 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   ASSERT_NE(removed.adevice.which, 0u);
   removed.adevice.iscapture = 0;
   SDL_PushEvent(&removed);
-  const Micros waiting_from = rt.Now();
+  const Micros waitingFrom = rt.Now();
   rt.Poll();
-  const auto written = std::filesystem::file_size(audio_file_);  // closed: nothing buffered
+  const auto written = std::filesystem::file_size(audioFile_);  // closed: nothing buffered
   const int64_t frames = RuntimeInspector::Music(rt).FramesPlayed();
 
   // Two notes queued after the loss still come out of the queue one after the other, and the
@@ -228,8 +228,8 @@ TEST_F(SdlPlatformTest, ALostAudioDeviceLeavesTheRuntimePlayingByTheClock) {
   // (within a frame of rounding at each end).
   const int64_t advanced = RuntimeInspector::Music(rt).FramesPlayed() - frames;
   EXPECT_GE(advanced, MicrosToSamples(TicksToMicros(7), SdlPlatform::kSampleRate) - 1);
-  EXPECT_LE(advanced, MicrosToSamples(rt.Now() - waiting_from, SdlPlatform::kSampleRate) + 1);
-  EXPECT_EQ(std::filesystem::file_size(audio_file_), written);
+  EXPECT_LE(advanced, MicrosToSamples(rt.Now() - waitingFrom, SdlPlatform::kSampleRate) + 1);
+  EXPECT_EQ(std::filesystem::file_size(audioFile_), written);
 }
 
 // While the device rests the game holds SDL's audio lock, and SDL marks a lost device only under
@@ -247,18 +247,18 @@ TEST_F(SdlPlatformTest, ADeviceLostWhileRestingIsReportedWhenTheGamePlaysAgain) 
   // Whether the loss was held back by the rest (SDL's first write may also fail before the first
   // rest begins, and then it is reported at once).
   RecordProperty("loss_held_back_by_the_rest", OpenOutputDevice() != 0 ? 1 : 0);
-  const Micros queued_at = rt.Now();
+  const Micros queuedAt = rt.Now();
   rt.Tone(440, 2);  // two ticks, about 0.11 s
-  Micros reported_at = -1;
-  while (rt.Now() - queued_at < 5'000'000) {
+  Micros reportedAt = -1;
+  while (rt.Now() - queuedAt < 5'000'000) {
     rt.Wait(0.06);  // one tick
-    if (reported_at < 0 && OpenOutputDevice() == 0) reported_at = rt.Now();
-    if (reported_at >= 0 && RuntimeInspector::Music(rt).Silent()) break;
+    if (reportedAt < 0 && OpenOutputDevice() == 0) reportedAt = rt.Now();
+    if (reportedAt >= 0 && RuntimeInspector::Music(rt).Silent()) break;
   }
-  ASSERT_GE(reported_at, 0) << "the loss was never reported";
+  ASSERT_GE(reportedAt, 0) << "the loss was never reported";
   EXPECT_TRUE(RuntimeInspector::Music(rt).Silent());
-  EXPECT_GE(rt.Now() - queued_at, TicksToMicros(2));  // the note kept its length
-  RecordProperty("loss_reported_after_note_us", static_cast<int>(reported_at - queued_at));
+  EXPECT_GE(rt.Now() - queuedAt, TicksToMicros(2));  // the note kept its length
+  RecordProperty("loss_reported_after_note_us", static_cast<int>(reportedAt - queuedAt));
 }
 
 }  // namespace

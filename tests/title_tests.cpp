@@ -121,7 +121,7 @@ struct SequenceFixture : ::testing::Test {
     platform.Type(runtime::keys::Char('x'));
     PlayTitleSequence(rt, pictures);
   }
-  const Screen& screen() { return rt.screen(); }
+  const Screen& GetScreen() { return rt.GetScreen(); }
 };
 
 using TitleSequence = SequenceFixture;
@@ -145,23 +145,23 @@ TEST_F(TitleSequence, CapturedCaption) {
   const Picture& caption = pictures.captionPicture;
   ASSERT_EQ(caption.width, 100);
   ASSERT_EQ(caption.height, 75);
-  Box first_line;
-  Box second_line;
+  Box firstLine;
+  Box secondLine;
   for (int y = 0; y < caption.height; ++y) {
     for (int x = 0; x < caption.width; ++x) {
       const int p = caption.At(x, y);
       if (p == 0) continue;
       ASSERT_TRUE(y >= 15 && y <= 46 && x <= 86) << "stray caption pixel at " << x << "," << y;
       EXPECT_EQ(p, y <= 30 ? 3 : 1) << x << "," << y;
-      (y <= 30 ? first_line : second_line).Add(x, y);
+      (y <= 30 ? firstLine : secondLine).Add(x, y);
     }
   }
-  EXPECT_GE(first_line.top, 15);
-  EXPECT_LE(first_line.bottom, 30);
-  EXPECT_GE(second_line.top, 31);
-  EXPECT_LE(second_line.bottom, 46);
-  EXPECT_GT(first_line.right, 60);  // both lines are there, across most of the width
-  EXPECT_GT(second_line.right, 60);
+  EXPECT_GE(firstLine.top, 15);
+  EXPECT_LE(firstLine.bottom, 30);
+  EXPECT_GE(secondLine.top, 31);
+  EXPECT_LE(secondLine.bottom, 46);
+  EXPECT_GT(firstLine.right, 60);  // both lines are there, across most of the width
+  EXPECT_GT(secondLine.right, 60);
 }
 
 TEST_F(TitleSequence, TextsLieBelowTheFigures) {
@@ -172,27 +172,28 @@ TEST_F(TitleSequence, TextsLieBelowTheFigures) {
   } texts[] = {{19, 23, "Based on the novel by Marrowfenton", 8},
                {22, 34, "F1 for help", 2},
                {24, 28, "Press a key to continue...", 12}};
-  Box text_pixels;
+  Box textPixels;
   for (const auto& t : texts) {
     const int length = static_cast<int>(std::string(t.text).size());
-    EXPECT_EQ(screen().CellText(t.row, t.column, length), t.text);
-    EXPECT_EQ(screen().CellText(t.row, t.column - 1, 1), " ") << t.text;
-    EXPECT_EQ(screen().CellText(t.row, t.column + length, 1), " ") << t.text;
-    for (int i = 0; i < length; ++i) EXPECT_EQ(screen().Cell(t.row, t.column + i).colour, t.colour);
+    EXPECT_EQ(GetScreen().CellText(t.row, t.column, length), t.text);
+    EXPECT_EQ(GetScreen().CellText(t.row, t.column - 1, 1), " ") << t.text;
+    EXPECT_EQ(GetScreen().CellText(t.row, t.column + length, 1), " ") << t.text;
+    for (int i = 0; i < length; ++i)
+      EXPECT_EQ(GetScreen().Cell(t.row, t.column + i).colour, t.colour);
     for (int y = 16 * (t.row - 1); y < 16 * t.row; ++y) {
       for (int x = 8 * (t.column - 1); x < 8 * (t.column - 1 + length); ++x) {
-        const int p = screen().Pixel(x, y);
+        const int p = GetScreen().Pixel(x, y);
         if (p == 0) continue;
         EXPECT_EQ(p, t.colour) << t.text;
-        text_pixels.Add(x, y);
+        textPixels.Add(x, y);
       }
     }
   }
-  EXPECT_GE(text_pixels.top, 288);
+  EXPECT_GE(textPixels.top, 288);
   // Nothing else lies at or below the credit line.
   for (int y = 288; y < runtime::kScreenHeight; ++y) {
     for (int x = 0; x < runtime::kScreenWidth; ++x) {
-      const int p = screen().Pixel(x, y);
+      const int p = GetScreen().Pixel(x, y);
       ASSERT_TRUE(p == 0 || p == 8 || p == 2 || p == 12) << x << "," << y;
     }
   }
@@ -202,7 +203,7 @@ TEST_F(TitleSequence, LeavesTheGamePalette) {
   auto expected = runtime::kDefaultPalette;
   expected[5] = 4;
   expected[7] = 4;
-  EXPECT_EQ(screen().Palette(), expected);
+  EXPECT_EQ(GetScreen().Palette(), expected);
 }
 
 // The slide is paced so that its copies are presented one after another.

@@ -23,8 +23,8 @@ namespace scan = runtime::scan;
 struct Abandoned {};
 
 // What ReadKey returns for a key without a character code.
-std::string ExtendedText(uint8_t scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
+std::string ExtendedText(uint8_t scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
 }
 
 // A headless machine and the question loop's variables for one typed-answer question.
@@ -53,8 +53,8 @@ struct TypedRig {
     for (size_t i = 1; i < accepted.size() && tryNextAnswer == 1; ++i) Ask(accepted[i]);
   }
 
-  std::string Row15(int column, int length) { return rt.screen().CellText(15, column, length); }
-  int ColourAt(int column) { return rt.screen().Cell(15, column).colour; }
+  std::string Row15(int column, int length) { return rt.GetScreen().CellText(15, column, length); }
+  int ColourAt(int column) { return rt.GetScreen().Cell(15, column).colour; }
   // The entry line for a text of `length` characters: where its cells are and what colour they
   // have.
   void ExpectLineAt(int length, const std::string& shown) {
@@ -68,7 +68,7 @@ struct TypedRig {
     // No marker left anywhere else on the row.
     for (int column = 1; column <= 80; ++column) {
       if (column == c + 1 || column == c + 2 + length) continue;
-      const uint8_t ch = rt.screen().Cell(15, column).character;
+      const uint8_t ch = rt.GetScreen().Cell(15, column).character;
       if (column >= c + 2 && column < c + 2 + length) continue;
       EXPECT_TRUE(ch != 0xAE && ch != 0xAF) << "stray marker at column " << column;
     }
@@ -155,13 +155,13 @@ TEST_F(TypedAnswer, JudgesTheTypedTextAgainstOneAcceptedAnswer) {
 TEST_F(TypedAnswer, FollowUpCallOnlyComparesTheTextLeftByTheFirst) {
   platform.PressAt(0, keys::Char('q'));
   rt.Poll();  // the press now waits in the buffer
-  const uint64_t generation = rt.screen().Generation();
+  const uint64_t generation = rt.GetScreen().Generation();
   typedAnswer = "CAESAR";
   tryNextAnswer = 1;
   Ask("CAESAR");
   EXPECT_EQ(answerCorrect, 1);
   EXPECT_EQ(tryNextAnswer, 0);
-  EXPECT_EQ(rt.screen().Generation(), generation) << "a follow-up call draws nothing";
+  EXPECT_EQ(rt.GetScreen().Generation(), generation) << "a follow-up call draws nothing";
   EXPECT_EQ(RuntimeInspector::Keys(rt).Buffered(), 1u) << "a follow-up call reads no key";
   EXPECT_FALSE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp));
 
@@ -263,7 +263,7 @@ TEST_F(TypedAnswer, EmptyLineShowsMarkersAndEnablesHelpBeforeReadingKeys) {
   EXPECT_EQ(typedAnswer, "") << "the text is emptied before the entry";
   EXPECT_TRUE(RuntimeInspector::Keys(rt).Enabled(HotKey::kHelp)) << "help stays enabled on return";
   ExpectLineAt(0, "");
-  EXPECT_EQ(rt.screen().TextColour(), 3);
+  EXPECT_EQ(rt.GetScreen().TextColour(), 3);
 }
 
 TEST_F(TypedAnswer, RedrawsCentredAfterEveryKeyEnterIncluded) {
@@ -297,7 +297,7 @@ TEST_F(TypedAnswer, RedrawsCentredAfterEveryKeyEnterIncluded) {
     if (next > 0) {
       SCOPED_TRACE("after key " + std::to_string(next));
       ExpectLineAt(static_cast<int>(steps[next - 1].shown.size()), steps[next - 1].shown);
-      EXPECT_EQ(rt.screen().TextColour(), 3);
+      EXPECT_EQ(rt.GetScreen().TextColour(), 3);
     }
     if (next == steps.size()) {
       p.Type(keys::Extended(scan::kF12));
@@ -310,7 +310,7 @@ TEST_F(TypedAnswer, RedrawsCentredAfterEveryKeyEnterIncluded) {
   Ask("THE");
   EXPECT_EQ(Row15(36, 7), " \u00ABthE\u00BB ") << "Enter redraws over the scribble";
   ExpectLineAt(3, "thE");
-  EXPECT_EQ(rt.screen().TextColour(), 3);
+  EXPECT_EQ(rt.GetScreen().TextColour(), 3);
   EXPECT_EQ(answerCorrect, 1);
 
   TypedRig even;

@@ -22,7 +22,7 @@ namespace {
 
 // unifont.hex read here on its own, so the screen's glyphs are checked against the font itself.
 const std::map<char32_t, std::string>& UnifontHex() {
-  static const std::map<char32_t, std::string> glyphs = [] {
+  static const std::map<char32_t, std::string> kGlyphs = [] {
     std::map<char32_t, std::string> read;
     std::ifstream in(QUELB_UNIFONT_HEX);
     std::string line;
@@ -33,7 +33,7 @@ const std::map<char32_t, std::string>& UnifontHex() {
     }
     return read;
   }();
-  return glyphs;
+  return kGlyphs;
 }
 
 // Whether the cells from (row, column) show `code`'s Unifont glyph, one cell wide or two, in
@@ -98,11 +98,11 @@ TEST(UnicodeText, EveryScriptIsReadShownTypedAndJudged) {
     screen::ShowQuestion(rt, record.questionText);
     const std::u32string question = runtime::TextCharacters(record.questionText);
     int column = (80 - runtime::TextCells(record.questionText)) / 2;
-    while (rt.screen().Cell(7, column).colour != 2) ++column;
+    while (rt.GetScreen().Cell(7, column).colour != 2) ++column;
     for (const char32_t code : question) {
       const int cells = runtime::GlyphCells(code);
       if (runtime::GlyphWidthOf(code) != runtime::GlyphWidth::kCodePage) {
-        EXPECT_TRUE(ShowsUnifontGlyph(rt.screen(), 7, column, code, 2))
+        EXPECT_TRUE(ShowsUnifontGlyph(rt.GetScreen(), 7, column, code, 2))
             << "U+" << std::hex << static_cast<unsigned>(code) << " at column " << std::dec
             << column;
       }
@@ -119,7 +119,7 @@ TEST(UnicodeText, EveryScriptIsReadShownTypedAndJudged) {
     answers::AskTypedAnswer(rt, record.answer1, answerCorrect, typedAnswer, tryNextAnswer);
     EXPECT_EQ(answerCorrect, 1) << typedAnswer;
     const int typedCells = runtime::TextCells(script.typed);
-    EXPECT_EQ(rt.screen().CellText(15, (80 - typedCells) / 2, typedCells), script.typed)
+    EXPECT_EQ(rt.GetScreen().CellText(15, (80 - typedCells) / 2, typedCells), script.typed)
         << "the entry line shows what was typed";
   }
 }
@@ -144,7 +144,7 @@ TEST(UnicodeText, WideCharactersTakeTwoCellsAndNeverHalfOfOne) {
   screen.PrintText("\u6771");
   EXPECT_EQ(screen.Cell(1, 80).character, U' ');
   EXPECT_EQ(screen.Cell(2, 1).character, U'\u6771');
-  EXPECT_TRUE(screen.Cell(2, 2).wide_right);
+  EXPECT_TRUE(screen.Cell(2, 2).wideRight);
   EXPECT_EQ(screen.CellText(2, 1, 2), "\u6771");
   screen.MoveCursor(2, 2);
   screen.PrintText("a");

@@ -22,13 +22,13 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
   explicit WatchedPlatform(runtime::HeadlessPlatform& inner) : inner_(inner) {}
 
   // Called for every key just before it reaches the runtime (hot-key state still as it was).
-  std::function<void(const KeyPress&)> on_key;
+  std::function<void(const KeyPress&)> onKey;
   // Called at every poll point after the input due has been delivered.
-  std::function<void()> on_poll;
+  std::function<void()> onPoll;
   // Called at every non-blocking poll; may press keys through the sink it is given.
   std::function<void(runtime::InputSink&)> inject;
 
-  runtime::HeadlessPlatform& headless() { return inner_; }
+  runtime::HeadlessPlatform& Headless() { return inner_; }
 
   Micros Now() override { return inner_.Now(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
@@ -36,12 +36,12 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
     sink_ = &sink;
     inner_.PumpEvents(*this);
     if (inject) inject(*this);
-    if (on_poll) on_poll();
+    if (onPoll) onPoll();
   }
-  void WaitUntil(Micros deadline, runtime::InputSink& sink, bool for_input) override {
+  void WaitUntil(Micros deadline, runtime::InputSink& sink, bool forInput) override {
     sink_ = &sink;
-    inner_.WaitUntil(deadline, *this, for_input);
-    if (on_poll) on_poll();
+    inner_.WaitUntil(deadline, *this, forInput);
+    if (onPoll) onPoll();
   }
   void Present(const runtime::Screen& screen) override { inner_.Present(screen); }
   int StartAudio(runtime::MusicPlayer& player) override { return inner_.StartAudio(player); }
@@ -49,7 +49,7 @@ class WatchedPlatform final : public runtime::Platform, private runtime::InputSi
 
  private:
   void KeyDown(const KeyPress& key) override {
-    if (on_key) on_key(key);
+    if (onKey) onKey(key);
     sink_->KeyDown(key);
   }
   bool HotKeyCatches(const KeyPress& key) const override { return sink_->HotKeyCatches(key); }

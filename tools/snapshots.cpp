@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
   runtime::HeadlessPlatform platform;
   runtime::Runtime rt(platform);
   game::GameState state;
-  bool typed_done = false;
-  bool choice_done = false;
+  bool typedDone = false;
+  bool choiceDone = false;
   int failures = 0;
   const auto report = [&](bool written, const std::string& path) {
     if (written) return;
@@ -32,34 +32,34 @@ int main(int argc, char** argv) {
   };
   const auto snap = [&](const char* name) {
     const std::string path = dir + "/" + name;
-    report(runtime::WritePng(rt.screen(), path.c_str()), path);
+    report(runtime::WritePng(rt.GetScreen(), path.c_str()), path);
   };
   using testing_support::Move;
   testing_support::ScriptedPlayer player(platform, rt, state, [&](int) {
-    if (typed_done && choice_done) return Move::kStop;
+    if (typedDone && choiceDone) return Move::kStop;
     if (state.kind == 0) {
-      if (typed_done) return Move::kRight;
+      if (typedDone) return Move::kRight;
       if (state.typedAnswer.empty()) {  // all but the last letter, to be seen on the entry line
         platform.Type(state.answer1.substr(0, state.answer1.size() - 1));
         return Move::kOwnKeys;
       }
       snap("question-typed.png");
-      typed_done = true;
+      typedDone = true;
       platform.Type(state.answer1.substr(state.answer1.size() - 1));
       platform.Type(runtime::keys::Enter());
       return Move::kOwnKeys;
     }
-    if (!choice_done) {
+    if (!choiceDone) {
       snap("question-choice.png");
       // The desktop icon: the left figure as the question screen shows it.
       if (argc > 2) {
-        report(runtime::WritePngRegion(rt.screen(), 66, 160, 128, 128, argv[2]), argv[2]);
+        report(runtime::WritePngRegion(rt.GetScreen(), 66, 160, 128, 128, argv[2]), argv[2]);
       }
-      choice_done = true;
+      choiceDone = true;
     }
     return Move::kRight;
   });
-  player.on_title = [&] { snap("title.png"); };
+  player.onTitle = [&] { snap("title.png"); };
   player.Play();
 
   // A round of 3 in a game of its own, two answers right and one wrong.
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
   testing_support::ScriptedPlayer roundPlayer(roundPlatform, roundRt, roundState, [](int n) {
     return n == 2 ? Move::kWrong : Move::kRight;
   });
-  roundPlayer.on_round_end = [&] {
+  roundPlayer.onRoundEnd = [&] {
     const std::string path = dir + "/round-end.png";
-    report(runtime::WritePng(roundRt.screen(), path.c_str()), path);
+    report(runtime::WritePng(roundRt.GetScreen(), path.c_str()), path);
     return false;
   };
   roundPlayer.Play();

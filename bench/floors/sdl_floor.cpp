@@ -38,13 +38,13 @@ bool CloseRequested(const SDL_Event& event) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool frames_mode = argc >= 2 && std::strcmp(argv[1], "frames") == 0;
-  if (argc < 2 || (!frames_mode && std::strcmp(argv[1], "first-frame") != 0)) {
+  const bool framesMode = argc >= 2 && std::strcmp(argv[1], "frames") == 0;
+  if (argc < 2 || (!framesMode && std::strcmp(argv[1], "first-frame") != 0)) {
     std::fprintf(stderr, "usage: %s first-frame | frames [INTERVAL_MS]\n", argv[0]);
     return 2;
   }
-  const int interval_ms = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 15;
-  const bool report_frames = frames_mode && std::getenv("QUELB_REPORT_FRAMES") != nullptr;
+  const int intervalMs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 15;
+  const bool reportFrames = framesMode && std::getenv("QUELB_REPORT_FRAMES") != nullptr;
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -78,24 +78,24 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "floor: first frame presented at %lld us since the epoch\n", EpochMicros());
 
   SDL_Event event;
-  if (!frames_mode) {
+  if (!framesMode) {
     while (SDL_WaitEvent(&event) == 1 && !CloseRequested(event)) {
     }
   } else {
     // The whole frame uploaded and shown every interval.
-    Uint64 next = SDL_GetTicks64() + static_cast<Uint64>(interval_ms);
+    Uint64 next = SDL_GetTicks64() + static_cast<Uint64>(intervalMs);
     for (bool running = true; running;) {
       const Uint64 now = SDL_GetTicks64();
-      const int timeout_ms = next > now ? static_cast<int>(next - now) : 0;
-      if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
+      const int timeoutMs = next > now ? static_cast<int>(next - now) : 0;
+      if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
         do {
           running = running && !CloseRequested(event);
         } while (SDL_PollEvent(&event) == 1);
       }
       if (SDL_GetTicks64() < next) continue;
-      next += static_cast<Uint64>(interval_ms);
+      next += static_cast<Uint64>(intervalMs);
       show();
-      if (report_frames) std::fprintf(stderr, "floor: frame shown\n");
+      if (reportFrames) std::fprintf(stderr, "floor: frame shown\n");
     }
   }
   SDL_DestroyTexture(texture);

@@ -203,12 +203,12 @@ void RunGame(runtime::Runtime& rt, GameState& s,
   // Help unwinds the game, so it waits for a running sound notice to finish.
   rt.OnHotKey(
       HotKey::kHelp, [&rt, &s] { ShowHelp(rt, s); }, runtime::HandlerRule::kNotInsideHandlers);
-  rt.DefineHotKey(HotKey::kQuit, kQuitKeyDefinition.flags, kQuitKeyDefinition.scan_code);
+  rt.DefineHotKey(HotKey::kQuit, kQuitKeyDefinition.flags, kQuitKeyDefinition.scanCode);
   // Ctrl+Esc ends the game at once, even while a full music queue holds the game up.
   rt.OnHotKey(
       HotKey::kQuit, [&rt] { QuitProgram(rt); }, runtime::HandlerRule::kAlways);
   rt.EnableHotKey(HotKey::kQuit);
-  rt.DefineHotKey(HotKey::kSound, kSoundKeyDefinition.flags, kSoundKeyDefinition.scan_code);
+  rt.DefineHotKey(HotKey::kSound, kSoundKeyDefinition.flags, kSoundKeyDefinition.scanCode);
   rt.OnHotKey(HotKey::kSound, [&rt, &s] { ToggleSound(rt, s); });
   rt.EnableHotKey(HotKey::kSound);
   if (s.options && s.options->soundOnAtStart) SwitchSoundOn(rt, s);

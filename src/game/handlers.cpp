@@ -13,12 +13,12 @@ class TextStateKeeper {
  public:
   explicit TextStateKeeper(runtime::Runtime& rt)
       : rt_(rt),
-        colour_(rt.screen().TextColour()),
-        row_(rt.screen().CursorRow()),
-        column_(rt.screen().CursorColumn()) {}
+        colour_(rt.GetScreen().TextColour()),
+        row_(rt.GetScreen().CursorRow()),
+        column_(rt.GetScreen().CursorColumn()) {}
   ~TextStateKeeper() {
-    rt_.screen().SetTextColour(colour_);
-    rt_.screen().MoveCursor(row_, column_);
+    rt_.GetScreen().SetTextColour(colour_);
+    rt_.GetScreen().MoveCursor(row_, column_);
   }
   TextStateKeeper(const TextStateKeeper&) = delete;
   TextStateKeeper& operator=(const TextStateKeeper&) = delete;

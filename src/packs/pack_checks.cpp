@@ -352,7 +352,7 @@ bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecor
                       std::to_string(rightCount));
     good = false;
   }
-  static const size_t widest = WidestOption();
+  static const size_t kWidest = WidestOption();
   std::vector<std::string> texts;
   for (const Segment& segment : q.options) {
     if (segment.text.empty()) {
@@ -366,10 +366,10 @@ bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecor
       good = false;
       continue;
     }
-    if (static_cast<size_t>(Cells(*text)) > widest) {
+    if (static_cast<size_t>(Cells(*text)) > kWidest) {
       problems_.Add(segment.line, segment.column,
                     "the option takes " + std::to_string(Cells(*text)) +
-                        " cells, and an option takes at most " + std::to_string(widest) +
+                        " cells, and an option takes at most " + std::to_string(kWidest) +
                         " so that it fits columns " +
                         std::to_string(answers::kAnswerAreaFirstColumn) + " to " +
                         std::to_string(answers::kAnswerAreaLastColumn) + " with its letter");

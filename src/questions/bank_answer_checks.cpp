@@ -8,7 +8,7 @@ namespace quelb::questions {
 
 std::span<const RecordAnswerChecks> BuiltInAnswerChecks() {
   // clang-format off
-  static const std::vector<RecordAnswerChecks> checks = {
+  static const std::vector<RecordAnswerChecks> kChecks = {
     {2, "SHAKESPEARE", {{"Shakespeare", "William Shakespeare", "shakespear", "shakspeare"},
          {"Marlowe", "Christopher Marlowe", "Ben Jonson", "Chaucer", "Sheridan"}}},
     {4, "PACIFIC", {{"Pacific", "the Pacific", "Pacific Ocean"},
@@ -119,7 +119,7 @@ std::span<const RecordAnswerChecks> BuiltInAnswerChecks() {
          {"volleyball", "netball", "baseball", "badminton", "handball", "tennis"}}},
   };
   // clang-format on
-  return checks;
+  return kChecks;
 }
 
 }  // namespace quelb::questions

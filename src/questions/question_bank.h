@@ -46,7 +46,7 @@ std::span<const QuestionRecord> BuiltInRecords();
 struct AnswerChecks {
   std::vector<std::string> mustAccept;  // right forms, which need not be accepted answers
   std::vector<std::string> mustRefuse;  // plausible wrong answers
-  bool empty() const { return mustAccept.empty() && mustRefuse.empty(); }
+  bool Empty() const { return mustAccept.empty() && mustRefuse.empty(); }
   bool operator==(const AnswerChecks&) const = default;
 };
 

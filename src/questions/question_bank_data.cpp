@@ -109,7 +109,7 @@ std::span<const QuestionRecord> BuiltInRecords() {
       {"STOP", "0", "0", "0", "0"},
   };
   // clang-format on
-  static const std::vector<QuestionRecord> records = [] {
+  static const std::vector<QuestionRecord> kRecords = [] {
     std::vector<QuestionRecord> made;
     made.reserve(std::size(kTexts));
     for (const RecordTexts& texts : kTexts) {
@@ -118,7 +118,7 @@ std::span<const QuestionRecord> BuiltInRecords() {
     }
     return made;
   }();
-  return records;
+  return kRecords;
 }
 
 }  // namespace quelb::questions

@@ -45,10 +45,10 @@ void Announcer::Announce(AnnouncementKind kind, std::string_view printed,
 
 void Announcer::Announce(AnnouncementKind kind, const Screen& screen, const ScreenArea& area) {
   if (!listener_) return;
-  const int width = area.last_column - area.first_column + 1;
+  const int width = area.lastColumn - area.firstColumn + 1;
   std::string joined;
-  for (int row = area.first_row; row <= area.last_row; ++row) {
-    const std::string cells = screen.CellText(row, area.first_column, width);
+  for (int row = area.firstRow; row <= area.lastRow; ++row) {
+    const std::string cells = screen.CellText(row, area.firstColumn, width);
     const std::string_view line = Trimmed(cells);
     if (line.empty()) continue;
     if (kind != AnnouncementKind::kQuestion) {

@@ -120,10 +120,10 @@ using AnnouncementListener = std::function<void(const Announcement&)>;
 
 // Rows and columns (1-based, both ends included) of the text grid whose cells are read back.
 struct ScreenArea {
-  int first_row = 1;
-  int last_row = 1;
-  int first_column = 1;
-  int last_column = kTextColumns;
+  int firstRow = 1;
+  int lastRow = 1;
+  int firstColumn = 1;
+  int lastColumn = kTextColumns;
 };
 
 // Turns what the game printed into announcements and hands them to the listener. The same

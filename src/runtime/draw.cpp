@@ -56,10 +56,10 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour) {
     Plot(x1, y1, colour);
     return;
   }
-  const bool along_x = std::llabs(dx) >= std::llabs(dy);
-  const long long start = along_x ? x1 : y1;
-  const long long direction = (along_x ? dx : dy) > 0 ? 1 : -1;
-  const long long extent = along_x ? kScreenWidth : kScreenHeight;
+  const bool alongX = std::llabs(dx) >= std::llabs(dy);
+  const long long start = alongX ? x1 : y1;
+  const long long direction = (alongX ? dx : dy) > 0 ? 1 : -1;
+  const long long extent = alongX ? kScreenWidth : kScreenHeight;
   // Steps i with 0 <= start + direction * i < extent.
   long long first = 0;
   long long last = steps;
@@ -82,18 +82,18 @@ void Screen::Draw(std::string_view script) {
   while (!lexer.AtEnd()) {
     const char command = lexer.NextCommand();
     if (command == 'C') {
-      draw_colour_ = lexer.Number().value_or(1) & 15;
+      drawColour_ = lexer.Number().value_or(1) & 15;
       continue;
     }
     const auto move = std::find_if(kMoves.begin(), kMoves.end(),
                                    [command](const Move& m) { return m.command == command; });
     if (move == kMoves.end()) continue;  // not a drawing command: skipped, and so are its digits
     const long long distance = lexer.Number().value_or(1);
-    const int to_x = ClampPen(pen_x_ + move->dx * distance);
-    const int to_y = ClampPen(pen_y_ + move->dy * distance);
-    Line(pen_x_, pen_y_, to_x, to_y, draw_colour_);
-    pen_x_ = to_x;
-    pen_y_ = to_y;
+    const int toX = ClampPen(penX_ + move->dx * distance);
+    const int toY = ClampPen(penY_ + move->dy * distance);
+    Line(penX_, penY_, toX, toY, drawColour_);
+    penX_ = toX;
+    penY_ = toY;
   }
 }
 
@@ -101,8 +101,8 @@ void Screen::Draw(std::string_view script) {
 // pixels on its row, and one seed is pushed for every fillable run touching that run on the rows
 // above and below.
 int Screen::Paint(int x, int y, int colour, int border) {
-  pen_x_ = x;
-  pen_y_ = y;
+  penX_ = x;
+  penY_ = y;
   const uint8_t fill = static_cast<uint8_t>(colour & 15);
   const uint8_t edge = static_cast<uint8_t>(border & 15);
   if (!OnScreen(x, y) || pixels_[static_cast<size_t>(y) * kScreenWidth + x] == edge) return 0;
@@ -139,11 +139,11 @@ int Screen::Paint(int x, int y, int colour, int border) {
     coloured += right - left + 1;
     for (const int row : {seed.y - 1, seed.y + 1}) {
       if (row < 0 || row >= kScreenHeight) continue;
-      bool in_run = false;
+      bool inRun = false;
       for (int px = left; px <= right; ++px) {
         const bool open = fillable(px, row);
-        if (open && !in_run) stack.push_back({px, row});
-        in_run = open;
+        if (open && !inRun) stack.push_back({px, row});
+        inRun = open;
       }
     }
   }
@@ -153,8 +153,8 @@ int Screen::Paint(int x, int y, int colour, int border) {
 
 void Screen::SetPixel(int x, int y, int colour) {
   Plot(x, y, colour);
-  pen_x_ = x;
-  pen_y_ = y;
+  penX_ = x;
+  penY_ = y;
 }
 
 // Both corners are included, in whichever order they come. The rectangle is clipped to the screen
@@ -179,19 +179,19 @@ Picture Screen::Capture(int x1, int y1, int x2, int y2) const {
 }
 
 void Screen::PutPicture(int x, int y, const Picture& picture, PutAction action) {
-  pen_x_ = x;
-  pen_y_ = y;
+  penX_ = x;
+  penY_ = y;
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() < static_cast<size_t>(picture.width) * picture.height) {
     return;  // not a captured rectangle: nothing to put
   }
   for (int row = 0; row < picture.height; ++row) {
-    const int screen_y = y + row;
-    if (screen_y < 0 || screen_y >= kScreenHeight) continue;
+    const int screenY = y + row;
+    if (screenY < 0 || screenY >= kScreenHeight) continue;
     for (int column = 0; column < picture.width; ++column) {
-      const int screen_x = x + column;
-      if (screen_x < 0 || screen_x >= kScreenWidth) continue;
-      uint8_t& pixel = pixels_[static_cast<size_t>(screen_y) * kScreenWidth + screen_x];
+      const int screenX = x + column;
+      if (screenX < 0 || screenX >= kScreenWidth) continue;
+      uint8_t& pixel = pixels_[static_cast<size_t>(screenY) * kScreenWidth + screenX];
       const uint8_t value = picture.At(column, row) & 15;
       switch (action) {
         case PutAction::kXor:
@@ -206,10 +206,10 @@ void Screen::PutPicture(int x, int y, const Picture& picture, PutAction action) 
       }
     }
   }
-  const auto far_edge = [](int from, int length, int limit) {
+  const auto farEdge = [](int from, int length, int limit) {
     return static_cast<int>(std::min<int64_t>(int64_t{from} + length, limit));
   };
-  Touch(x, y, far_edge(x, picture.width, kScreenWidth), far_edge(y, picture.height, kScreenHeight));
+  Touch(x, y, farEdge(x, picture.width, kScreenWidth), farEdge(y, picture.height, kScreenHeight));
   ++generation_;
 }
 

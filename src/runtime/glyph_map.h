@@ -47,12 +47,12 @@ std::span<const uint8_t> GlyphBlockBytes(unsigned block);
 // Counts the glyph blocks that arrived after the start (the page's); the runtime redraws the
 // characters drawn blank while their block was missing whenever the count changes.
 // The count is read at every poll point, so it is read where it is kept, in one load.
-inline unsigned glyph_blocks_arrived = 0;
+inline unsigned glyphBlocksArrived = 0;
 inline void NoteGlyphBlockArrived() {
-  ++glyph_blocks_arrived;
+  ++glyphBlocksArrived;
 }
 inline unsigned GlyphBlocksArrived() {
-  return glyph_blocks_arrived;
+  return glyphBlocksArrived;
 }
 
 // The bitmap of a kNarrow or kWide character: 16 rows of one or two bytes, bit 7 of each byte the

@@ -37,9 +37,9 @@ const HotKeyTrap& Keyboard::Trap(HotKey key) const {
   return const_cast<Keyboard*>(this)->Trap(key);
 }
 
-void Keyboard::DefineHotKey(HotKey key, int flags, int scan_code) {
+void Keyboard::DefineHotKey(HotKey key, int flags, int scanCode) {
   if (key == HotKey::kHelp) return;
-  Trap(key).definition = HotKeyDefinition{flags, scan_code};
+  Trap(key).definition = HotKeyDefinition{flags, scanCode};
 }
 
 void Keyboard::EnableHotKey(HotKey key) {

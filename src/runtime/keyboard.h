@@ -50,7 +50,7 @@ class Keyboard {
   std::string ReadKey();
   size_t Buffered() const { return buffer_.size(); }
 
-  void DefineHotKey(HotKey key, int flags, int scan_code);  // F1 keeps its fixed definition
+  void DefineHotKey(HotKey key, int flags, int scanCode);  // F1 keeps its fixed definition
   void EnableHotKey(HotKey key);
   void DisableHotKey(HotKey key);  // also forgets a press that is still pending
   bool Enabled(HotKey key) const { return Trap(key).enabled; }

@@ -9,7 +9,7 @@ namespace {
 
 // Characters in the order of their keys' scan codes, unshifted and shifted.
 struct KeyRow {
-  uint8_t first_scan;
+  uint8_t firstScan;
   std::string_view plain;
   std::string_view shifted;
 };
@@ -28,7 +28,7 @@ uint8_t ScanCodeForCharacter(uint8_t character) {
     for (size_t i = 0; i < row.plain.size(); ++i) {
       if (static_cast<uint8_t>(row.plain[i]) == character ||
           static_cast<uint8_t>(row.shifted[i]) == character) {
-        return static_cast<uint8_t>(row.first_scan + i);
+        return static_cast<uint8_t>(row.firstScan + i);
       }
     }
   }
@@ -57,8 +57,8 @@ KeyPress Char(char character, uint8_t locks) {
   }
 }
 
-KeyPress Extended(uint8_t scan_code, uint8_t modifiers) {
-  return KeyPress{scan_code, 0, modifiers};
+KeyPress Extended(uint8_t scanCode, uint8_t modifiers) {
+  return KeyPress{scanCode, 0, modifiers};
 }
 
 }  // namespace keys

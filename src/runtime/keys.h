@@ -43,7 +43,7 @@ inline constexpr uint8_t kF12 = 134;
 }  // namespace scan
 
 struct KeyPress {
-  uint8_t scan_code = 0;
+  uint8_t scanCode = 0;
   uint8_t character = 0;  // code page 437 code; 0 for a key without a character code
   uint8_t modifiers = 0;  // modifier:: bits
   // A character beyond code page 437 that the key typed (an input method's, a layout's), with
@@ -72,11 +72,11 @@ constexpr uint8_t HotKeyModifierState(int modifiers) {
 // (after HotKeyModifierState), unless any modifiers will do.
 struct HotKeyDefinition {
   int flags = 0;
-  int scan_code = 0;
-  bool any_modifiers = false;  // the fixed trap key fires whatever is held
+  int scanCode = 0;
+  bool anyModifiers = false;  // the fixed trap key fires whatever is held
   constexpr bool Matches(const KeyPress& key) const {
-    return key.scan_code == scan_code &&
-           (any_modifiers || HotKeyModifierState(key.modifiers) == HotKeyModifierState(flags));
+    return key.scanCode == scanCode &&
+           (anyModifiers || HotKeyModifierState(key.modifiers) == HotKeyModifierState(flags));
   }
 };
 
@@ -91,7 +91,7 @@ inline std::string KeystrokeText(const KeyPress& key) {
     AppendUtf8(text, key.unicode);
     return text;
   }
-  if (key.character == 0) return std::string{'\0', static_cast<char>(key.scan_code)};
+  if (key.character == 0) return std::string{'\0', static_cast<char>(key.scanCode)};
   if (key.character < 0x80) return std::string(1, static_cast<char>(key.character));
   std::string text;
   AppendUtf8(text, kCp437ToUnicode[key.character]);
@@ -104,7 +104,7 @@ uint8_t ScanCodeForCharacter(uint8_t character);
 namespace keys {
 // A character typed on its key; upper-case letters and shifted symbols carry Shift.
 KeyPress Char(char character, uint8_t locks = 0);
-KeyPress Extended(uint8_t scan_code, uint8_t modifiers = 0);  // a key without a character code
+KeyPress Extended(uint8_t scanCode, uint8_t modifiers = 0);  // a key without a character code
 inline KeyPress F1(uint8_t modifiers = 0) {
   return Extended(scan::kF1, modifiers);
 }

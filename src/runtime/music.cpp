@@ -65,8 +65,8 @@ int OptionalLength(MacroLexer& lexer, int fallback) {
 
 MusicEntry NoteEntry(int note, int64_t units, const PlayState& state) {
   note = std::clamp(note, 0, kLastNote);
-  const int64_t silent_units = units * (8 - state.sounding_eighths) / 8;
-  return MusicEntry{NoteFrequency(note % 12, note / 12), units - silent_units, silent_units};
+  const int64_t silentUnits = units * (8 - state.soundingEighths) / 8;
+  return MusicEntry{NoteFrequency(note % 12, note / 12), units - silentUnits, silentUnits};
 }
 
 MusicEntry RestEntry(int64_t units) {
@@ -94,10 +94,10 @@ static_assert(kRebaseUnits * kTimerCyclesPerMusicUnit == kRebaseSeconds * kTimer
 constexpr int64_t kMaxPartUnits = int64_t{1} << 32;
 
 int64_t SoundUnits(const MusicEntry& e) {
-  return std::clamp<int64_t>(e.sound_units, 0, kMaxPartUnits);
+  return std::clamp<int64_t>(e.soundUnits, 0, kMaxPartUnits);
 }
 int64_t SilentUnits(const MusicEntry& e) {
-  return std::clamp<int64_t>(e.silent_units, 0, kMaxPartUnits);
+  return std::clamp<int64_t>(e.silentUnits, 0, kMaxPartUnits);
 }
 
 }  // namespace
@@ -149,11 +149,11 @@ std::vector<MusicEntry> ParsePlay(std::string_view script, PlayState& state) {
         break;
       case 'M':
         if (lexer.Accept('N')) {
-          state.sounding_eighths = 7;
+          state.soundingEighths = 7;
         } else if (lexer.Accept('L')) {
-          state.sounding_eighths = 8;
+          state.soundingEighths = 8;
         } else if (lexer.Accept('S')) {
-          state.sounding_eighths = 6;
+          state.soundingEighths = 6;
         } else if (!lexer.Accept('B')) {
           lexer.Accept('F');  // foreground or background: the queue always plays in the background
         }
@@ -171,14 +171,14 @@ double NoteFrequency(int semitone, int octave) {
   return static_cast<double>(kTimerHz) / (kNoteDivisors[note % 12] >> (note / 12));
 }
 
-MusicPlayer::MusicPlayer(int sample_rate_hz)
-    : sample_rate_hz_(std::max(sample_rate_hz, 1)),
-      max_frequency_hz_(std::min(kHighestAudibleHz, sample_rate_hz_ / 2.0)) {}
+MusicPlayer::MusicPlayer(int sampleRateHz)
+    : sampleRateHz_(std::max(sampleRateHz, 1)),
+      maxFrequencyHz_(std::min(kHighestAudibleHz, sampleRateHz_ / 2.0)) {}
 
-void MusicPlayer::SetSampleRate(int sample_rate_hz) {
+void MusicPlayer::SetSampleRate(int sampleRateHz) {
   std::lock_guard lock(mutex_);
-  sample_rate_hz_ = std::max(sample_rate_hz, 1);
-  max_frequency_hz_ = std::min(kHighestAudibleHz, sample_rate_hz_ / 2.0);
+  sampleRateHz_ = std::max(sampleRateHz, 1);
+  maxFrequencyHz_ = std::min(kHighestAudibleHz, sampleRateHz_ / 2.0);
 }
 
 bool MusicPlayer::TryEnqueue(const MusicEntry& entry) {
@@ -204,16 +204,16 @@ bool MusicPlayer::Silent() const {
 
 void MusicPlayer::SetLowThreshold(int entries) {
   std::lock_guard lock(mutex_);
-  low_threshold_ = entries;
+  lowThreshold_ = entries;
 }
 
 void MusicPlayer::SetTrapEnabled(bool enabled) {
   std::lock_guard lock(mutex_);
-  trap_enabled_ = enabled;
+  trapEnabled_ = enabled;
 }
 
 bool MusicPlayer::TakeMusicLowEvent() {
-  return MusicLowPending() && low_pending_.exchange(false);  // a read alone while nothing is marked
+  return MusicLowPending() && lowPending_.exchange(false);  // a read alone while nothing is marked
 }
 
 void MusicPlayer::SetWakeCallback(std::function<void()> wake) {
@@ -235,22 +235,22 @@ void MusicPlayer::Skip(int64_t frames) {
   // output pulls meanwhile and only this thread queues, so the player stays silent and its count
   // is this thread's alone: the usual wait, with no music, takes no lock.
   if (Silent()) {
-    held_at_dry_ = false;
-    frames_played_ += frames;
-    frames_played_shown_.store(frames_played_, std::memory_order_release);
+    heldAtDry_ = false;
+    framesPlayed_ += frames;
+    framesPlayedShown_.store(framesPlayed_, std::memory_order_release);
     return;
   }
   Advance({}, frames, false);
 }
 
 int64_t MusicPlayer::FramesPlayed() const {
-  return frames_played_shown_.load(std::memory_order_acquire);
+  return framesPlayedShown_.load(std::memory_order_acquire);
 }
 
 int64_t MusicPlayer::FramesUntilNextTake() const {
   if (Silent()) return -1;  // nothing sounds or waits: no lock taken
   std::lock_guard lock(mutex_);
-  if (playing_) return entry_end_frame_ - frames_played_;
+  if (playing_) return entryEndFrame_ - framesPlayed_;
   return queue_.empty() ? -1 : 0;
 }
 
@@ -258,34 +258,33 @@ bool MusicPlayer::TakeNextLocked() {
   current_ = queue_.front();
   queue_.pop_front();
   playing_ = true;
-  const int64_t sound_units = SoundUnits(current_);
-  const int64_t end_units = entry_start_units_ + sound_units + SilentUnits(current_);
-  sound_end_frame_ =
-      run_origin_frame_ + MusicUnitsToSamples(entry_start_units_ + sound_units, sample_rate_hz_);
-  entry_end_frame_ = run_origin_frame_ + MusicUnitsToSamples(end_units, sample_rate_hz_);
+  const int64_t soundUnits = SoundUnits(current_);
+  const int64_t endUnits = entryStartUnits_ + soundUnits + SilentUnits(current_);
+  soundEndFrame_ =
+      runOriginFrame_ + MusicUnitsToSamples(entryStartUnits_ + soundUnits, sampleRateHz_);
+  entryEndFrame_ = runOriginFrame_ + MusicUnitsToSamples(endUnits, sampleRateHz_);
 
   // The same pitch again carries on the phase; a new pitch starts a fresh cycle.
-  audible_ =
-      current_.frequency_hz > 0 && current_.frequency_hz < max_frequency_hz_ && sound_units > 0;
-  if (audible_ && current_.frequency_hz != phase_frequency_hz_) {
-    phase_frequency_hz_ = current_.frequency_hz;
-    phase_step_ = current_.frequency_hz / sample_rate_hz_;
+  audible_ = current_.frequencyHz > 0 && current_.frequencyHz < maxFrequencyHz_ && soundUnits > 0;
+  if (audible_ && current_.frequencyHz != phaseFrequencyHz_) {
+    phaseFrequencyHz_ = current_.frequencyHz;
+    phaseStep_ = current_.frequencyHz / sampleRateHz_;
     phase_ = 0;
   }
 
   // The event is marked as the entry begins to sound, when the entries left reach threshold - 1.
-  if (!trap_enabled_ || static_cast<int64_t>(queue_.size()) != low_threshold_ - 1) return false;
-  low_pending_.store(true);
+  if (!trapEnabled_ || static_cast<int64_t>(queue_.size()) != lowThreshold_ - 1) return false;
+  lowPending_.store(true);
   return true;
 }
 
 bool MusicPlayer::FinishEndedLocked() {
   bool marked = false;
-  while (playing_ && frames_played_ >= entry_end_frame_) {
-    entry_start_units_ += SoundUnits(current_) + SilentUnits(current_);
-    while (entry_start_units_ >= kRebaseUnits) {  // keep the counts small; both moves are exact
-      entry_start_units_ -= kRebaseUnits;
-      run_origin_frame_ += kRebaseSeconds * sample_rate_hz_;
+  while (playing_ && framesPlayed_ >= entryEndFrame_) {
+    entryStartUnits_ += SoundUnits(current_) + SilentUnits(current_);
+    while (entryStartUnits_ >= kRebaseUnits) {  // keep the counts small; both moves are exact
+      entryStartUnits_ -= kRebaseUnits;
+      runOriginFrame_ += kRebaseSeconds * sampleRateHz_;
     }
     playing_ = false;
     if (!queue_.empty()) marked |= TakeNextLocked();
@@ -296,7 +295,7 @@ bool MusicPlayer::FinishEndedLocked() {
 void MusicPlayer::Synthesise(std::span<int16_t> out) {
   // Each sample is the square wave averaged over the sample's own span of time (the limit of
   // oversampling and averaging), which softens the edges and keeps high notes from aliasing.
-  const double step = phase_step_;
+  const double step = phaseStep_;
   const double scale = kAmplitude / step;
   double phase = phase_;
   int16_t* sample = out.data();
@@ -333,11 +332,11 @@ void MusicPlayer::Synthesise(std::span<int16_t> out) {
 }
 
 void MusicPlayer::AdvancePhase(int64_t frames) {
-  phase_ += phase_step_ * static_cast<double>(frames);
+  phase_ += phaseStep_ * static_cast<double>(frames);
   phase_ -= std::floor(phase_);
 }
 
-int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_dry_after_mark) {
+int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stopDryAfterMark) {
   bool marked = false;
   std::function<void()> wake;
   int64_t done = 0;
@@ -346,30 +345,30 @@ int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_d
     while (done < frames) {
       if (!playing_) {
         if (queue_.empty()) {  // dry: silence until something is queued
-          if (marked && stop_dry_after_mark) {
-            held_at_dry_ = true;
+          if (marked && stopDryAfterMark) {
+            heldAtDry_ = true;
             break;
           }
-          held_at_dry_ = false;
+          heldAtDry_ = false;
           if (!out.empty()) std::fill(out.begin() + done, out.end(), int16_t{0});
-          frames_played_ += frames - done;
+          framesPlayed_ += frames - done;
           done = frames;
           break;
         }
         // After a dry spell the next entry starts at once, a new run counted from here. Held where
         // the queue ran dry, with no frame since, the entry simply follows: the run goes on.
-        if (!held_at_dry_) {
-          run_origin_frame_ = frames_played_;
-          entry_start_units_ = 0;
+        if (!heldAtDry_) {
+          runOriginFrame_ = framesPlayed_;
+          entryStartUnits_ = 0;
         }
-        held_at_dry_ = false;
+        heldAtDry_ = false;
         marked |= TakeNextLocked();
         marked |= FinishEndedLocked();  // entries of no length
         continue;
       }
-      const int64_t n = std::min(frames - done, entry_end_frame_ - frames_played_);
+      const int64_t n = std::min(frames - done, entryEndFrame_ - framesPlayed_);
       const int64_t sounding =
-          audible_ ? std::clamp<int64_t>(sound_end_frame_ - frames_played_, 0, n) : 0;
+          audible_ ? std::clamp<int64_t>(soundEndFrame_ - framesPlayed_, 0, n) : 0;
       if (out.empty()) {
         AdvancePhase(sounding);
       } else {
@@ -378,10 +377,10 @@ int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_d
         std::fill(out.begin() + done + sounding, out.begin() + done + n, int16_t{0});
       }
       done += n;
-      frames_played_ += n;
+      framesPlayed_ += n;
       marked |= FinishEndedLocked();
     }
-    frames_played_shown_.store(frames_played_, std::memory_order_release);
+    framesPlayedShown_.store(framesPlayed_, std::memory_order_release);
     silent_.store(queue_.empty() && !playing_, std::memory_order_release);
     if (marked) wake = wake_;
   }
@@ -390,7 +389,7 @@ int64_t MusicPlayer::Advance(std::span<int16_t> out, int64_t frames, bool stop_d
 }
 
 int64_t FrameClock::FrameAt(Micros time) const {
-  return origin_frame_ + MicrosToSamples(std::max<Micros>(time - origin_time_, 0), sample_rate_hz_);
+  return originFrame_ + MicrosToSamples(std::max<Micros>(time - originTime_, 0), sampleRateHz_);
 }
 
 Micros FrameClock::NextTakeTime(const MusicPlayer& player) const {
@@ -398,8 +397,7 @@ Micros FrameClock::NextTakeTime(const MusicPlayer& player) const {
   if (frames < 0) return -1;
   // One frame past the end: an entry waiting after a dry spell is taken once a frame passes.
   const int64_t target = player.FramesPlayed() + frames + 1;
-  return origin_time_ +
-         SamplesToMicros(std::max<int64_t>(target - origin_frame_, 0), sample_rate_hz_);
+  return originTime_ + SamplesToMicros(std::max<int64_t>(target - originFrame_, 0), sampleRateHz_);
 }
 
 }  // namespace quelb::runtime

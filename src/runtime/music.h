@@ -19,9 +19,9 @@ namespace quelb::runtime {
 // One note, rest or tone. Lengths are in music units of 2048 timer cycles (a clock tick is 32
 // units).
 struct MusicEntry {
-  double frequency_hz = 0;   // 0 for a rest
-  int64_t sound_units = 0;   // sounding part (0 for a rest)
-  int64_t silent_units = 0;  // silence after it (articulation gap, or the whole rest)
+  double frequencyHz = 0;   // 0 for a rest
+  int64_t soundUnits = 0;   // sounding part (0 for a rest)
+  int64_t silentUnits = 0;  // silence after it (articulation gap, or the whole rest)
   bool operator==(const MusicEntry&) const = default;
 };
 
@@ -30,7 +30,7 @@ struct PlayState {
   int octave = 4;
   int tempo = 120;
   int length = 4;
-  int sounding_eighths = 7;  // articulation: MN sounds 7/8 of a note, ML 8/8, MS 6/8
+  int soundingEighths = 7;  // articulation: MN sounds 7/8 of a note, ML 8/8, MS 6/8
 };
 
 // Parses a PLAY script into entries, updating `state`. Unknown characters are skipped.
@@ -46,11 +46,11 @@ class MusicPlayer {
   static constexpr size_t kQueueCapacity = 100;
   static constexpr int kDefaultSampleRate = 48000;
 
-  explicit MusicPlayer(int sample_rate_hz = kDefaultSampleRate);
+  explicit MusicPlayer(int sampleRateHz = kDefaultSampleRate);
 
-  int SampleRate() const { return sample_rate_hz_; }
+  int SampleRate() const { return sampleRateHz_; }
   // Changes the rate; only before anything has been queued or played.
-  void SetSampleRate(int sample_rate_hz);
+  void SetSampleRate(int sampleRateHz);
 
   // Queue side.
   bool TryEnqueue(const MusicEntry& entry);  // false while the queue is full
@@ -62,7 +62,7 @@ class MusicPlayer {
   void SetLowThreshold(int entries);  // OnMusicLow(n)
   void SetTrapEnabled(bool enabled);
   bool TakeMusicLowEvent();  // reads and clears the pending mark
-  bool MusicLowPending() const { return low_pending_.load(std::memory_order_acquire); }
+  bool MusicLowPending() const { return lowPending_.load(std::memory_order_acquire); }
   // Called on the audio side right after the event is marked (a backend uses it to wake the game).
   void SetWakeCallback(std::function<void()> wake);
 
@@ -80,43 +80,43 @@ class MusicPlayer {
   int64_t FramesUntilNextTake() const;
 
  private:
-  // Takes the front entry to be played from frame `frames_played_`; true when that marks the event.
+  // Takes the front entry to be played from frame `framesPlayed_`; true when that marks the event.
   bool TakeNextLocked();
   // Finishes every entry that has ended by now and takes the next one; true when an event was
   // marked.
   bool FinishEndedLocked();
   void Synthesise(std::span<int16_t> out);
   void AdvancePhase(int64_t frames);
-  // Returns the frames advanced: all of them, unless `stop_dry_after_mark` and the call marked
+  // Returns the frames advanced: all of them, unless `stopDryAfterMark` and the call marked
   // the event and then found the queue empty.
-  int64_t Advance(std::span<int16_t> out, int64_t frames, bool stop_dry_after_mark);
+  int64_t Advance(std::span<int16_t> out, int64_t frames, bool stopDryAfterMark);
 
-  int sample_rate_hz_;
-  double max_frequency_hz_;  // at and above this a note is played as silence
+  int sampleRateHz_;
+  double maxFrequencyHz_;  // at and above this a note is played as silence
   mutable std::mutex mutex_;
   std::deque<MusicEntry> queue_;
   std::function<void()> wake_;
-  int low_threshold_ = 1;
-  bool trap_enabled_ = false;
-  std::atomic<bool> low_pending_{false};
+  int lowThreshold_ = 1;
+  bool trapEnabled_ = false;
+  std::atomic<bool> lowPending_{false};
   // Nothing queued and nothing sounding; written under the lock wherever either changes, read
   // without it, so that a poll point finds a silent player at the cost of one load.
   std::atomic<bool> silent_{true};
-  std::atomic<int64_t> frames_played_shown_{0};  // frames_played_, as the last advance left it
-  int64_t frames_played_ = 0;
+  std::atomic<int64_t> framesPlayedShown_{0};  // framesPlayed_, as the last advance left it
+  int64_t framesPlayed_ = 0;
   // The entry sounding now. Its boundaries come from the music units counted since the run of
-  // back-to-back entries began at `run_origin_frame_`, so lengths never drift.
+  // back-to-back entries began at `runOriginFrame_`, so lengths never drift.
   bool playing_ = false;
   MusicEntry current_{};
-  int64_t run_origin_frame_ = 0;
-  int64_t entry_start_units_ = 0;  // music units from the run's origin to the entry's start
-  int64_t sound_end_frame_ = 0;
-  int64_t entry_end_frame_ = 0;
-  bool held_at_dry_ = false;  // RenderUntilDry stopped where the queue ran dry, and no frame since
+  int64_t runOriginFrame_ = 0;
+  int64_t entryStartUnits_ = 0;  // music units from the run's origin to the entry's start
+  int64_t soundEndFrame_ = 0;
+  int64_t entryEndFrame_ = 0;
+  bool heldAtDry_ = false;  // RenderUntilDry stopped where the queue ran dry, and no frame since
   // The oscillator: phase in cycles [0, 1), its step per frame, and the pitch it was set for.
   double phase_ = 0;
-  double phase_step_ = 0;
-  double phase_frequency_hz_ = -1;
+  double phaseStep_ = 0;
+  double phaseFrequencyHz_ = -1;
   bool audible_ = false;  // the current entry's pitch can be heard (not a rest, not ultrasonic)
 };
 
@@ -133,8 +133,8 @@ inline bool OutputRests(const MusicPlayer& player) {
 class FrameClock {
  public:
   FrameClock() = default;
-  FrameClock(int64_t origin_frame, Micros origin_time, int sample_rate_hz)
-      : origin_frame_(origin_frame), origin_time_(origin_time), sample_rate_hz_(sample_rate_hz) {}
+  FrameClock(int64_t originFrame, Micros originTime, int sampleRateHz)
+      : originFrame_(originFrame), originTime_(originTime), sampleRateHz_(sampleRateHz) {}
 
   int64_t FrameAt(Micros time) const;
   // The first moment at which `player`, advanced to FrameAt, has taken its next entry from the
@@ -142,9 +142,9 @@ class FrameClock {
   Micros NextTakeTime(const MusicPlayer& player) const;
 
  private:
-  int64_t origin_frame_ = 0;
-  Micros origin_time_ = 0;
-  int sample_rate_hz_ = 1;
+  int64_t originFrame_ = 0;
+  Micros originTime_ = 0;
+  int sampleRateHz_ = 1;
 };
 
 }  // namespace quelb::runtime

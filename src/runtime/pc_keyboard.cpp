@@ -17,17 +17,17 @@ struct Entry {
   PcKey key;
 };
 
-constexpr PcKey Fixed(uint8_t scan_code, uint8_t character) {
-  return {scan_code, KeyRule::kFixed, character};
+constexpr PcKey Fixed(uint8_t scanCode, uint8_t character) {
+  return {scanCode, KeyRule::kFixed, character};
 }
-constexpr PcKey Extended(uint8_t scan_code) {
-  return {scan_code, KeyRule::kExtended, 0};
+constexpr PcKey Extended(uint8_t scanCode) {
+  return {scanCode, KeyRule::kExtended, 0};
 }
-constexpr PcKey Keypad(uint8_t scan_code) {
-  return {scan_code, KeyRule::kKeypad, 0};
+constexpr PcKey Keypad(uint8_t scanCode) {
+  return {scanCode, KeyRule::kKeypad, 0};
 }
-constexpr PcKey Text(uint8_t scan_code) {
-  return {scan_code, KeyRule::kText, 0};
+constexpr PcKey Text(uint8_t scanCode) {
+  return {scanCode, KeyRule::kText, 0};
 }
 
 // Every key a PC keyboard reports, but the letters and the digit row, which follow in order.
@@ -120,20 +120,20 @@ std::optional<KeyPress> KeyPressWithoutText(const PcKey& key, uint8_t modifiers)
     case KeyRule::kIgnored:
       return std::nullopt;
     case KeyRule::kFixed:
-      return KeyPress{key.scan_code, key.character, modifiers};
+      return KeyPress{key.scanCode, key.character, modifiers};
     case KeyRule::kExtended:
-      return KeyPress{key.scan_code, 0, modifiers};
+      return KeyPress{key.scanCode, 0, modifiers};
     case KeyRule::kLetter:
     case KeyRule::kKeypad:
     case KeyRule::kText:
       break;
   }
   if (key.rule == KeyRule::kLetter && CtrlOnly(modifiers)) {
-    return KeyPress{key.scan_code, key.character, modifiers};  // Ctrl+A ... Ctrl+Z: codes 1 ... 26
+    return KeyPress{key.scanCode, key.character, modifiers};  // Ctrl+A ... Ctrl+Z: codes 1 ... 26
   }
   // Alt+key, and keypad keys with Shift or without Num Lock: character 0 and the scan code.
   if (AltOnly(modifiers) || key.rule == KeyRule::kKeypad) {
-    return KeyPress{key.scan_code, 0, modifiers};
+    return KeyPress{key.scanCode, 0, modifiers};
   }
   return std::nullopt;  // a key that typed no text (a dead key) types nothing
 }
@@ -146,7 +146,7 @@ std::optional<KeyPress> KeyPressWithText(const PcKey& key, uint8_t modifiers,
     return KeyPressWithoutText(key, modifiers);
   }
   if (typed.empty()) return std::nullopt;  // a character the screen cannot show
-  return TypedPress(key.scan_code, typed.front(), modifiers);
+  return TypedPress(key.scanCode, typed.front(), modifiers);
 }
 
 bool IsFullscreenSwitch(uint16_t usage, uint8_t modifiers) {
@@ -178,11 +178,11 @@ std::u32string TypedCharacters(std::string_view utf8) {
   return out;
 }
 
-KeyPress TypedPress(uint8_t scan_code, char32_t character, uint8_t modifiers) {
+KeyPress TypedPress(uint8_t scanCode, char32_t character, uint8_t modifiers) {
   if (const std::optional<uint8_t> code = UnicodeToCp437(character)) {
-    return KeyPress{scan_code, *code, modifiers};
+    return KeyPress{scanCode, *code, modifiers};
   }
-  return KeyPress{scan_code, 0, modifiers, character};
+  return KeyPress{scanCode, 0, modifiers, character};
 }
 
 }  // namespace quelb::runtime

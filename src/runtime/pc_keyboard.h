@@ -48,7 +48,7 @@ enum class KeyRule {
 };
 
 struct PcKey {
-  uint8_t scan_code = 0;
+  uint8_t scanCode = 0;
   KeyRule rule = KeyRule::kIgnored;
   uint8_t character = 0;  // kFixed: the character; kLetter: the control code Ctrl gives
 };
@@ -75,6 +75,6 @@ std::string Utf8ToCp437(std::string_view utf8);
 std::u32string TypedCharacters(std::string_view utf8);
 
 // A press that types `character`: its code page 437 code, or code 0 and the character itself.
-KeyPress TypedPress(uint8_t scan_code, char32_t character, uint8_t modifiers);
+KeyPress TypedPress(uint8_t scanCode, char32_t character, uint8_t modifiers);
 
 }  // namespace quelb::runtime

@@ -42,13 +42,13 @@ class Platform {
   virtual void PumpEvents(InputSink& sink) = 0;
   // Blocks until `deadline` (kNoDeadline: none) or until something happens (input, the player's
   // wake callback), then delivers like PumpEvents. May return early.
-  // `for_input` is true only while the game reads a key with none waiting: it is idle until the
+  // `forInput` is true only while the game reads a key with none waiting: it is idle until the
   // player presses one, and `deadline` is merely the runtime's own next timer, or none. A backend
   // may act on it (the page shows the entry line as the game has it; the headless backend plays
   // its script's next key); a Wait or a full music queue passes false.
   // A backend may end a wait by throwing something of its own that is not a std::exception: the
   // game and the machine model catch no such thing, so it unwinds them to whoever started the game.
-  virtual void WaitUntil(Micros deadline, InputSink& sink, bool for_input) = 0;
+  virtual void WaitUntil(Micros deadline, InputSink& sink, bool forInput) = 0;
   // Shows `screen` as it is now.
   virtual void Present(const Screen& screen) = 0;
   // Prepares the audio output for `player` and returns its rate in frames a second (any rate when
@@ -61,19 +61,19 @@ class Platform {
   // True while the backend knows that, until its next WaitUntil, Now() keeps returning what it
   // returns at this moment and PumpEvents would deliver nothing: the runtime's poll points then
   // skip both. A backend whose clock runs or whose input comes from outside never says so.
-  bool StandsStill() const { return stands_still_; }
+  bool StandsStill() const { return standsStill_; }
   // False while no one sees the frames the backend is given (the headless backend with no frame
   // observer): the runtime then wakes for no frame and presents at its next poll point past the
   // frame's time.
-  bool ShowsFrames() const { return shows_frames_; }
+  bool ShowsFrames() const { return showsFrames_; }
 
  protected:
-  void SetStandsStill(bool still) { stands_still_ = still; }
-  void SetShowsFrames(bool shows) { shows_frames_ = shows; }
+  void SetStandsStill(bool still) { standsStill_ = still; }
+  void SetShowsFrames(bool shows) { showsFrames_ = shows; }
 
  private:
-  bool stands_still_ = false;
-  bool shows_frames_ = true;
+  bool standsStill_ = false;
+  bool showsFrames_ = true;
 };
 
 }  // namespace quelb::runtime

@@ -43,8 +43,8 @@ class RunningGuard {
 Runtime::Runtime(Platform& platform) : platform_(platform), music_() {
   music_.SetSampleRate(platform_.StartAudio(music_));
   const Micros now = platform_.Now();
-  last_present_ = now - kFrameInterval;  // the first frame is shown as soon as it is drawn
-  audio_clock_ = FrameClock(0, now, music_.SampleRate());
+  lastPresent_ = now - kFrameInterval;  // the first frame is shown as soon as it is drawn
+  audioClock_ = FrameClock(0, now, music_.SampleRate());
 }
 
 Runtime::~Runtime() {
@@ -85,9 +85,9 @@ void Runtime::NewLine() {
   Poll();
   screen_.NewLine();
 }
-void Runtime::SetPalette(int attribute, int colour_number) {
+void Runtime::SetPalette(int attribute, int colourNumber) {
   Poll();
-  screen_.SetPalette(attribute, colour_number);
+  screen_.SetPalette(attribute, colourNumber);
 }
 void Runtime::ResetPalette() {
   Poll();
@@ -133,9 +133,9 @@ void Runtime::WaitForKey() {
   while (!keyboard_.KeyWaiting()) SleepUntil(kNoDeadline, true, true);
 }
 
-void Runtime::DefineHotKey(HotKey key, int flags, int scan_code) {
+void Runtime::DefineHotKey(HotKey key, int flags, int scanCode) {
   Poll();
-  keyboard_.DefineHotKey(key, flags, scan_code);
+  keyboard_.DefineHotKey(key, flags, scanCode);
 }
 
 void Runtime::OnHotKey(HotKey key, std::function<void()> handler, HandlerRule rule) {
@@ -160,7 +160,7 @@ void Runtime::DisableHotKey(HotKey key) {
 void Runtime::PlayMusic(std::string_view script) {
   Poll();
   // Queued as many at a time as fit, so the audio side never sees a pass that is half queued.
-  const std::vector<MusicEntry> entries = ParsePlay(script, play_state_);
+  const std::vector<MusicEntry> entries = ParsePlay(script, playState_);
   std::span<const MusicEntry> rest(entries);
   while (!rest.empty()) {
     rest = rest.subspan(music_.TryEnqueueMany(rest));
@@ -171,7 +171,7 @@ void Runtime::PlayMusic(std::string_view script) {
 void Runtime::OnMusicLow(int entries, std::function<void()> handler) {
   Poll();
   music_.SetLowThreshold(entries);
-  music_handler_ = std::move(handler);
+  musicHandler_ = std::move(handler);
 }
 
 void Runtime::EnableMusicTrap() {
@@ -185,11 +185,11 @@ void Runtime::DisableMusicTrap() {
   music_.TakeMusicLowEvent();  // an event marked before is forgotten
 }
 
-void Runtime::Tone(double frequency_hz, double ticks) {
+void Runtime::Tone(double frequencyHz, double ticks) {
   Poll();
   const auto units = static_cast<int64_t>(
       std::llround(std::clamp(ticks, 0.0, 1e6) * static_cast<double>(kMusicUnitsPerTick)));
-  const MusicEntry entry{std::clamp(frequency_hz, 0.0, 1e5), units, 0};
+  const MusicEntry entry{std::clamp(frequencyHz, 0.0, 1e5), units, 0};
   while (!music_.TryEnqueue(entry)) SleepUntil(platform_.Now() + kQueueFullRetry, false, false);
 }
 
@@ -249,7 +249,7 @@ void Runtime::Announce(AnnouncementKind kind, const ScreenArea& area) {
 // --- Events ------------------------------------------------------------------------------------
 
 void Runtime::KeyDown(const KeyPress& key) {
-  if (key.unicode != 0 && !pack_text_) return;  // the built-in game's keys type code page 437
+  if (key.unicode != 0 && !packText_) return;  // the built-in game's keys type code page 437
   keyboard_.Press(key);
 }
 
@@ -258,18 +258,18 @@ bool Runtime::HotKeyCatches(const KeyPress& key) const {
 }
 
 void Runtime::CloseRequested() {
-  close_requested_ = true;
+  closeRequested_ = true;
 }
 
 void Runtime::AudioDeviceChanged(bool pulling) {
-  if (pulling == audio_on_device_) return;
+  if (pulling == audioOnDevice_) return;
   if (pulling) {
     DriveAudio(platform_.Now());  // the clock's share up to now, then the output carries on
   } else {
-    audio_clock_ = FrameClock(music_.FramesPlayed(), platform_.Now(), music_.SampleRate());
-    audio_driven_at_ = kNoDeadline;
+    audioClock_ = FrameClock(music_.FramesPlayed(), platform_.Now(), music_.SampleRate());
+    audioDrivenAt_ = kNoDeadline;
   }
-  audio_on_device_ = pulling;
+  audioOnDevice_ = pulling;
 }
 
 void Runtime::Service() {
@@ -277,30 +277,30 @@ void Runtime::Service() {
   // a poll point where nothing is due then costs a few tests.
   if (!platform_.StandsStill()) {
     platform_.PumpEvents(*this);
-    serviced_at_ = platform_.Now();
+    servicedAt_ = platform_.Now();
   }
-  if (close_requested_) {  // also when a wait delivered it
-    close_requested_ = false;
+  if (closeRequested_) {  // also when a wait delivered it
+    closeRequested_ = false;
     Terminate();
   }
-  const Micros now = serviced_at_;
-  if (now != audio_driven_at_) DriveAudio(now);
+  const Micros now = servicedAt_;
+  if (now != audioDrivenAt_) DriveAudio(now);
   // A frame is shown once one is due; a glyph block that has arrived redraws the characters that
   // awaited it (MaybePresent).
-  if ((screen_.Generation() != presented_generation_ && now - last_present_ >= kFrameInterval) ||
-      GlyphBlocksArrived() != glyph_blocks_seen_) {
+  if ((screen_.Generation() != presentedGeneration_ && now - lastPresent_ >= kFrameInterval) ||
+      GlyphBlocksArrived() != glyphBlocksSeen_) {
     MaybePresent(now);
   }
 }
 
-void Runtime::DispatchEvents(bool only_always) {
+void Runtime::DispatchEvents(bool onlyAlways) {
   for (bool ran = true; ran;) {
     ran = false;
     for (HotKeyTrap& trap : keyboard_.Traps()) {
       if (!trap.pending || !trap.enabled) continue;
       if (trap.running) continue;  // held until its own handler has returned
-      if (only_always && trap.rule != HandlerRule::kAlways) continue;
-      if (trap.rule == HandlerRule::kNotInsideHandlers && handler_depth_ > 0) continue;
+      if (onlyAlways && trap.rule != HandlerRule::kAlways) continue;
+      if (trap.rule == HandlerRule::kNotInsideHandlers && handlerDepth_ > 0) continue;
       trap.pending = false;
       if (RunHandler(trap.handler, trap.running)) {
         ran = true;
@@ -308,59 +308,59 @@ void Runtime::DispatchEvents(bool only_always) {
       }
     }
     // The music player marks the event only while its trap is enabled.
-    if (!ran && !only_always && !music_handler_running_ && music_.TakeMusicLowEvent()) {
-      ran = RunHandler(music_handler_, music_handler_running_);
+    if (!ran && !onlyAlways && !musicHandlerRunning_ && music_.TakeMusicLowEvent()) {
+      ran = RunHandler(musicHandler_, musicHandlerRunning_);
     }
   }
 }
 
 bool Runtime::RunHandler(const std::function<void()>& handler, bool& running) {
   if (!handler) return false;
-  RunningGuard guard(running, handler_depth_);
+  RunningGuard guard(running, handlerDepth_);
   handler();
   return true;
 }
 
 void Runtime::DriveAudio(Micros now) {
   // The player has reached the clock's frame for `now` already when the clock has not moved since.
-  if (audio_on_device_ || now == audio_driven_at_) return;
-  audio_driven_at_ = now;
-  const int64_t frames = audio_clock_.FrameAt(now) - music_.FramesPlayed();
+  if (audioOnDevice_ || now == audioDrivenAt_) return;
+  audioDrivenAt_ = now;
+  const int64_t frames = audioClock_.FrameAt(now) - music_.FramesPlayed();
   if (frames > 0) music_.Skip(frames);
 }
 
 void Runtime::MaybePresent(Micros now) {
-  if (GlyphBlocksArrived() != glyph_blocks_seen_) {
-    glyph_blocks_seen_ = GlyphBlocksArrived();
+  if (GlyphBlocksArrived() != glyphBlocksSeen_) {
+    glyphBlocksSeen_ = GlyphBlocksArrived();
     screen_.RedrawAwaitingGlyphs();
   }
-  if (screen_.Generation() == presented_generation_) return;
-  if (now - last_present_ < kFrameInterval) return;
+  if (screen_.Generation() == presentedGeneration_) return;
+  if (now - lastPresent_ < kFrameInterval) return;
   platform_.Present(screen_);
   screen_.ClearChanged();
-  presented_generation_ = screen_.Generation();
-  last_present_ = now;
+  presentedGeneration_ = screen_.Generation();
+  lastPresent_ = now;
 }
 
 Micros Runtime::NextWakeDeadline(Micros deadline) {
   const Micros now = platform_.Now();
   Micros wake = deadline;
-  if (!audio_on_device_ && !music_.Silent()) {
-    const Micros take = audio_clock_.NextTakeTime(music_);
+  if (!audioOnDevice_ && !music_.Silent()) {
+    const Micros take = audioClock_.NextTakeTime(music_);
     if (take >= 0) wake = std::min(wake, take);
   }
-  if (platform_.ShowsFrames() && screen_.Generation() != presented_generation_) {
-    wake = std::min(wake, std::max(now + 1, last_present_ + kFrameInterval));
+  if (platform_.ShowsFrames() && screen_.Generation() != presentedGeneration_) {
+    wake = std::min(wake, std::max(now + 1, lastPresent_ + kFrameInterval));
   }
   return std::max(wake, now + 1);
 }
 
-void Runtime::SleepUntil(Micros deadline, bool for_input, bool run_handlers) {
-  platform_.WaitUntil(NextWakeDeadline(deadline), *this, for_input);
-  serviced_at_ = platform_.Now();  // a backend that now stands still has moved its clock first
+void Runtime::SleepUntil(Micros deadline, bool forInput, bool runHandlers) {
+  platform_.WaitUntil(NextWakeDeadline(deadline), *this, forInput);
+  servicedAt_ = platform_.Now();  // a backend that now stands still has moved its clock first
   Service();
   if (keyboard_.AnyPending() || music_.MusicLowPending()) {
-    DispatchEvents(/*only_always=*/!run_handlers);
+    DispatchEvents(/*onlyAlways=*/!runHandlers);
   }
 }
 

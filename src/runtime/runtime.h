@@ -43,7 +43,7 @@ class Runtime final : private InputSink {
   void PrintText(std::string_view text);
   void PrintNumber(float value);
   void NewLine();
-  void SetPalette(int attribute, int colour_number);
+  void SetPalette(int attribute, int colourNumber);
   void ResetPalette();
   // Graphics.
   void Draw(std::string_view script);
@@ -55,13 +55,13 @@ class Runtime final : private InputSink {
   // Keyboard.
   // While a pack plays, the keys type every character the screen can show (the built-in game's
   // keyboard types code page 437 only) and the judge upper-cases by Unicode's rules.
-  void SetPackText(bool on) { pack_text_ = on; }
-  bool PackText() const { return pack_text_; }
+  void SetPackText(bool on) { packText_ = on; }
+  bool PackText() const { return packText_; }
   bool KeyWaiting();
   std::string ReadKey();
   // Blocks (hot keys and music events keep running) until a keystroke waits; does not read it.
   void WaitForKey();
-  void DefineHotKey(HotKey key, int flags, int scan_code);  // kQuit and kSound; F1 is fixed
+  void DefineHotKey(HotKey key, int flags, int scanCode);  // kQuit and kSound; F1 is fixed
   void OnHotKey(HotKey key, std::function<void()> handler,
                 HandlerRule rule = HandlerRule::kOrdinary);
   void EnableHotKey(HotKey key);
@@ -72,7 +72,7 @@ class Runtime final : private InputSink {
   void OnMusicLow(int entries, std::function<void()> handler);
   void EnableMusicTrap();
   void DisableMusicTrap();
-  void Tone(double frequency_hz, double ticks);
+  void Tone(double frequencyHz, double ticks);
 
   // Time and chance.
   void Wait(double seconds);    // round(seconds x 18.20648) ticks, polling all the while
@@ -101,15 +101,15 @@ class Runtime final : private InputSink {
     // A backend that stands still has been serviced at this instant already (every wait ends in
     // a service): until a frame is due or a glyph block arrives, only a pending event asks for
     // work.
-    if (!platform_.StandsStill() || serviced_at_ - last_present_ >= kFrameInterval ||
-        GlyphBlocksArrived() != glyph_blocks_seen_) {
+    if (!platform_.StandsStill() || servicedAt_ - lastPresent_ >= kFrameInterval ||
+        GlyphBlocksArrived() != glyphBlocksSeen_) {
       Service();
     }
     if (keyboard_.AnyPending() || music_.MusicLowPending()) DispatchEvents(false);
   }
 
   // Direct access for the backends, tools and tests.
-  Screen& screen() { return screen_; }
+  Screen& GetScreen() { return screen_; }
   Micros Now() { return platform_.Now(); }
 
  private:
@@ -122,10 +122,10 @@ class Runtime final : private InputSink {
   void CloseRequested() override;
   void AudioDeviceChanged(bool pulling) override;
   void Service();  // input, audio, presentation; no handlers
-  void DispatchEvents(bool only_always);
+  void DispatchEvents(bool onlyAlways);
   void DriveAudio(Micros now);
   void MaybePresent(Micros now);
-  void SleepUntil(Micros deadline, bool for_input, bool run_handlers);
+  void SleepUntil(Micros deadline, bool forInput, bool runHandlers);
   Micros NextWakeDeadline(Micros deadline);
   bool RunHandler(const std::function<void()>& handler, bool& running);
 
@@ -133,20 +133,20 @@ class Runtime final : private InputSink {
   Screen screen_;
   Keyboard keyboard_;
   MusicPlayer music_;
-  PlayState play_state_;
-  bool audio_on_device_ = false;
-  FrameClock audio_clock_;                // advances the player while no audio output pulls from it
-  Micros audio_driven_at_ = kNoDeadline;  // the time the player was last advanced to
-  Micros serviced_at_ = 0;                // the backend's clock at the last service
-  bool close_requested_ = false;
+  PlayState playState_;
+  bool audioOnDevice_ = false;
+  FrameClock audioClock_;               // advances the player while no audio output pulls from it
+  Micros audioDrivenAt_ = kNoDeadline;  // the time the player was last advanced to
+  Micros servicedAt_ = 0;               // the backend's clock at the last service
+  bool closeRequested_ = false;
   // The music event's handler; whether its trap is enabled is the music player's to know.
-  std::function<void()> music_handler_;
-  bool music_handler_running_ = false;
-  int handler_depth_ = 0;  // handlers running now (0 outside any handler)
-  bool pack_text_ = false;
-  unsigned glyph_blocks_seen_ = 0;
-  uint64_t presented_generation_ = ~uint64_t{0};
-  Micros last_present_ = 0;
+  std::function<void()> musicHandler_;
+  bool musicHandlerRunning_ = false;
+  int handlerDepth_ = 0;  // handlers running now (0 outside any handler)
+  bool packText_ = false;
+  unsigned glyphBlocksSeen_ = 0;
+  uint64_t presentedGeneration_ = ~uint64_t{0};
+  Micros lastPresent_ = 0;
   std::mt19937 random_{0};
   Announcer announcer_;
 };

@@ -20,13 +20,13 @@ namespace {
 // Nearest whole number, a half going to the even neighbour (38.5 -> 38, 39.5 -> 40).
 int RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;  // no position at all: below the grid, like any value under 1
-  const double floor_value = std::floor(value);
-  const double fraction = value - floor_value;
-  double rounded = floor_value;
+  const double floorValue = std::floor(value);
+  const double fraction = value - floorValue;
+  double rounded = floorValue;
   if (fraction > 0.5) {
-    rounded = floor_value + 1;
+    rounded = floorValue + 1;
   } else if (fraction == 0.5) {
-    rounded = std::fmod(floor_value, 2.0) == 0 ? floor_value : floor_value + 1;
+    rounded = std::fmod(floorValue, 2.0) == 0 ? floorValue : floorValue + 1;
   }
   return static_cast<int>(std::clamp(rounded, -1e6, 1e6));
 }
@@ -87,40 +87,40 @@ void Screen::SetGraphicsMode() {
 void Screen::ClearScreen() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   cells_.fill(TextCell{});
-  cell_drawn_.fill(false);
-  cell_awaiting_.fill(false);
+  cellDrawn_.fill(false);
+  cellAwaiting_.fill(false);
   changed_.MarkAll();
-  cursor_row_ = 1;
-  cursor_column_ = 1;
-  pen_x_ = kScreenWidth / 2;
-  pen_y_ = kScreenHeight / 2;
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  penX_ = kScreenWidth / 2;
+  penY_ = kScreenHeight / 2;
   ++generation_;
 }
 
 void Screen::SetTextColour(int attribute) {
-  text_colour_ = attribute & 15;
+  textColour_ = attribute & 15;
 }
 
 void Screen::MoveCursor(double row, double column) {
-  cursor_row_ = std::clamp(RoundHalfEven(row), 1, kTextRows);
-  cursor_column_ = std::clamp(RoundHalfEven(column), 1, kTextColumns);
+  cursorRow_ = std::clamp(RoundHalfEven(row), 1, kTextRows);
+  cursorColumn_ = std::clamp(RoundHalfEven(column), 1, kTextColumns);
 }
 
 void Screen::PrintText(std::string_view text) {
   for (std::string_view rest = text; !rest.empty();) {
     const TextUnit unit = NextUnit(rest);
     rest.remove_prefix(unit.length);
-    const auto colour = static_cast<uint8_t>(text_colour_);
+    const auto colour = static_cast<uint8_t>(textColour_);
     if (unit.code >= 0x80 && GlyphCells(unit.code) == 2) {
-      if (cursor_column_ == kTextColumns) NewLine();
-      PutCell(cursor_row_, cursor_column_, TextCell{unit.code, colour, false});
-      PutCell(cursor_row_, cursor_column_ + 1, TextCell{unit.code, colour, true});
-      cursor_column_ += 2;
+      if (cursorColumn_ == kTextColumns) NewLine();
+      PutCell(cursorRow_, cursorColumn_, TextCell{unit.code, colour, false});
+      PutCell(cursorRow_, cursorColumn_ + 1, TextCell{unit.code, colour, true});
+      cursorColumn_ += 2;
     } else {
-      PutCell(cursor_row_, cursor_column_, TextCell{unit.code, colour, false});
-      ++cursor_column_;
+      PutCell(cursorRow_, cursorColumn_, TextCell{unit.code, colour, false});
+      ++cursorColumn_;
     }
-    if (cursor_column_ > kTextColumns) NewLine();
+    if (cursorColumn_ > kTextColumns) NewLine();
   }
   if (!text.empty()) ++generation_;
 }
@@ -128,19 +128,19 @@ void Screen::PrintText(std::string_view text) {
 void Screen::PutCell(int row, int column, const TextCell& cell) {
   const size_t index = CellIndex(row, column);
   // The same character in the same colour over its own untouched glyph changes no pixel.
-  if (cell_drawn_[index] && cells_[index] == cell) return;
+  if (cellDrawn_[index] && cells_[index] == cell) return;
   const TextCell old = cells_[index];
-  const bool oldWide = old.wide_right || (column < kTextColumns && cells_[index + 1].wide_right &&
-                                          cells_[index + 1].character == old.character);
-  if (oldWide && (old.character != cell.character || old.wide_right != cell.wide_right)) {
+  const bool oldWide = old.wideRight || (column < kTextColumns && cells_[index + 1].wideRight &&
+                                         cells_[index + 1].character == old.character);
+  if (oldWide && (old.character != cell.character || old.wideRight != cell.wideRight)) {
     // The other half of the wide character this cell held shows nothing now.
-    const int other = old.wide_right ? column - 1 : column + 1;
+    const int other = old.wideRight ? column - 1 : column + 1;
     const TextCell blank{' ', cells_[CellIndex(row, other)].colour, false};
     DrawCharacter(row, other, blank.character, blank.colour);
     cells_[CellIndex(row, other)] = blank;
   }
   bool drawn = true;
-  if (cell.wide_right) {
+  if (cell.wideRight) {
     const std::span<const uint8_t> glyph = BlockGlyph(cell.character);
     drawn = !glyph.empty();
     DrawGlyph(row, column, glyph.empty() ? kBlankRows.data() : glyph.data() + 1,
@@ -149,8 +149,8 @@ void Screen::PutCell(int row, int column, const TextCell& cell) {
     drawn = DrawCharacter(row, column, cell.character, cell.colour);
   }
   cells_[index] = cell;
-  cell_drawn_[index] = true;
-  cell_awaiting_[index] = !drawn;
+  cellDrawn_[index] = true;
+  cellAwaiting_[index] = !drawn;
 }
 
 void Screen::RedrawAwaitingGlyphs() {
@@ -158,9 +158,9 @@ void Screen::RedrawAwaitingGlyphs() {
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const size_t index = CellIndex(row, column);
-      if (!cell_awaiting_[index] || !cell_drawn_[index]) continue;
+      if (!cellAwaiting_[index] || !cellDrawn_[index]) continue;
       const TextCell cell = cells_[index];
-      cell_drawn_[index] = false;  // drawn again, whatever it held
+      cellDrawn_[index] = false;  // drawn again, whatever it held
       PutCell(row, column, cell);
       redrawn = true;
     }
@@ -215,12 +215,12 @@ void Screen::PrintNumber(float value) {
 }
 
 void Screen::NewLine() {
-  cursor_column_ = 1;
-  cursor_row_ = std::min(cursor_row_ + 1, kTextRows);
+  cursorColumn_ = 1;
+  cursorRow_ = std::min(cursorRow_ + 1, kTextRows);
 }
 
-void Screen::SetPalette(int attribute, int colour_number) {
-  palette_[attribute & 15] = static_cast<uint8_t>(colour_number & 63);
+void Screen::SetPalette(int attribute, int colourNumber) {
+  palette_[attribute & 15] = static_cast<uint8_t>(colourNumber & 63);
   changed_.MarkAll();
   ++generation_;
 }
@@ -253,7 +253,7 @@ void Screen::Touch(int left, int top, int right, int bottom) {
   changed_.Mark(top, bottom);
   for (int row = top / kCellHeight; row <= (bottom - 1) / kCellHeight; ++row) {
     for (int column = left / kCellWidth; column <= (right - 1) / kCellWidth; ++column) {
-      cell_drawn_[static_cast<size_t>(row * kTextColumns + column)] = false;
+      cellDrawn_[static_cast<size_t>(row * kTextColumns + column)] = false;
     }
   }
 }
@@ -279,7 +279,7 @@ std::string Screen::CellText(int row, int column, int length) const {
   std::string text;
   for (int i = 0; i < length; ++i) {
     const TextCell cell = Cell(row, column + i);
-    if (cell.wide_right && i > 0) continue;
+    if (cell.wideRight && i > 0) continue;
     if (cell.character < 0x80) {
       text += static_cast<char>(cell.character);
     } else {

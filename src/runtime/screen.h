@@ -27,9 +27,9 @@ inline constexpr std::array<uint8_t, kPaletteSize> kDefaultPalette = {
 
 // 0xRRGGBB of a 6-bit colour number: bits 0, 1, 2 add 0xAA to blue, green, red; bits 3, 4, 5 add
 // 0x55.
-constexpr uint32_t ColourRgb(int colour_number) {
-  const auto channel = [colour_number](int high_bit, int low_bit) -> uint32_t {
-    return ((colour_number >> high_bit) & 1) * 0xAAu + ((colour_number >> low_bit) & 1) * 0x55u;
+constexpr uint32_t ColourRgb(int colourNumber) {
+  const auto channel = [colourNumber](int highBit, int lowBit) -> uint32_t {
+    return ((colourNumber >> highBit) & 1) * 0xAAu + ((colourNumber >> lowBit) & 1) * 0x55u;
   };
   return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
 }
@@ -49,7 +49,7 @@ enum class PutAction { kXor, kOr, kPset };
 struct TextCell {
   char32_t character = ' ';
   uint8_t colour = 0;
-  bool wide_right = false;  // the right half of a wide character
+  bool wideRight = false;  // the right half of a wide character
   bool operator==(const TextCell&) const = default;
 };
 
@@ -118,9 +118,9 @@ class Screen {
   void SetTextColour(int attribute);
   // Rows 1-30, columns 1-80; a computed position is rounded half to even and kept on the grid.
   void MoveCursor(double row, double column);
-  int CursorRow() const { return cursor_row_; }
-  int CursorColumn() const { return cursor_column_; }
-  int TextColour() const { return text_colour_; }
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
+  int TextColour() const { return textColour_; }
   // Draws each character of a game text opaquely at the cursor and advances it one column, or two
   // for a wide character (which starts a new row rather than leave its right half off the grid).
   void PrintText(std::string_view text);
@@ -128,7 +128,7 @@ class Screen {
   // blank.
   void PrintNumber(float value);
   void NewLine();
-  void SetPalette(int attribute, int colour_number);
+  void SetPalette(int attribute, int colourNumber);
   void ResetPalette();
 
   // Graphics (the DRAW macro language and friends). Off-screen pixels are clipped.
@@ -140,9 +140,9 @@ class Screen {
   void SetPixel(int x, int y, int colour);
   Picture Capture(int x1, int y1, int x2, int y2) const;
   void PutPicture(int x, int y, const Picture& picture, PutAction action);
-  int PenX() const { return pen_x_; }
-  int PenY() const { return pen_y_; }
-  int DrawColour() const { return draw_colour_; }
+  int PenX() const { return penX_; }
+  int PenY() const { return penY_; }
+  int DrawColour() const { return drawColour_; }
 
   // Read access for backends and tests.
   uint8_t Pixel(int x, int y) const;
@@ -187,16 +187,16 @@ class Screen {
   std::array<TextCell, kTextRows * kTextColumns> cells_{};
   // True where a cell's pixels are exactly its TextCell's glyph, so printing the same again is
   // skipped.
-  std::array<bool, kTextRows * kTextColumns> cell_drawn_{};
+  std::array<bool, kTextRows * kTextColumns> cellDrawn_{};
   // True where a cell shows a blank for want of its glyph block.
-  std::array<bool, kTextRows * kTextColumns> cell_awaiting_{};
+  std::array<bool, kTextRows * kTextColumns> cellAwaiting_{};
   ChangedRows changed_;
-  int cursor_row_ = 1;
-  int cursor_column_ = 1;
-  int text_colour_ = 7;
-  int pen_x_ = kScreenWidth / 2;
-  int pen_y_ = kScreenHeight / 2;
-  int draw_colour_ = 15;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  int textColour_ = 7;
+  int penX_ = kScreenWidth / 2;
+  int penY_ = kScreenHeight / 2;
+  int drawColour_ = 15;
   uint64_t generation_ = 0;
 };
 

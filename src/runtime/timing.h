@@ -37,16 +37,16 @@ constexpr int64_t MicrosToTicks(Micros t) {
 constexpr Micros MusicUnitsToMicros(int64_t units) {
   return units * kTimerCyclesPerMusicUnit * 1'000'000 / kTimerHz;
 }
-// First sample at or after music unit `units`, at `sample_rate_hz`: exact, so lengths never drift.
-constexpr int64_t MusicUnitsToSamples(int64_t units, int64_t sample_rate_hz) {
-  return (units * kTimerCyclesPerMusicUnit * sample_rate_hz + kTimerHz - 1) / kTimerHz;
+// First sample at or after music unit `units`, at `sampleRateHz`: exact, so lengths never drift.
+constexpr int64_t MusicUnitsToSamples(int64_t units, int64_t sampleRateHz) {
+  return (units * kTimerCyclesPerMusicUnit * sampleRateHz + kTimerHz - 1) / kTimerHz;
 }
 // Sample index in effect at time `t`.
-constexpr int64_t MicrosToSamples(Micros t, int64_t sample_rate_hz) {
-  return t * sample_rate_hz / 1'000'000;
+constexpr int64_t MicrosToSamples(Micros t, int64_t sampleRateHz) {
+  return t * sampleRateHz / 1'000'000;
 }
-constexpr Micros SamplesToMicros(int64_t samples, int64_t sample_rate_hz) {
-  return (samples * 1'000'000 + sample_rate_hz - 1) / sample_rate_hz;
+constexpr Micros SamplesToMicros(int64_t samples, int64_t sampleRateHz) {
+  return (samples * 1'000'000 + sampleRateHz - 1) / sampleRateHz;
 }
 
 }  // namespace quelb::runtime

@@ -48,7 +48,7 @@ void PlayTitleSequence(runtime::Runtime& rt, TitlePictures& pictures) {
   pictures.captionPicture = rt.Capture(1, 1, 100, 75);
   // The caption is shown as a picture, so its words are read from the cells it was printed in; it
   // is said once it has slid into place. Row 2 ends in a blank, which parts the two lines.
-  const std::string caption = rt.screen().CellText(2, 1, 11) + rt.screen().CellText(3, 1, 11);
+  const std::string caption = rt.GetScreen().CellText(2, 1, 11) + rt.GetScreen().CellText(3, 1, 11);
 
   rt.ClearScreen();
   rt.PutPicture(kTitleLeftX, kTitleLeftY, pictures.leftPicture, PutAction::kOr);

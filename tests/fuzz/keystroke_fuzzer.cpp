@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeyPress key{first, 0, static_cast<uint8_t>(second & 0x7F)};
     if ((second & 0x80) == 0) {
       key.character = first;
-      key.scan_code = quelb::runtime::ScanCodeForCharacter(first);
+      key.scanCode = quelb::runtime::ScanCodeForCharacter(first);
     }
     if (second & 0x10) {
       at += 40'000;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  platform.on_poll = [&] {
+  platform.onPoll = [&] {
     Require(RuntimeInspector::Keys(rt).Buffered() <= quelb::runtime::Keyboard::kBufferCapacity);
     Require(RuntimeInspector::Music(rt).Queued() <= quelb::runtime::MusicPlayer::kQueueCapacity);
     Require(s.askedList.size() == static_cast<size_t>(s.questionNumber) + 1);

@@ -28,20 +28,20 @@ std::string Reason(const png_image& image, const char* what, const std::string& 
 // Writes through a stream of our own: libpng's file writer removes the path when a write fails,
 // which must never happen to a device such as /dev/full.
 bool WriteImage(png_image& image, const std::string& path, const void* pixels,
-                const void* colour_map, std::string& error) {
+                const void* colourMap, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  const bool encoded = png_image_write_to_stdio(&image, file, 0, pixels, 0, colour_map) != 0;
+  const bool encoded = png_image_write_to_stdio(&image, file, 0, pixels, 0, colourMap) != 0;
   const bool flushed = encoded && std::fflush(file) == 0 && !std::ferror(file);
-  const int flush_error = errno;
+  const int flushError = errno;
   const bool closed = std::fclose(file) == 0;
   if (!encoded) {
     error = Reason(image, "cannot write", path);
   } else if (!flushed || !closed) {
-    error = "cannot write " + path + ": " + std::strerror(flushed ? errno : flush_error);
+    error = "cannot write " + path + ": " + std::strerror(flushed ? errno : flushError);
   }
   return encoded && flushed && closed;
 }
@@ -58,19 +58,19 @@ bool WriteFrame(const Frame& frame, const std::string& path, std::string& error)
     error = "not a whole frame: " + path;
     return false;
   }
-  std::array<png_byte, runtime::kPaletteSize * 3> colour_map{};
+  std::array<png_byte, runtime::kPaletteSize * 3> colourMap{};
   for (int i = 0; i < runtime::kPaletteSize; ++i) {
     const uint32_t rgb = runtime::ColourRgb(frame.palette[i]);
-    colour_map[i * 3] = static_cast<png_byte>(rgb >> 16);
-    colour_map[i * 3 + 1] = static_cast<png_byte>(rgb >> 8);
-    colour_map[i * 3 + 2] = static_cast<png_byte>(rgb);
+    colourMap[i * 3] = static_cast<png_byte>(rgb >> 16);
+    colourMap[i * 3 + 1] = static_cast<png_byte>(rgb >> 8);
+    colourMap[i * 3 + 2] = static_cast<png_byte>(rgb);
   }
   png_image image = BlankImage();
   image.width = runtime::kScreenWidth;
   image.height = runtime::kScreenHeight;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = runtime::kPaletteSize;  // 16 entries: libpng writes 4 bits a pixel
-  return WriteImage(image, path, frame.attributes.data(), colour_map.data(), error);
+  return WriteImage(image, path, frame.attributes.data(), colourMap.data(), error);
 }
 
 std::optional<Frame> ReadFrame(const std::string& path, std::string& error) {
@@ -86,10 +86,10 @@ std::optional<Frame> ReadFrame(const std::string& path, std::string& error) {
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGB_COLORMAP;
-  std::vector<png_byte> colour_map(PNG_IMAGE_COLORMAP_SIZE(image));
+  std::vector<png_byte> colourMap(PNG_IMAGE_COLORMAP_SIZE(image));
   Frame frame;
   frame.attributes.resize(kPixelCount);
-  if (!png_image_finish_read(&image, nullptr, frame.attributes.data(), 0, colour_map.data())) {
+  if (!png_image_finish_read(&image, nullptr, frame.attributes.data(), 0, colourMap.data())) {
     error = Reason(image, "cannot read", path);
     return std::nullopt;
   }
@@ -101,8 +101,8 @@ std::optional<Frame> ReadFrame(const std::string& path, std::string& error) {
   }
   const size_t entries = image.colormap_entries;
   for (size_t i = 0; i < static_cast<size_t>(runtime::kPaletteSize) && i < entries; ++i) {
-    const uint32_t rgb = uint32_t{colour_map[i * 3]} << 16 | uint32_t{colour_map[i * 3 + 1]} << 8 |
-                         colour_map[i * 3 + 2];
+    const uint32_t rgb = uint32_t{colourMap[i * 3]} << 16 | uint32_t{colourMap[i * 3 + 1]} << 8 |
+                         colourMap[i * 3 + 2];
     int number = 0;
     while (number < 64 && runtime::ColourRgb(number) != rgb) ++number;
     if (number == 64) {

@@ -28,13 +28,13 @@ const char* const kSceneNames[] = {"title",           "question-typed",     "hel
 }  // namespace
 
 std::span<const questions::QuestionRecord> SceneBank() {
-  static const std::vector<questions::QuestionRecord> records = {
+  static const std::vector<questions::QuestionRecord> kRecords = {
       {"Which colour do you get when you mix blue and yellow paint together on a palette?", "GREEN",
        "0", "0", questions::RecordKind::kTypedAnswer},
       {"How many sides has a hexagon?", "Five", "Six", "Eight", questions::RecordKind::kOptionB},
       {"STOP", "0", "0", "0", questions::RecordKind::kTypedAnswer},
   };
-  return records;
+  return kRecords;
 }
 
 std::vector<Scene> PlayScenes() {
@@ -59,17 +59,17 @@ std::vector<Scene> PlayScenes() {
         headless.Type("GRE");
         return Move::kOwnKeys;
       }
-      take("question-typed", rt.screen());
+      take("question-typed", rt.GetScreen());
       return Move::kHelp;
     }
     if (state.kind != 0 && !have("question-choice")) {
-      take("question-choice", rt.screen());
+      take("question-choice", rt.GetScreen());
       return Move::kRight;
     }
     return have("flash-wrong-answer") ? Move::kRight : Move::kWrong;
   });
-  player.on_title = [&] { take("title", rt.screen()); };
-  player.on_help = [&] { take("help", rt.screen()); };
+  player.onTitle = [&] { take("title", rt.GetScreen()); };
+  player.onHelp = [&] { take("help", rt.GetScreen()); };
   headless.SetFrameObserver([&](const runtime::Screen& screen, runtime::Micros) {
     if (state.questionNumber == 0) return;
     if (screen.Palette()[kLeftPictureAttribute] == kFlashColour) take("flash-right-answer", screen);
@@ -107,8 +107,8 @@ Scene PlayRoundEndScene() {
   ScriptedPlayer player(headless, rt, state, [](int questionNumber) {
     return questionNumber == 1 ? Move::kRight : Move::kWrong;
   });
-  player.on_round_end = [&] {
-    scene = Scene{"round-end", rt.screen()};
+  player.onRoundEnd = [&] {
+    scene = Scene{"round-end", rt.GetScreen()};
     return false;
   };
   player.Play(SceneBank());
@@ -117,12 +117,12 @@ Scene PlayRoundEndScene() {
 }
 
 std::string TuneEntryList() {
-  runtime::PlayState play_state;  // nothing else plays, so the tune starts from the first state
+  runtime::PlayState playState;  // nothing else plays, so the tune starts from the first state
   std::string list = "# frequency_hz sound_units silent_units\n";
-  for (const runtime::MusicEntry& entry : runtime::ParsePlay(game::kTuneScript, play_state)) {
+  for (const runtime::MusicEntry& entry : runtime::ParsePlay(game::kTuneScript, playState)) {
     char line[80];
-    std::snprintf(line, sizeof line, "%.3f %" PRId64 " %" PRId64 "\n", entry.frequency_hz,
-                  entry.sound_units, entry.silent_units);
+    std::snprintf(line, sizeof line, "%.3f %" PRId64 " %" PRId64 "\n", entry.frequencyHz,
+                  entry.soundUnits, entry.silentUnits);
     list += line;
   }
   return list;

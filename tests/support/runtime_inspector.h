@@ -11,7 +11,7 @@ namespace quelb::runtime {
 class RuntimeInspector {
  public:
   // Handlers running now (0 outside any handler).
-  static int HandlerDepth(const Runtime& rt) { return rt.handler_depth_; }
+  static int HandlerDepth(const Runtime& rt) { return rt.handlerDepth_; }
   static MusicPlayer& Music(Runtime& rt) { return rt.music_; }
   static const Keyboard& Keys(const Runtime& rt) { return rt.keyboard_; }
 };

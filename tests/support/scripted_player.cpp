@@ -34,18 +34,18 @@ bool ScriptedPlayer::EndScreenShowing(const runtime::Screen& screen) {
 
 bool ScriptedPlayer::Decide() {
   if (state_.questionNumber == 0) {  // the title screen waits for a key
-    if (on_title) on_title();
+    if (onTitle) onTitle();
     headless_.Type(keys::Char(' '));
     return true;
   }
-  if (HelpShowing(rt_.screen())) {
-    if (on_help) on_help();
-    ++helps_closed_;
+  if (HelpShowing(rt_.GetScreen())) {
+    if (onHelp) onHelp();
+    ++helpsClosed_;
     headless_.Type(keys::Char('z'));
     return true;
   }
-  if (EndScreenShowing(rt_.screen())) {
-    if (on_round_end && !on_round_end()) return false;
+  if (EndScreenShowing(rt_.GetScreen())) {
+    if (onRoundEnd && !onRoundEnd()) return false;
     headless_.Type(keys::Char(' '));
     return true;
   }
@@ -57,12 +57,12 @@ bool ScriptedPlayer::Decide() {
 
 void ScriptedPlayer::Press(Move move) {
   const int n = state_.questionNumber;
-  if (expected_slots_.size() <= static_cast<size_t>(n)) expected_slots_.resize(n + 1, 0);
+  if (expectedSlots_.size() <= static_cast<size_t>(n)) expectedSlots_.resize(n + 1, 0);
   const bool typed = state_.kind == 0;
-  last_move_ = move;
+  lastMove_ = move;
   switch (move) {
     case Move::kRight:
-      expected_slots_[n] = state_.recordNumber;
+      expectedSlots_[n] = state_.recordNumber;
       ++rights_;
       if (typed) {
         headless_.Type(state_.answer1);

@@ -42,19 +42,19 @@ class ScriptedPlayer {
   static bool EndScreenShowing(const runtime::Screen& screen);
 
   // Called while the title waits for its key, while help does and while a round's end screen
-  // does, before the player presses one. A false from on_round_end ends the run.
-  std::function<void()> on_title;
-  std::function<void()> on_help;
-  std::function<bool()> on_round_end;
+  // does, before the player presses one. A false from onRoundEnd ends the run.
+  std::function<void()> onTitle;
+  std::function<void()> onHelp;
+  std::function<bool()> onRoundEnd;
 
-  float rights() const { return rights_; }
-  float wrongs() const { return wrongs_; }
-  int helps() const { return helps_; }
-  int helps_closed() const { return helps_closed_; }
-  Move last_move() const { return last_move_; }
+  float Rights() const { return rights_; }
+  float Wrongs() const { return wrongs_; }
+  int Helps() const { return helps_; }
+  int HelpsClosed() const { return helpsClosed_; }
+  Move LastMove() const { return lastMove_; }
   // Per question number (slot 0 unused), the record answered right under it, else 0: what the
   // game's asked list should hold.
-  const std::vector<int>& expected_slots() const { return expected_slots_; }
+  const std::vector<int>& ExpectedSlots() const { return expectedSlots_; }
 
  private:
   bool Decide();
@@ -66,9 +66,9 @@ class ScriptedPlayer {
   float rights_ = 0;
   float wrongs_ = 0;
   int helps_ = 0;
-  int helps_closed_ = 0;
-  Move last_move_ = Move::kOwnKeys;
-  std::vector<int> expected_slots_{0};
+  int helpsClosed_ = 0;
+  Move lastMove_ = Move::kOwnKeys;
+  std::vector<int> expectedSlots_{0};
 };
 
 }  // namespace quelb::testing_support

@@ -26,7 +26,7 @@ struct Case {
   const char* key;  // KeyboardEvent.key, UTF-8
   unsigned state;
   std::optional<KeyPress> expected;
-  bool prevent_default;
+  bool preventDefault;
 };
 
 TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
@@ -79,7 +79,7 @@ TEST(BrowserKeys, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
     BrowserKeyboard keyboard;
     const BrowserKeyResult result = keyboard.KeyDown(c.code, c.key, c.state);
     EXPECT_EQ(result.press, c.expected) << c.code << " " << c.key;
-    EXPECT_EQ(result.prevent_default, c.prevent_default) << c.code << " " << c.key;
+    EXPECT_EQ(result.preventDefault, c.preventDefault) << c.code << " " << c.key;
   }
 }
 
@@ -199,11 +199,11 @@ TEST(InputPhase, IsWhatTheGameWaitsForThroughAWholeGame) {
     EXPECT_FALSE(OffersHelp(phase)) << where;
     ++keyWaits;
   };
-  player.on_title = [&] { anyKey("the title"); };
-  player.on_help = [&] { anyKey("the help"); };
+  player.onTitle = [&] { anyKey("the title"); };
+  player.onHelp = [&] { anyKey("the help"); };
   player.Play();
-  EXPECT_GT(player.helps_closed(), 2);
-  EXPECT_GT(keyWaits, player.helps_closed());
+  EXPECT_GT(player.HelpsClosed(), 2);
+  EXPECT_GT(keyWaits, player.HelpsClosed());
   EXPECT_GT(answerWaits[0], 4);
   EXPECT_GT(answerWaits[1], 2);
 }

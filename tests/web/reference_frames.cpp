@@ -42,11 +42,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   platform.SetPlayer([&](runtime::HeadlessPlatform& p) {
     if (state.questionNumber == 0) {
-      ok &= WriteRgba(rt.screen(), dir + "/title.rgba");
+      ok &= WriteRgba(rt.GetScreen(), dir + "/title.rgba");
       p.Type(runtime::keys::Char(' '));
       return true;
     }
-    ok &= WriteRgba(rt.screen(), dir + "/question.rgba");
+    ok &= WriteRgba(rt.GetScreen(), dir + "/question.rgba");
     return false;
   });
   try {

@@ -23,7 +23,7 @@ class TracingSink final : public InputSink {
   explicit TracingSink(InputSink& game) : game_(game) {}
 
   void KeyDown(const KeyPress& key) override {
-    std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d", key.scan_code,
+    std::fprintf(stderr, "quelb: key scan %d character %d modifiers %d", key.scanCode,
                  key.character, key.modifiers);
     // A character beyond code page 437, which only a pack's game takes.
     if (key.unicode != 0)
@@ -50,9 +50,9 @@ class ReportingPlatform final : public Platform {
     TracingSink tracing(sink);
     window_.PumpEvents(tracing);
   }
-  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override {
+  void WaitUntil(Micros deadline, InputSink& sink, bool forInput) override {
     TracingSink tracing(sink);
-    window_.WaitUntil(deadline, tracing, for_input);
+    window_.WaitUntil(deadline, tracing, forInput);
   }
   void Present(const Screen& screen) override {
     // The window shows a frame only when some row has changed since the last one.

@@ -34,7 +34,7 @@ class FileDescriptor {
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
 
  private:
   int fd_;
@@ -193,7 +193,7 @@ std::optional<std::string> ReadPackFile(const std::string& path, std::string& er
   // Opened without waiting: a pipe with no writer would otherwise hold the program for ever.
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+  if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0) {
     error = "cannot read " + shown + ": " + ErrnoText(errno);
     return std::nullopt;
   }
@@ -209,7 +209,7 @@ std::optional<std::string> ReadPackFile(const std::string& path, std::string& er
   std::string bytes(packs::kPackMaxBytes + 1, '\0');
   size_t size = 0;
   while (size < bytes.size()) {
-    const ssize_t got = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+    const ssize_t got = ::read(file.Get(), bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = "cannot read " + shown + ": " + ErrnoText(errno);

@@ -25,19 +25,19 @@ using namespace quelb;
 // The keystroke a key with `definition`'s scan code and modifiers makes on a PC keyboard: its
 // character from the key's rule, either Shift given as the left one, no lock bits.
 runtime::KeyPress Keystroke(const runtime::HotKeyDefinition& definition) {
-  uint8_t modifiers = static_cast<uint8_t>(definition.any_modifiers ? 0 : definition.flags);
+  uint8_t modifiers = static_cast<uint8_t>(definition.anyModifiers ? 0 : definition.flags);
   if (modifiers & runtime::modifier::kShift) {
     modifiers = static_cast<uint8_t>((modifiers & ~runtime::modifier::kShift) |
                                      runtime::modifier::kLeftShift);
   }
   for (uint16_t usage = 0; usage < 256; ++usage) {
     const runtime::PcKey key = runtime::PcKeyForUsage(usage);
-    if (key.rule == runtime::KeyRule::kIgnored || key.scan_code != definition.scan_code) continue;
+    if (key.rule == runtime::KeyRule::kIgnored || key.scanCode != definition.scanCode) continue;
     if (std::optional<runtime::KeyPress> press = runtime::KeyPressWithoutText(key, modifiers)) {
       return *press;
     }
   }
-  return runtime::KeyPress{static_cast<uint8_t>(definition.scan_code), 0, modifiers};
+  return runtime::KeyPress{static_cast<uint8_t>(definition.scanCode), 0, modifiers};
 }
 
 // The phases' names as a JavaScript object of constants, and the list of those that offer help.
@@ -148,14 +148,14 @@ std::string ShortcutName(uint8_t modifiers, uint16_t usage) {
 std::string Shortcut(const runtime::HotKeyDefinition& definition) {
   for (uint16_t usage = 0; usage < 256; ++usage) {
     const runtime::PcKey key = runtime::PcKeyForUsage(usage);
-    if (key.rule == runtime::KeyRule::kIgnored || key.scan_code != definition.scan_code ||
+    if (key.rule == runtime::KeyRule::kIgnored || key.scanCode != definition.scanCode ||
         runtime::web::CodeForUsage(usage).empty()) {
       continue;
     }
-    return ShortcutName(static_cast<uint8_t>(definition.any_modifiers ? 0 : definition.flags),
+    return ShortcutName(static_cast<uint8_t>(definition.anyModifiers ? 0 : definition.flags),
                         usage);
   }
-  std::fprintf(stderr, "page_facts: no key makes scan code %d\n", definition.scan_code);
+  std::fprintf(stderr, "page_facts: no key makes scan code %d\n", definition.scanCode);
   std::exit(1);
 }
 
@@ -174,7 +174,7 @@ std::string FullscreenShortcut() {
 
 std::string KeystrokeArray(const runtime::HotKeyDefinition& definition) {
   const runtime::KeyPress press = Keystroke(definition);
-  return "[" + std::to_string(press.scan_code) + ", " + std::to_string(press.character) + ", " +
+  return "[" + std::to_string(press.scanCode) + ", " + std::to_string(press.character) + ", " +
          std::to_string(press.modifiers) + "]";
 }
 

@@ -36,9 +36,9 @@ bool QuestionPacks::Open(std::string_view name, std::string_view bytes, packs::P
   Report(name, pack);
   if (!pack.Good()) return false;
   next_ = std::make_shared<const Records>(packs::BankOfPack(std::move(pack.records)));
-  next_settings_ = pack.settings;
-  next_own_title_ = packs::PackTitle(bytes);
-  title_ = ShownTitle(next_own_title_);
+  nextSettings_ = pack.settings;
+  nextOwnTitle_ = packs::PackTitle(bytes);
+  title_ = ShownTitle(nextOwnTitle_);
   return true;
 }
 
@@ -49,32 +49,32 @@ size_t QuestionPacks::Check(std::string_view name, std::string_view bytes) {
 size_t QuestionPacks::Check(std::string_view name, std::string_view bytes,
                             const packs::PackResult& pack) {
   Report(name, pack);
-  checked_questions_ = pack.records.size();
-  checked_title_ = ShownTitle(packs::PackTitle(bytes));
-  checked_settings_ = pack.settings;
-  return problem_count_;
+  checkedQuestions_ = pack.records.size();
+  checkedTitle_ = ShownTitle(packs::PackTitle(bytes));
+  checkedSettings_ = pack.settings;
+  return problemCount_;
 }
 
 void QuestionPacks::Report(std::string_view name, const packs::PackResult& pack) {
   problems_ = packs::FormatProblems(pack, name);
-  problem_count_ = pack.problems.size() + pack.unlistedProblems;
+  problemCount_ = pack.problems.size() + pack.unlistedProblems;
   notes_ = packs::FormatNotes(pack, name);
 }
 
 void QuestionPacks::UseBuiltIn() {
   next_.reset();
-  next_settings_ = {};
-  next_own_title_.clear();
+  nextSettings_ = {};
+  nextOwnTitle_.clear();
 }
 
 std::span<const questions::QuestionRecord> QuestionPacks::BankForNewGame() {
   playing_ = next_;
-  playing_settings_ = next_settings_;
+  playingSettings_ = nextSettings_;
   const std::span<const questions::QuestionRecord> bank =
       playing_ ? std::span<const questions::QuestionRecord>(*playing_)
                : questions::BuiltInRecords();
-  playing_key_ = game::PackKey(next_own_title_, bank);
-  playing_questions_ = static_cast<int>(bank.size()) - 1;  // the sentinel ends it
+  playingKey_ = game::PackKey(nextOwnTitle_, bank);
+  playingQuestions_ = static_cast<int>(bank.size()) - 1;  // the sentinel ends it
   return bank;
 }
 

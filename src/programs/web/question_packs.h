@@ -33,10 +33,10 @@ class QuestionPacks {
   size_t Check(std::string_view name, std::string_view bytes);
   // The same for a pack already read (PackReading, notes looked for) from `bytes`.
   size_t Check(std::string_view name, std::string_view bytes, const packs::PackResult& pack);
-  size_t CheckedQuestionCount() const { return checked_questions_; }
+  size_t CheckedQuestionCount() const { return checkedQuestions_; }
   // The checked pack's own title (escaped, as Title()) and settings, good or broken.
-  const std::string& CheckedTitle() const { return checked_title_; }
-  const packs::PackSettings& CheckedSettings() const { return checked_settings_; }
+  const std::string& CheckedTitle() const { return checkedTitle_; }
+  const packs::PackSettings& CheckedSettings() const { return checkedSettings_; }
   // The built-in questions become the bank of the next game.
   void UseBuiltIn();
 
@@ -44,17 +44,17 @@ class QuestionPacks {
   // that game runs waits for the next one, so the running game's bank never goes from under it.
   std::span<const questions::QuestionRecord> BankForNewGame();
   // The settings of the pack that bank came from (none for the built-in questions).
-  const packs::PackSettings& PlayingSettings() const { return playing_settings_; }
+  const packs::PackSettings& PlayingSettings() const { return playingSettings_; }
   // That bank's key in the best scores (game::PackKey), and its number of questions.
-  const std::string& PlayingKey() const { return playing_key_; }
-  int PlayingQuestionCount() const { return playing_questions_; }
+  const std::string& PlayingKey() const { return playingKey_; }
+  int PlayingQuestionCount() const { return playingQuestions_; }
 
   // The next game's number of questions.
   size_t QuestionCount() const;
   // The last broken pack's problems, a "PACK:LINE:COLUMN: message" line each, and how many there
   // are (counting those past the listed ones).
   const std::string& Problems() const { return problems_; }
-  size_t ProblemCount() const { return problem_count_; }
+  size_t ProblemCount() const { return problemCount_; }
   // The last pack's notes (where a typed answer is very easy to pass), a line each.
   const std::string& Notes() const { return notes_; }
   // The own title (packs::PackTitle) of the last pack opened, escaped for a line of the page
@@ -67,18 +67,18 @@ class QuestionPacks {
   void Report(std::string_view name, const packs::PackResult& pack);
   std::shared_ptr<const Records> next_;  // a pack with its sentinel; null: the built-in bank
   std::shared_ptr<const Records> playing_;
-  packs::PackSettings next_settings_;
-  packs::PackSettings playing_settings_;
-  std::string next_own_title_;  // as the pack gives it, unescaped
-  std::string playing_key_;
-  int playing_questions_ = 0;
+  packs::PackSettings nextSettings_;
+  packs::PackSettings playingSettings_;
+  std::string nextOwnTitle_;  // as the pack gives it, unescaped
+  std::string playingKey_;
+  int playingQuestions_ = 0;
   std::string problems_;
-  size_t problem_count_ = 0;
+  size_t problemCount_ = 0;
   std::string notes_;
   std::string title_;
-  size_t checked_questions_ = 0;
-  std::string checked_title_;
-  packs::PackSettings checked_settings_;
+  size_t checkedQuestions_ = 0;
+  std::string checkedTitle_;
+  packs::PackSettings checkedSettings_;
 };
 
 // The page's one instance (web_packs.cpp), which the page's entry points and main share.

@@ -27,7 +27,7 @@ int quelb_best_scores_store(const char* text);
 
 namespace {
 
-quelb::game::GameOptions page_options;
+quelb::game::GameOptions pageOptions;
 
 // The best scores in the page's local storage, in the store's own text.
 class PageBestScores final : public quelb::game::BestScores {
@@ -66,13 +66,13 @@ class PageBestScores final : public quelb::game::BestScores {
   }
 };
 
-PageBestScores page_best_scores;
+PageBestScores pageBestScores;
 
 // The round the game now playing asks: the page's, else its pack's, as long as the pack at most.
 int PlayingRoundLength() {
   const quelb::programs::web::QuestionPacks& packs = quelb::programs::web::PageQuestions();
   const int asked =
-      page_options.roundLength > 0 ? page_options.roundLength : packs.PlayingSettings().round;
+      pageOptions.roundLength > 0 ? pageOptions.roundLength : packs.PlayingSettings().round;
   return asked > 0 ? std::min(asked, packs.PlayingQuestionCount()) : 0;
 }
 
@@ -82,30 +82,30 @@ extern "C" {
 
 // The system asks for reduced motion: the flash after an answer changes colour three times.
 EMSCRIPTEN_KEEPALIVE void quelb_set_reduce_flashing(int on) {
-  page_options.reduceFlashing = on != 0;
+  pageOptions.reduceFlashing = on != 0;
 }
 
 // "Show the right answer after a wrong one".
 EMSCRIPTEN_KEEPALIVE void quelb_set_show_answers(int on) {
-  page_options.showAnswers = on != 0;
+  pageOptions.showAnswers = on != 0;
 }
 
 // The next game starts with its sound on (a new pack after a game whose sound was on) or off.
 EMSCRIPTEN_KEEPALIVE void quelb_set_sound_at_start(int on) {
-  page_options.soundOnAtStart = on != 0;
+  pageOptions.soundOnAtStart = on != 0;
 }
 
 // "Shuffle options".
 EMSCRIPTEN_KEEPALIVE void quelb_set_shuffle_options(int on) {
-  page_options.shuffleOptions = on != 0;
+  pageOptions.shuffleOptions = on != 0;
 }
 
 // The page's Round: questions in a round, 0 for the pack's own choice (none: endless). A change
 // starts a new game with it.
 EMSCRIPTEN_KEEPALIVE void quelb_set_round(int length) {
   const int kept = std::clamp(length, 0, 10'000);
-  if (kept == page_options.roundLength) return;
-  page_options.roundLength = kept;
+  if (kept == pageOptions.roundLength) return;
+  pageOptions.roundLength = kept;
   if (quelb::programs::web::PageSession* session = quelb::programs::web::PageSession::Instance()) {
     session->RequestNewGame();
   }
@@ -123,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_best_score() {
   const int length = PlayingRoundLength();
   if (length == 0) return text.c_str();
   const std::optional<quelb::game::RoundScore> best =
-      page_best_scores.Best(quelb::programs::web::PageQuestions().PlayingKey(), length);
+      pageBestScores.Best(quelb::programs::web::PageQuestions().PlayingKey(), length);
   if (best) text = quelb::screen::BestScoreText(best->correct, best->answered);
   return text.c_str();
 }
@@ -136,12 +136,12 @@ int main() {
   for (;;) {
     quelb::programs::web::QuestionPacks& packs = quelb::programs::web::PageQuestions();
     const std::span<const quelb::questions::QuestionRecord> bank = packs.BankForNewGame();
-    page_options.bestScores = &page_best_scores;
-    page_options.packKey = packs.PlayingKey();
+    pageOptions.bestScores = &pageBestScores;
+    pageOptions.packKey = packs.PlayingKey();
     quelb::game::FinalScore finalScore;
     quelb::game::PlayProgram(
         platform, [&](const auto& announcement) { platform.Announce(announcement); }, bank,
-        page_options, packs.PlayingSettings(), &finalScore);
+        pageOptions, packs.PlayingSettings(), &finalScore);
     session.WaitForPlayAgain(finalScore);
   }
 }

@@ -27,8 +27,8 @@ QuestionPacks& PageQuestions() {
 namespace {
 
 // The file being opened, held only while it is checked, and its name.
-std::string pack_bytes;
-std::string pack_name;
+std::string packBytes;
+std::string packName;
 // Set when the last open or check ended by an exception: its one problem, in the reader's form.
 std::string failure;
 
@@ -62,7 +62,7 @@ int Guarded(std::string_view name, int refused, Check check) {
   } catch (...) {
     failure = EscapeUnprintable(name) + ":1:1: the pack could not be checked\n";
   }
-  std::string().swap(pack_bytes);
+  std::string().swap(packBytes);
   return result;
 }
 
@@ -74,9 +74,9 @@ void StartNewGame() {
 // memory cannot hold it.
 int BeginReading(std::unique_ptr<Reading>& slot, packs::PackNotes notes) {
   slot.reset();
-  const std::string name = pack_name;  // the pack's, also when it cannot be begun
+  const std::string name = packName;  // the pack's, also when it cannot be begun
   return Guarded(name, 0, [&slot, notes] {
-    slot = std::make_unique<Reading>(std::move(pack_name), std::move(pack_bytes), notes);
+    slot = std::make_unique<Reading>(std::move(packName), std::move(packBytes), notes);
     return 1;
   });
 }
@@ -112,27 +112,27 @@ EMSCRIPTEN_KEEPALIVE int quelb_pack_read_limit() {
 // Room for `size` bytes of a file (cut at the read limit), to be filled by the page; null when
 // the memory cannot hold them.
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_buffer(int size) {
-  using quelb::programs::web::pack_bytes;
+  using quelb::programs::web::packBytes;
   const int room = std::clamp(size, 0, quelb_pack_read_limit());
   try {
-    pack_bytes.assign(static_cast<size_t>(room), '\0');
+    packBytes.assign(static_cast<size_t>(room), '\0');
   } catch (const std::bad_alloc&) {
-    std::string().swap(pack_bytes);
+    std::string().swap(packBytes);
     return nullptr;
   }
-  return pack_bytes.data();
+  return packBytes.data();
 }
 
 // Room for the file's name, `size` bytes of UTF-8 (the page sends at most kPackNameMaxBytes).
 EMSCRIPTEN_KEEPALIVE char* quelb_pack_name(int size) {
-  using quelb::programs::web::pack_name;
+  using quelb::programs::web::packName;
   constexpr int kMostBytes = static_cast<int>(quelb::programs::web::kPackNameMaxBytes);
   try {
-    pack_name.assign(static_cast<size_t>(std::clamp(size, 0, kMostBytes)), '\0');
+    packName.assign(static_cast<size_t>(std::clamp(size, 0, kMostBytes)), '\0');
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return pack_name.data();
+  return packName.data();
 }
 
 // Begins to open the buffer as the named pack, to be read by quelb_pack_step a slice at a time;
@@ -188,8 +188,8 @@ EMSCRIPTEN_KEEPALIVE const char* quelb_pack_problems() {
 // The last pack's notes, a "PACK:LINE:COLUMN: note: message" line each.
 EMSCRIPTEN_KEEPALIVE const char* quelb_pack_notes() {
   using quelb::programs::web::failure;
-  static const std::string none;
-  return failure.empty() ? PageQuestions().Notes().c_str() : none.c_str();
+  static const std::string kNone;
+  return failure.empty() ? PageQuestions().Notes().c_str() : kNone.c_str();
 }
 
 // The own title of the pack last opened, escaped; empty when it has none.

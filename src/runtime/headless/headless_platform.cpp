@@ -13,7 +13,7 @@ namespace {
 constexpr Micros kPlayerLookInterval = 250'000;
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {
+HeadlessPlatform::HeadlessPlatform(int sampleRateHz) : sampleRateHz_(sampleRateHz) {
   SetShowsFrames(false);
 }
 
@@ -21,8 +21,8 @@ void HeadlessPlatform::Type(const KeyPress& key, Micros idle) {
   typed_.push_back(Typed{key, std::max<Micros>(idle, 0)});
 }
 
-void HeadlessPlatform::Type(std::string_view text, Micros idle_per_key) {
-  for (const char c : text) Type(keys::Char(c), idle_per_key);
+void HeadlessPlatform::Type(std::string_view text, Micros idlePerKey) {
+  for (const char c : text) Type(keys::Char(c), idlePerKey);
 }
 
 void HeadlessPlatform::PressAt(Micros time, const KeyPress& key) {
@@ -38,15 +38,15 @@ void HeadlessPlatform::DeliverTimed(InputSink& sink) {
     timed_.pop_front();
     sink.KeyDown(key);
   }
-  if (close_at_ >= 0 && close_at_ <= now_) {
-    close_at_ = -1;
+  if (closeAt_ >= 0 && closeAt_ <= now_) {
+    closeAt_ = -1;
     sink.CloseRequested();
   }
 }
 
 void HeadlessPlatform::PullAudio(InputSink& sink) {
   if (capturing_) {
-    const int64_t frames = capture_clock_.FrameAt(now_) - music_->FramesPlayed();
+    const int64_t frames = captureClock_.FrameAt(now_) - music_->FramesPlayed();
     if (frames > 0) {
       const size_t start = audio_.size();
       audio_.resize(start + static_cast<size_t>(frames));  // silence, unless rendered over
@@ -58,10 +58,10 @@ void HeadlessPlatform::PullAudio(InputSink& sink) {
       }
     }
   }
-  if (capture_audio_ != capturing_) {
-    capturing_ = capture_audio_;
+  if (captureAudio_ != capturing_) {
+    capturing_ = captureAudio_;
     sink.AudioDeviceChanged(capturing_);  // the runtime's clock hands over or takes over here
-    capture_clock_ = FrameClock(music_->FramesPlayed(), now_, music_->SampleRate());
+    captureClock_ = FrameClock(music_->FramesPlayed(), now_, music_->SampleRate());
   }
   resting_ = capturing_ && OutputRests(*music_);  // until the next service
 }
@@ -71,39 +71,39 @@ void HeadlessPlatform::PumpEvents(InputSink& sink) {
   if (StandsStill()) return;
   DeliverDue(sink);
   ServiceAudio(sink);
-  SetStandsStill(!capturing_ && !capture_audio_);
+  SetStandsStill(!capturing_ && !captureAudio_);
 }
 
-void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool forInput) {
   SetStandsStill(false);
   ServiceAudio(sink);
   // A player who has scripted nothing looks at the game again every quarter second of waiting.
-  if (for_input) deadline = std::min(deadline, now_ + kPlayerLookInterval);
+  if (forInput) deadline = std::min(deadline, now_ + kPlayerLookInterval);
   deadline = std::max(deadline, now_);
   Micros next = deadline;
   if (!timed_.empty()) next = std::min(next, std::max(timed_.front().time, now_));
-  if (close_at_ >= 0) next = std::min(next, std::max(close_at_, now_));
-  const bool nothing_due = next == deadline;
+  if (closeAt_ >= 0) next = std::min(next, std::max(closeAt_, now_));
+  const bool nothingDue = next == deadline;
   // Like a device's callback, the captured output wakes the game when it takes an entry.
   if (capturing_) {
-    const Micros take = capture_clock_.NextTakeTime(*music_);
+    const Micros take = captureClock_.NextTakeTime(*music_);
     if (take >= 0) next = std::min(next, std::max(take, now_));
   }
 
-  if (for_input) {
-    if (typed_.empty() && nothing_due && player_) {
+  if (forInput) {
+    if (typed_.empty() && nothingDue && player_) {
       // Nothing scripted: the player may look at the game and script more.
       if (!player_(*this)) throw ScriptEnded{};
       // A press or a close the player timed ends this wait when its moment comes.
       if (!timed_.empty()) next = std::min(next, std::max(timed_.front().time, now_));
-      if (close_at_ >= 0) next = std::min(next, std::max(close_at_, now_));
+      if (closeAt_ >= 0) next = std::min(next, std::max(closeAt_, now_));
     }
     if (!typed_.empty()) {
-      const Micros due = now_ + (typed_.front().idle - typed_waited_);
+      const Micros due = now_ + (typed_.front().idle - typedWaited_);
       if (due <= next) {
-        idle_time_ += due - now_;
+        idleTime_ += due - now_;
         now_ = due;
-        typed_waited_ = 0;
+        typedWaited_ = 0;
         const KeyPress key = typed_.front().key;
         typed_.pop_front();
         sink.KeyDown(key);
@@ -111,27 +111,27 @@ void HeadlessPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_inpu
         ServiceAudio(sink);
         return;
       }
-      typed_waited_ += next - now_;
-    } else if (timed_.empty() && close_at_ < 0 && !player_) {
+      typedWaited_ += next - now_;
+    } else if (timed_.empty() && closeAt_ < 0 && !player_) {
       throw ScriptEnded{};
     }
-    idle_time_ += next - now_;
+    idleTime_ += next - now_;
   }
   now_ = next;
   DeliverDue(sink);
   ServiceAudio(sink);
-  SetStandsStill(!capturing_ && !capture_audio_);
+  SetStandsStill(!capturing_ && !captureAudio_);
 }
 
 void HeadlessPlatform::Present(const Screen& screen) {
   ++presents_;
-  if (frame_observer_) frame_observer_(screen, now_);
+  if (frameObserver_) frameObserver_(screen, now_);
 }
 
 int HeadlessPlatform::StartAudio(MusicPlayer& player) {
   SetStandsStill(false);
   music_ = &player;
-  return sample_rate_hz_;
+  return sampleRateHz_;
 }
 
 void HeadlessPlatform::StopAudio() {

@@ -22,13 +22,13 @@ struct ScriptEnded {};
 class HeadlessPlatform final : public Platform {
  public:
   static constexpr int kDefaultSampleRate = MusicPlayer::kDefaultSampleRate;
-  explicit HeadlessPlatform(int sample_rate_hz = kDefaultSampleRate);
+  explicit HeadlessPlatform(int sampleRateHz = kDefaultSampleRate);
 
   // A press delivered the next time the game waits for the player, after `idle` more microseconds
   // of virtual waiting. Presses queued this way come one per wait, in order.
   void Type(const KeyPress& key, Micros idle = 0);
   void Type(std::string_view text,
-            Micros idle_per_key = 0);  // characters on their keys, then nothing
+            Micros idlePerKey = 0);  // characters on their keys, then nothing
   // A press delivered as soon as the virtual clock reaches `time`, whatever the game is doing.
   void PressAt(Micros time, const KeyPress& key);
   // Called when the game waits for the player and nothing is scripted: it may script more presses.
@@ -36,16 +36,16 @@ class HeadlessPlatform final : public Platform {
   void SetPlayer(std::function<bool(HeadlessPlatform&)> player) { player_ = std::move(player); }
   // The close button, pressed at `time`.
   void CloseAt(Micros time) {
-    close_at_ = time;
+    closeAt_ = time;
     SetStandsStill(false);
   }
 
-  void SetSecondsSinceMidnight(double seconds) { seconds_since_midnight_ = seconds; }
+  void SetSecondsSinceMidnight(double seconds) { secondsSinceMidnight_ = seconds; }
   // An audio output that keeps what it plays, pulling by the virtual clock (off by default: there
   // is then no output, and the runtime advances the player by the clock). Takes effect at the next
   // poll point.
   void CaptureAudio(bool on) {
-    capture_audio_ = on;
+    captureAudio_ = on;
     SetStandsStill(false);
   }
   const std::vector<int16_t>& Audio() const { return audio_; }
@@ -53,17 +53,17 @@ class HeadlessPlatform final : public Platform {
   // Called with every frame the runtime presents (at most at display rate, as a window would show).
   // Without one, the frames are shown to no one and the game is not woken for them.
   void SetFrameObserver(std::function<void(const Screen&, Micros)> observer) {
-    frame_observer_ = std::move(observer);
-    SetShowsFrames(frame_observer_ != nullptr);
+    frameObserver_ = std::move(observer);
+    SetShowsFrames(frameObserver_ != nullptr);
   }
   size_t ScriptedKeysLeft() const { return typed_.size() + timed_.size(); }
   // Microseconds of virtual time the game has spent waiting for the player.
-  Micros IdleTime() const { return idle_time_; }
+  Micros IdleTime() const { return idleTime_; }
 
   Micros Now() override { return now_; }
-  double SecondsSinceMidnight() override { return seconds_since_midnight_ + now_ / 1e6; }
+  double SecondsSinceMidnight() override { return secondsSinceMidnight_ + now_ / 1e6; }
   void PumpEvents(InputSink& sink) override;
-  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
+  void WaitUntil(Micros deadline, InputSink& sink, bool forInput) override;
   void Present(const Screen& screen) override;
   int StartAudio(MusicPlayer& player) override;
   void StopAudio() override;
@@ -80,33 +80,33 @@ class HeadlessPlatform final : public Platform {
   // Delivers the timed presses and the close that are due; the usual case, nothing timed, is one
   // test at the call.
   void DeliverDue(InputSink& sink) {
-    if (!timed_.empty() || close_at_ >= 0) DeliverTimed(sink);
+    if (!timed_.empty() || closeAt_ >= 0) DeliverTimed(sink);
   }
   void DeliverTimed(InputSink& sink);
   // Reports the captured output starting or stopping, and pulls the samples due by now; without an
   // output, none asked for, there is nothing to pull and nothing to report.
   void ServiceAudio(InputSink& sink) {
-    if (music_ != nullptr && (capturing_ || capture_audio_)) PullAudio(sink);
+    if (music_ != nullptr && (capturing_ || captureAudio_)) PullAudio(sink);
   }
   void PullAudio(InputSink& sink);
 
-  int sample_rate_hz_;
+  int sampleRateHz_;
   Micros now_ = 0;
-  double seconds_since_midnight_ = 12 * 3600.0;
+  double secondsSinceMidnight_ = 12 * 3600.0;
   std::deque<Typed> typed_;
-  Micros typed_waited_ = 0;  // idle time spent on the front typed press
+  Micros typedWaited_ = 0;   // idle time spent on the front typed press
   std::deque<Timed> timed_;  // kept in time order
-  Micros close_at_ = -1;
+  Micros closeAt_ = -1;
   std::function<bool(HeadlessPlatform&)> player_;
-  std::function<void(const Screen&, Micros)> frame_observer_;
-  bool capture_audio_ = false;
+  std::function<void(const Screen&, Micros)> frameObserver_;
+  bool captureAudio_ = false;
   MusicPlayer* music_ = nullptr;  // between StartAudio and StopAudio
   bool capturing_ = false;        // reported as pulling
   bool resting_ = false;          // the capture rests while the player is silent (OutputRests)
-  FrameClock capture_clock_;
+  FrameClock captureClock_;
   std::vector<int16_t> audio_;
   int presents_ = 0;
-  Micros idle_time_ = 0;
+  Micros idleTime_ = 0;
 };
 
 // Writes the screen as seen through its palette to a PNG file. False on error, with errno saying

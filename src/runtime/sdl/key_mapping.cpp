@@ -14,17 +14,17 @@ void Append(const std::optional<KeyPress>& press, std::vector<KeyPress>& out) {
 }  // namespace
 
 uint8_t PcScanCode(SDL_Scancode scancode) {
-  return PcKeyForUsage(static_cast<uint16_t>(scancode)).scan_code;  // SDL scan codes are HID usages
+  return PcKeyForUsage(static_cast<uint16_t>(scancode)).scanCode;  // SDL scan codes are HID usages
 }
 
-uint8_t ModifierBits(uint16_t sdl_mod) {
+uint8_t ModifierBits(uint16_t sdlMod) {
   uint8_t bits = 0;
-  if (sdl_mod & KMOD_RSHIFT) bits |= modifier::kRightShift;
-  if (sdl_mod & KMOD_LSHIFT) bits |= modifier::kLeftShift;
-  if (sdl_mod & KMOD_CTRL) bits |= modifier::kCtrl;
-  if (sdl_mod & KMOD_ALT) bits |= modifier::kAlt;
-  if (sdl_mod & KMOD_NUM) bits |= modifier::kNumLock;
-  if (sdl_mod & KMOD_CAPS) bits |= modifier::kCapsLock;
+  if (sdlMod & KMOD_RSHIFT) bits |= modifier::kRightShift;
+  if (sdlMod & KMOD_LSHIFT) bits |= modifier::kLeftShift;
+  if (sdlMod & KMOD_CTRL) bits |= modifier::kCtrl;
+  if (sdlMod & KMOD_ALT) bits |= modifier::kAlt;
+  if (sdlMod & KMOD_NUM) bits |= modifier::kNumLock;
+  if (sdlMod & KMOD_CAPS) bits |= modifier::kCapsLock;
   return bits;
 }
 
@@ -45,7 +45,7 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
     FinishWithoutText(out);
     const SDL_Keysym& keysym = event.key.keysym;
     const uint8_t modifiers = ModifierBits(keysym.mod);
-    last_modifiers_ = modifiers;
+    lastModifiers_ = modifiers;
     if (IsAltEnter(keysym)) return;  // Alt+Enter, repeats too, belongs to the window
     const PcKey key = PcKeyForUsage(static_cast<uint16_t>(keysym.scancode));
     switch (key.rule) {
@@ -73,21 +73,21 @@ void KeyTranslator::Feed(const SDL_Event& event, std::vector<KeyPress>& out) {
     }
     // Text without a key-down of its own (an input method, or a dead key's leftover accent).
     for (; next < characters.size(); ++next) {
-      const KeyPress typed = TypedPress(0, characters[next], last_modifiers_);
+      const KeyPress typed = TypedPress(0, characters[next], lastModifiers_);
       out.push_back(
-          TypedPress(ScanCodeForCharacter(typed.character), characters[next], last_modifiers_));
+          TypedPress(ScanCodeForCharacter(typed.character), characters[next], lastModifiers_));
     }
   }
 }
 
-void KeyTranslator::FinishOverdue(uint32_t now_ms, std::vector<KeyPress>& out) {
+void KeyTranslator::FinishOverdue(uint32_t nowMs, std::vector<KeyPress>& out) {
   // Unsigned differences, so the tick counter's wrap does no harm.
-  if (pending_ && now_ms - pending_->timestamp_ms >= kTextWaitMs) FinishWithoutText(out);
+  if (pending_ && nowMs - pending_->timestampMs >= kTextWaitMs) FinishWithoutText(out);
 }
 
 std::optional<uint32_t> KeyTranslator::HeldUntilMs() const {
   if (!pending_) return std::nullopt;
-  return pending_->timestamp_ms + kTextWaitMs;
+  return pending_->timestampMs + kTextWaitMs;
 }
 
 void KeyTranslator::Flush(std::vector<KeyPress>& out) {

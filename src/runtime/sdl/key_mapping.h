@@ -21,7 +21,7 @@ uint8_t PcScanCode(SDL_Scancode scancode);
 
 // modifier:: bits of an SDL modifier state: right Shift 1, left Shift 2, Ctrl 4, Alt 8, Num Lock
 // 32, Caps Lock 64.
-uint8_t ModifierBits(uint16_t sdl_mod);
+uint8_t ModifierBits(uint16_t sdlMod);
 
 // Alt+Enter (first press, not a repeat) switches full screen; the game never sees it.
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
@@ -37,8 +37,8 @@ class KeyTranslator {
   static constexpr uint32_t kTextWaitMs = 50;
 
   void Feed(const SDL_Event& event, std::vector<KeyPress>& out);
-  // Finishes a held key-down whose text has not come by `now_ms` (SDL_GetTicks()).
-  void FinishOverdue(uint32_t now_ms, std::vector<KeyPress>& out);
+  // Finishes a held key-down whose text has not come by `nowMs` (SDL_GetTicks()).
+  void FinishOverdue(uint32_t nowMs, std::vector<KeyPress>& out);
   // The SDL_GetTicks() moment FinishOverdue would finish the held key-down, if one is held.
   std::optional<uint32_t> HeldUntilMs() const;
   void Flush(std::vector<KeyPress>& out);
@@ -47,12 +47,12 @@ class KeyTranslator {
   struct Pending {
     PcKey key;
     uint8_t modifiers = 0;
-    uint32_t timestamp_ms = 0;  // the key-down's
+    uint32_t timestampMs = 0;  // the key-down's
   };
   void FinishWithoutText(std::vector<KeyPress>& out);
 
   std::optional<Pending> pending_;
-  uint8_t last_modifiers_ = 0;
+  uint8_t lastModifiers_ = 0;
 };
 
 }  // namespace quelb::runtime::sdl

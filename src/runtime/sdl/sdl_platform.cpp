@@ -46,13 +46,13 @@ bool InitVideo(std::string& error) {
   }
   struct Candidate {
     const char* driver;
-    const char* needs_variable;  // skipped when this environment variable is unset
+    const char* needsVariable;  // skipped when this environment variable is unset
   };
   static constexpr Candidate kCandidates[] = {
       {"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}, {"KMSDRM", nullptr}};
   error.clear();
   for (const Candidate& candidate : kCandidates) {
-    if (candidate.needs_variable != nullptr && SDL_getenv(candidate.needs_variable) == nullptr) {
+    if (candidate.needsVariable != nullptr && SDL_getenv(candidate.needsVariable) == nullptr) {
       continue;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
@@ -86,9 +86,9 @@ struct SdlLibrary {
 int FittingScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int by_width = usable.w * 9 / 10 / kScreenWidth;
-  const int by_height = usable.h * 9 / 10 / kScreenHeight;
-  return std::max(1, std::min(by_width, by_height));
+  const int byWidth = usable.w * 9 / 10 / kScreenWidth;
+  const int byHeight = usable.h * 9 / 10 / kScreenHeight;
+  return std::max(1, std::min(byWidth, byHeight));
 }
 
 void PushWakeEvent(Uint32 type) {
@@ -100,15 +100,15 @@ void PushWakeEvent(Uint32 type) {
 // What the device's callback needs: the player it renders and the event that wakes the game.
 struct AudioFeed {
   MusicPlayer* player = nullptr;
-  Uint32 wake_event = 0;
+  Uint32 wakeEvent = 0;
 };
 
-void SDLCALL RenderAudio(void* userdata, Uint8* stream, int length_bytes) {
+void SDLCALL RenderAudio(void* userdata, Uint8* stream, int lengthBytes) {
   const auto& feed = *static_cast<const AudioFeed*>(userdata);
   feed.player->Render(std::span(reinterpret_cast<int16_t*>(stream),
-                                static_cast<size_t>(length_bytes) / sizeof(int16_t)));
+                                static_cast<size_t>(lengthBytes) / sizeof(int16_t)));
   // Run dry: the game, which may be blocked with nothing due, is woken to let the device rest.
-  if (feed.player->Silent()) PushWakeEvent(feed.wake_event);
+  if (feed.player->Silent()) PushWakeEvent(feed.wakeEvent);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ struct SdlPlatform::State {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
   std::unique_ptr<SDL_Texture, TextureDeleter> texture;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  Uint32 wake_event = 0;  // pushed by the audio side when the music-low event is marked
+  Uint32 wakeEvent = 0;  // pushed by the audio side when the music-low event is marked
 
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
   bool presented = false;
@@ -130,12 +130,12 @@ struct SdlPlatform::State {
   MusicPlayer* player = nullptr;
   AudioFeed feed;  // the device callback's view of the player
   SDL_AudioDeviceID device = 0;
-  bool audio_subsystem = false;
-  bool reported_pulling = false;  // the sink was told that the device pulls from the player
+  bool audioSubsystem = false;
+  bool reportedPulling = false;  // the sink was told that the device pulls from the player
   // Paused, with the device's lock held by the game's thread: SDL's own audio thread then blocks
   // on the lock instead of writing a buffer of silence every few milliseconds, and a backend that
   // runs the callback on a thread of its own skips the lock while the device is paused.
-  bool audio_resting = false;
+  bool audioResting = false;
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error, bool hidden) {
@@ -175,7 +175,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error, bool hidden
     error = SDL_GetError();
     return nullptr;
   }
-  state->wake_event = SDL_RegisterEvents(1);
+  state->wakeEvent = SDL_RegisterEvents(1);
   // Only keys, text, the window and the audio device matter; the rest would only wake the game.
   for (const Uint32 ignored :
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP,
@@ -249,23 +249,23 @@ void SdlPlatform::PumpEvents(InputSink& sink) {
   ServiceAudio(sink);
 }
 
-void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
-  (void)for_input;     // a key, a window event or the audio side's event ends the wait alike
+void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool forInput) {
+  (void)forInput;      // a key, a window event or the audio side's event ends the wait alike
   ServiceAudio(sink);  // music queued just now starts before the wait
   // A key-down held for its text is finished by its bound at the latest.
-  if (const std::optional<uint32_t> held_until_ms = state_->translator.HeldUntilMs()) {
-    const auto left_ms = static_cast<int32_t>(*held_until_ms - SDL_GetTicks());
-    deadline = std::min(deadline, Now() + std::max<Micros>(left_ms, 0) * 1000);
+  if (const std::optional<uint32_t> heldUntilMs = state_->translator.HeldUntilMs()) {
+    const auto leftMs = static_cast<int32_t>(*heldUntilMs - SDL_GetTicks());
+    deadline = std::min(deadline, Now() + std::max<Micros>(leftMs, 0) * 1000);
   }
   for (Micros now = Now(); now < deadline; now = Now()) {
     // SDL blocks in its event wait without a timeout: the display connection, a pushed event
     // and SDL's own wake-up end it.
-    const int timeout_ms =
+    const int timeoutMs =
         deadline == kNoDeadline
             ? -1
             : static_cast<int>((std::min<Micros>(deadline - now, 1'000'000'000) + 999) / 1000);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
       bool woken = Handle(&event, sink);
       while (SDL_PollEvent(&event)) woken |= Handle(&event, sink);
       DeliverKeys(sink);
@@ -276,9 +276,9 @@ void SdlPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
   ServiceAudio(sink);
 }
 
-bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
+bool SdlPlatform::Handle(const void* sdlEvent, InputSink& sink) {
   State& s = *state_;
-  const SDL_Event& event = *static_cast<const SDL_Event*>(sdl_event);
+  const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
   switch (event.type) {
     case SDL_KEYDOWN:
       if (sdl::IsFullscreenToggle(event.key)) {
@@ -315,13 +315,13 @@ bool SdlPlatform::Handle(const void* sdl_event, InputSink& sink) {
     case SDL_AUDIODEVICEREMOVED:
       if (event.adevice.iscapture == 0 && s.device != 0 && event.adevice.which == s.device) {
         CloseAudioDevice();
-        if (s.reported_pulling) sink.AudioDeviceChanged(false);
-        s.reported_pulling = false;
+        if (s.reportedPulling) sink.AudioDeviceChanged(false);
+        s.reportedPulling = false;
         std::fprintf(stderr, "quelb: the audio device was lost; the game goes on silently\n");
       }
       return true;
     default:
-      return event.type == s.wake_event;
+      return event.type == s.wakeEvent;
   }
 }
 
@@ -375,14 +375,14 @@ int SdlPlatform::StartAudio(MusicPlayer& player) {
     std::fprintf(stderr, "quelb: no audio device (%s); the game plays silently\n", SDL_GetError());
     return kSampleRate;
   }
-  s.audio_subsystem = true;
+  s.audioSubsystem = true;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kAudioBufferFrames;
   want.callback = RenderAudio;
-  s.feed = AudioFeed{&player, s.wake_event};
+  s.feed = AudioFeed{&player, s.wakeEvent};
   want.userdata = &s.feed;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants. The device opens paused.
@@ -390,22 +390,22 @@ int SdlPlatform::StartAudio(MusicPlayer& player) {
   if (s.device == 0) {
     std::fprintf(stderr, "quelb: no audio device (%s); the game plays silently\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.audio_subsystem = false;
+    s.audioSubsystem = false;
     return kSampleRate;
   }
-  s.audio_resting = true;  // paused already; it pulls nothing before the sink hears of it
+  s.audioResting = true;  // paused already; it pulls nothing before the sink hears of it
   SDL_LockAudioDevice(s.device);
   s.player = &player;
-  const Uint32 wake_event = s.wake_event;
-  player.SetWakeCallback([wake_event] { PushWakeEvent(wake_event); });
+  const Uint32 wakeEvent = s.wakeEvent;
+  player.SetWakeCallback([wakeEvent] { PushWakeEvent(wakeEvent); });
   return kSampleRate;
 }
 
 void SdlPlatform::ServiceAudio(InputSink& sink) {
   State& s = *state_;
   if (s.device == 0) return;
-  if (!s.reported_pulling) {
-    s.reported_pulling = true;
+  if (!s.reportedPulling) {
+    s.reportedPulling = true;
     sink.AudioDeviceChanged(true);
   }
   SetAudioResting(OutputRests(*s.player));
@@ -413,8 +413,8 @@ void SdlPlatform::ServiceAudio(InputSink& sink) {
 
 void SdlPlatform::SetAudioResting(bool rest) {
   State& s = *state_;
-  if (rest == s.audio_resting) return;
-  s.audio_resting = rest;
+  if (rest == s.audioResting) return;
+  s.audioResting = rest;
   if (rest) {
     SDL_LockAudioDevice(s.device);  // waits for a callback in progress
     SDL_PauseAudioDevice(s.device, 1);
@@ -427,8 +427,8 @@ void SdlPlatform::SetAudioResting(bool rest) {
 void SdlPlatform::CloseAudioDevice() {
   State& s = *state_;
   if (s.device == 0) return;
-  if (s.audio_resting) SDL_UnlockAudioDevice(s.device);  // closing joins the audio thread
-  s.audio_resting = false;
+  if (s.audioResting) SDL_UnlockAudioDevice(s.device);  // closing joins the audio thread
+  s.audioResting = false;
   SDL_CloseAudioDevice(s.device);  // waits for a callback in progress
   s.device = 0;
 }
@@ -438,10 +438,10 @@ void SdlPlatform::StopAudio() {
   CloseAudioDevice();
   if (s.player) s.player->SetWakeCallback(nullptr);
   s.player = nullptr;
-  s.reported_pulling = false;
-  if (s.audio_subsystem) {
+  s.reportedPulling = false;
+  if (s.audioSubsystem) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.audio_subsystem = false;
+    s.audioSubsystem = false;
   }
 }
 

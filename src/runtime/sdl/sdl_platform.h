@@ -26,7 +26,7 @@ class SdlPlatform final : public Platform {
   Micros Now() override;
   double SecondsSinceMidnight() override;
   void PumpEvents(InputSink& sink) override;
-  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
+  void WaitUntil(Micros deadline, InputSink& sink, bool forInput) override;
   void Present(const Screen& screen) override;
   int StartAudio(MusicPlayer& player) override;
   void StopAudio() override;
@@ -43,7 +43,7 @@ class SdlPlatform final : public Platform {
  private:
   explicit SdlPlatform(std::unique_ptr<State> state);
   // Handles one event; returns true when the game should look at what happened.
-  bool Handle(const void* sdl_event, InputSink& sink);
+  bool Handle(const void* sdlEvent, InputSink& sink);
   void DeliverKeys(InputSink& sink);
   // Uploads the whole kept frame and shows it (after an expose, a resize or a lost texture).
   void RedrawLastFrame();

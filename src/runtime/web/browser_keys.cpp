@@ -156,11 +156,11 @@ std::vector<KeyPress> KeyPressesForText(std::string_view utf8) {
 uint8_t BrowserKeyboard::ModifierBits(unsigned state) {
   uint8_t bits = 0;
   if (state & browser_state::kShift) {
-    if (!left_shift_ && !right_shift_) left_shift_ = true;  // held since before the page had focus
-    if (right_shift_) bits |= modifier::kRightShift;
-    if (left_shift_) bits |= modifier::kLeftShift;
+    if (!leftShift_ && !rightShift_) leftShift_ = true;  // held since before the page had focus
+    if (rightShift_) bits |= modifier::kRightShift;
+    if (leftShift_) bits |= modifier::kLeftShift;
   } else {
-    left_shift_ = right_shift_ = false;  // released while the page did not see it
+    leftShift_ = rightShift_ = false;  // released while the page did not see it
   }
   if (state & browser_state::kControl) bits |= modifier::kCtrl;
   if (state & browser_state::kAlt) bits |= modifier::kAlt;
@@ -172,8 +172,8 @@ uint8_t BrowserKeyboard::ModifierBits(unsigned state) {
 BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_view key,
                                           unsigned state) {
   const uint16_t usage = UsageForCode(code);
-  if (usage == hid::kLeftShift) left_shift_ = true;
-  if (usage == hid::kRightShift) right_shift_ = true;
+  if (usage == hid::kLeftShift) leftShift_ = true;
+  if (usage == hid::kRightShift) rightShift_ = true;
   const uint8_t modifiers = ModifierBits(state);
   // Tab moves the page's focus to its buttons; Alt+Enter is the page's full-screen switch.
   if (usage == hid::kTab) return {};
@@ -182,32 +182,32 @@ BrowserKeyResult BrowserKeyboard::KeyDown(std::string_view code, std::string_vie
   if (MovesTheCaret(key) && !(modifiers & modifier::kAlt)) return {};
   if (IsFullscreenSwitch(usage, modifiers)) {
     return {.press = std::nullopt,
-            .prevent_default = true,
-            .toggle_fullscreen = (state & browser_state::kRepeat) == 0};
+            .preventDefault = true,
+            .toggleFullscreen = (state & browser_state::kRepeat) == 0};
   }
 
-  const PcKey pc_key = PcKeyForUsage(usage);
+  const PcKey pcKey = PcKeyForUsage(usage);
   BrowserKeyResult result;
-  result.press = IsOneCharacter(key) ? KeyPressWithText(pc_key, modifiers, TypedCharacters(key))
-                                     : KeyPressWithoutText(pc_key, modifiers);
+  result.press = IsOneCharacter(key) ? KeyPressWithText(pcKey, modifiers, TypedCharacters(key))
+                                     : KeyPressWithoutText(pcKey, modifiers);
   // The browser keeps reload, full screen, its tools and its Ctrl shortcuts; the game has no use
   // for them.
-  const bool ctrl_only = (modifiers & modifier::kCtrl) && !(modifiers & modifier::kAlt);
-  const bool browser_shortcut =
+  const bool ctrlOnly = (modifiers & modifier::kCtrl) && !(modifiers & modifier::kAlt);
+  const bool browserShortcut =
       usage == hid::kF5 || usage == hid::kF11 || usage == hid::kF12 ||
-      (ctrl_only && pc_key.rule != KeyRule::kFixed && pc_key.rule != KeyRule::kExtended);
-  result.prevent_default = pc_key.rule != KeyRule::kIgnored && !browser_shortcut;
+      (ctrlOnly && pcKey.rule != KeyRule::kFixed && pcKey.rule != KeyRule::kExtended);
+  result.preventDefault = pcKey.rule != KeyRule::kIgnored && !browserShortcut;
   return result;
 }
 
 void BrowserKeyboard::KeyUp(std::string_view code) {
   const uint16_t usage = UsageForCode(code);
-  if (usage == hid::kLeftShift) left_shift_ = false;
-  if (usage == hid::kRightShift) right_shift_ = false;
+  if (usage == hid::kLeftShift) leftShift_ = false;
+  if (usage == hid::kRightShift) rightShift_ = false;
 }
 
 void BrowserKeyboard::Blur() {
-  left_shift_ = right_shift_ = false;
+  leftShift_ = rightShift_ = false;
 }
 
 }  // namespace quelb::runtime::web

@@ -36,13 +36,13 @@ uint16_t UsageForCode(std::string_view code);
 std::string CodeForUsage(uint16_t usage);
 
 struct BrowserKeyResult {
-  std::optional<KeyPress> press;   // what the game receives, if anything
-  bool prevent_default = false;    // whether the browser's own action for the key is suppressed
-  bool toggle_fullscreen = false;  // Alt+Enter, not a repeat
+  std::optional<KeyPress> press;  // what the game receives, if anything
+  bool preventDefault = false;    // whether the browser's own action for the key is suppressed
+  bool toggleFullscreen = false;  // Alt+Enter, not a repeat
   // The key_verdict bits of this result.
   int Verdict() const {
-    return (prevent_default ? key_verdict::kPreventDefault : 0) |
-           (toggle_fullscreen ? key_verdict::kToggleFullscreen : 0);
+    return (preventDefault ? key_verdict::kPreventDefault : 0) |
+           (toggleFullscreen ? key_verdict::kToggleFullscreen : 0);
   }
 };
 
@@ -65,8 +65,8 @@ class BrowserKeyboard {
  private:
   uint8_t ModifierBits(unsigned state);
 
-  bool left_shift_ = false;
-  bool right_shift_ = false;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
 };
 
 }  // namespace quelb::runtime::web

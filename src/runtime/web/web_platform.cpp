@@ -18,17 +18,16 @@ extern "C" {
 // library_quelb.js
 double quelb_now_ms();
 double quelb_seconds_since_midnight();
-void quelb_wait(double timeout_ms);  // returns early on quelb_wake; under 0: only then
+void quelb_wait(double timeoutMs);  // returns early on quelb_wake; under 0: only then
 void quelb_wake();
-// Shows the pixel rows [top, bottom) of the frame (`bytes` long); `text_utf8` is null while the
+// Shows the pixel rows [top, bottom) of the frame (`bytes` long); `textUtf8` is null while the
 // text is the same.
-void quelb_present(const void* rgba, int bytes, int top, int bottom, const char* text_utf8);
-int quelb_audio_open(int sample_rate_hz);  // 0 without Web Audio
-void quelb_audio_rest(int rest);           // suspends or resumes the page's audio context
+void quelb_present(const void* rgba, int bytes, int top, int bottom, const char* textUtf8);
+int quelb_audio_open(int sampleRateHz);  // 0 without Web Audio
+void quelb_audio_rest(int rest);         // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
-// `correct`, `answered`: the score it carries; `sound_on`: 1 or 0; each under 0 when it has none.
-void quelb_announce(const char* kind, const char* text_utf8, int correct, int answered,
-                    int sound_on);
+// `correct`, `answered`: the score it carries; `soundOn`: 1 or 0; each under 0 when it has none.
+void quelb_announce(const char* kind, const char* textUtf8, int correct, int answered, int soundOn);
 void quelb_input_phase(const char* phase);
 void quelb_input_idle();
 }
@@ -50,10 +49,10 @@ constexpr Micros kLongestTask = 8'000;
 }  // namespace
 
 WebPlatform::WebPlatform() : frame_(kScreenWidth * kScreenHeight, 0xFF000000u) {
-  web_audio_ = quelb_audio_open(kSampleRate) != 0;
+  webAudio_ = quelb_audio_open(kSampleRate) != 0;
   // The game draws its first frame in the task that started the module, and yields once it has
   // run as long as any other stretch without a wait.
-  task_start_ = Now();
+  taskStart_ = Now();
   instance = this;
 }
 
@@ -71,20 +70,20 @@ double WebPlatform::SecondsSinceMidnight() {
 }
 
 void WebPlatform::PumpEvents(InputSink& sink) {
-  if (Now() - task_start_ >= kLongestTask) Sleep(0);
+  if (Now() - taskStart_ >= kLongestTask) Sleep(0);
   ServiceAudio(sink);
   Deliver(sink, false);
 }
 
-void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
+void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool forInput) {
   // A key or the player's wake callback ends the wait alike.
   ServiceAudio(sink);
   // Nothing waits that the game can take now: it sleeps.
-  if (!Givable(sink, for_input)) {
+  if (!Givable(sink, forInput)) {
     // Every key the page handed over has been taken and the game waits for the next: the page's
     // text field may now show the entry line as the game has it.
-    if (for_input && keys_.empty() && !idle_reported_) {
-      idle_reported_ = true;
+    if (forInput && keys_.empty() && !idleReported_) {
+      idleReported_ = true;
       quelb_input_idle();
     }
     const Micros now = Now();
@@ -92,12 +91,12 @@ void WebPlatform::WaitUntil(Micros deadline, InputSink& sink, bool for_input) {
     Sleep(timeout > kLongestTimer ? -1 : timeout);
     ServiceAudio(sink);
   }
-  Deliver(sink, for_input);
+  Deliver(sink, forInput);
 }
 
 void WebPlatform::Sleep(Micros timeout) {
   quelb_wait(timeout < 0 ? -1.0 : static_cast<double>(timeout) / 1000.0);
-  task_start_ = Now();
+  taskStart_ = Now();
 }
 
 // Keys are handed over in the order they came. Text from the field comes in bursts (a pasted or
@@ -106,27 +105,27 @@ void WebPlatform::Sleep(Micros timeout) {
 // never overtakes the text typed before it. Key events and buttons with no text ahead of them go at
 // once, as from a keyboard; a key that a hot key catches goes at once wherever it stands, as a hot
 // key acts the moment it is pressed.
-void WebPlatform::Deliver(InputSink& sink, bool for_input) {
-  if (close_requested_) sink.CloseRequested();
+void WebPlatform::Deliver(InputSink& sink, bool forInput) {
+  if (closeRequested_) sink.CloseRequested();
   bool held = false;  // a key ahead of this one waits
-  bool typed_key_given = false;
+  bool typedKeyGiven = false;
   for (auto key = keys_.begin(); key != keys_.end();) {
-    const bool give = key->typed ? for_input && !typed_key_given && !held
-                                 : !held || sink.HotKeyCatches(key->press);
+    const bool give =
+        key->typed ? forInput && !typedKeyGiven && !held : !held || sink.HotKeyCatches(key->press);
     if (!give) {
       held = true;
       ++key;
       continue;
     }
-    typed_key_given = typed_key_given || key->typed;
+    typedKeyGiven = typedKeyGiven || key->typed;
     sink.KeyDown(key->press);
     key = keys_.erase(key);
   }
 }
 
-bool WebPlatform::Givable(const InputSink& sink, bool for_input) const {
+bool WebPlatform::Givable(const InputSink& sink, bool forInput) const {
   if (keys_.empty()) return false;
-  if (for_input || !keys_.front().typed) return true;
+  if (forInput || !keys_.front().typed) return true;
   return std::any_of(keys_.begin(), keys_.end(), [&](const PageKey& key) {
     return !key.typed && sink.HotKeyCatches(key.press);
   });
@@ -143,15 +142,15 @@ void WebPlatform::Present(const Screen& screen) {
   const std::span<const uint8_t> pixels = screen.Pixels();
   int top = kScreenHeight;
   int bottom = 0;
-  screen.Changed().ForEachRun([&](int run_top, int run_bottom) {
-    const size_t end = static_cast<size_t>(run_bottom) * kScreenWidth;
-    for (size_t i = static_cast<size_t>(run_top) * kScreenWidth; i < end; ++i) {
+  screen.Changed().ForEachRun([&](int runTop, int runBottom) {
+    const size_t end = static_cast<size_t>(runBottom) * kScreenWidth;
+    for (size_t i = static_cast<size_t>(runTop) * kScreenWidth; i < end; ++i) {
       frame_[i] = colours[pixels[i] % kPaletteSize];
     }
-    top = std::min(top, run_top);
-    bottom = std::max(bottom, run_bottom);
+    top = std::min(top, runTop);
+    bottom = std::max(bottom, runBottom);
   });
-  std::string& text = next_screen_text_;
+  std::string& text = nextScreenText_;
   text.clear();
   for (int row = 1; row <= kTextRows; ++row) {
     std::string line = screen.CellText(row, 1, kTextColumns);
@@ -162,16 +161,16 @@ void WebPlatform::Present(const Screen& screen) {
     text += GameTextToUtf8(line);
     text.push_back('\n');
   }
-  const bool text_changed = text != screen_text_;
-  if (text_changed) screen_text_.swap(text);
+  const bool textChanged = text != screenText_;
+  if (textChanged) screenText_.swap(text);
   quelb_present(frame_.data(), static_cast<int>(frame_.size() * sizeof(frame_[0])),
-                std::min(top, bottom), bottom, text_changed ? screen_text_.c_str() : nullptr);
+                std::min(top, bottom), bottom, textChanged ? screenText_.c_str() : nullptr);
 }
 
 int WebPlatform::StartAudio(MusicPlayer& player) {
-  if (!web_audio_) return kSampleRate;  // no output: the runtime plays silently by the clock
+  if (!webAudio_) return kSampleRate;  // no output: the runtime plays silently by the clock
   player_ = &player;
-  reported_pulling_ = false;
+  reportedPulling_ = false;
   player.SetWakeCallback([] { quelb_wake(); });
   return kSampleRate;
 }
@@ -180,28 +179,28 @@ void WebPlatform::StopAudio() {
   quelb_audio_rest(1);
   if (player_) player_->SetWakeCallback(nullptr);
   player_ = nullptr;
-  reported_pulling_ = false;
+  reportedPulling_ = false;
 }
 
 void WebPlatform::ServiceAudio(InputSink& sink) {
   if (!player_) return;
   quelb_audio_rest(OutputRests(*player_) ? 1 : 0);
   const bool pulling = quelb_audio_pulling() != 0;
-  if (pulling != reported_pulling_) {
-    reported_pulling_ = pulling;
+  if (pulling != reportedPulling_) {
+    reportedPulling_ = pulling;
     sink.AudioDeviceChanged(pulling);
   }
 }
 
 int WebPlatform::RenderAudio(int frames) {
-  audio_buffer_.resize(static_cast<size_t>(std::max(frames, 0)));
+  audioBuffer_.resize(static_cast<size_t>(std::max(frames, 0)));
   // The page asks only while it pulls; samples asked for before the sink has heard of it (the
   // context just started) stay silent, so the runtime and the output never both advance the
   // player. The page asks for a second at a time, longer than the tune's last note: the samples
   // stop where the queue runs dry once the game has been woken to queue the next pass, and the
   // page's next request goes on from there with it.
-  if (player_ && reported_pulling_) return static_cast<int>(player_->RenderUntilDry(audio_buffer_));
-  std::fill(audio_buffer_.begin(), audio_buffer_.end(), int16_t{0});
+  if (player_ && reportedPulling_) return static_cast<int>(player_->RenderUntilDry(audioBuffer_));
+  std::fill(audioBuffer_.begin(), audioBuffer_.end(), int16_t{0});
   return frames;
 }
 
@@ -221,13 +220,13 @@ void WebPlatform::Blur() {
 
 void WebPlatform::Press(const KeyPress& key) {
   keys_.push_back({key, false});
-  idle_reported_ = false;
+  idleReported_ = false;
   quelb_wake();
 }
 
 void WebPlatform::TypeText(std::string_view utf8) {
   for (const KeyPress& key : web::KeyPressesForText(utf8)) keys_.push_back({key, true});
-  idle_reported_ = false;
+  idleReported_ = false;
   quelb_wake();
 }
 
@@ -239,13 +238,13 @@ void WebPlatform::Announce(const Announcement& announcement) {
   const std::optional<InputPhase> phase = web::PhaseAfter(announcement.kind);
   if (phase && *phase != phase_) {
     phase_ = *phase;
-    idle_reported_ = false;
+    idleReported_ = false;
     quelb_input_phase(std::string(web::PhaseName(phase_)).c_str());
   }
 }
 
 void WebPlatform::RequestClose() {
-  close_requested_ = true;
+  closeRequested_ = true;
   quelb_wake();
 }
 
@@ -281,9 +280,9 @@ EMSCRIPTEN_KEEPALIVE void quelb_blur() {
   if (WebPlatform* platform = instance) platform->Blur();
 }
 
-EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifiers) {
+EMSCRIPTEN_KEEPALIVE void quelb_press(int scanCode, int character, int modifiers) {
   if (WebPlatform* platform = instance) {
-    platform->Press(quelb::runtime::KeyPress{static_cast<uint8_t>(scan_code),
+    platform->Press(quelb::runtime::KeyPress{static_cast<uint8_t>(scanCode),
                                              static_cast<uint8_t>(character),
                                              static_cast<uint8_t>(modifiers)});
   }
@@ -292,16 +291,16 @@ EMSCRIPTEN_KEEPALIVE void quelb_press(int scan_code, int character, int modifier
 // Text from the page's text field (UTF-8; U+0008 is Backspace, U+000D Enter) as keystrokes: the
 // page writes `size` bytes into the buffer, then types them.
 namespace {
-std::string typed_text;
+std::string typedText;
 }
 
 EMSCRIPTEN_KEEPALIVE char* quelb_text_buffer(int size) {
-  typed_text.assign(static_cast<size_t>(std::max(size, 0)), '\0');
-  return typed_text.data();
+  typedText.assign(static_cast<size_t>(std::max(size, 0)), '\0');
+  return typedText.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void quelb_type_text() {
-  if (WebPlatform* platform = instance) platform->TypeText(typed_text);
+  if (WebPlatform* platform = instance) platform->TypeText(typedText);
 }
 
 // Renders up to `frames` samples and returns how many; quelb_audio_samples() holds them.

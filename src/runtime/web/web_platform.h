@@ -26,7 +26,7 @@ class WebPlatform final : public Platform {
   Micros Now() override;
   double SecondsSinceMidnight() override;
   void PumpEvents(InputSink& sink) override;
-  void WaitUntil(Micros deadline, InputSink& sink, bool for_input) override;
+  void WaitUntil(Micros deadline, InputSink& sink, bool forInput) override;
   void Present(const Screen& screen) override;
   int StartAudio(MusicPlayer& player) override;
   void StopAudio() override;
@@ -44,7 +44,7 @@ class WebPlatform final : public Platform {
   // the game has just been told the music runs low (MusicPlayer::RenderUntilDry). They stay in
   // AudioSamples() until the next call.
   int RenderAudio(int frames);
-  const int16_t* AudioSamples() const { return audio_buffer_.data(); }
+  const int16_t* AudioSamples() const { return audioBuffer_.data(); }
 
   // Hands an announcement of the game to the page's live region.
   void Announce(const Announcement& announcement);
@@ -52,7 +52,7 @@ class WebPlatform final : public Platform {
   // Asks the game in progress to end, as a desktop window's close button does: the game hears it
   // at its next runtime call, and at every one after until ClearCloseRequest().
   void RequestClose();
-  void ClearCloseRequest() { close_requested_ = false; }
+  void ClearCloseRequest() { closeRequested_ = false; }
   // Drops the keys the page has handed over that the game has not taken.
   void DropKeys() { keys_.clear(); }
   // Sleeps until the page wakes the game (a key, a button, Wake()).
@@ -62,14 +62,14 @@ class WebPlatform final : public Platform {
  private:
   // Hands the waiting keys to the game in the order they came; those typed in the text field one at
   // a time, only while it waits for one, and the keys behind them after them.
-  void Deliver(InputSink& sink, bool for_input);
+  void Deliver(InputSink& sink, bool forInput);
   // Whether Deliver would hand over any key now.
-  bool Givable(const InputSink& sink, bool for_input) const;
+  bool Givable(const InputSink& sink, bool forInput) const;
   // Yields to the page for up to `timeout` (0: only to let it run; under 0: until woken).
   void Sleep(Micros timeout);
   void ServiceAudio(InputSink& sink);
 
-  bool web_audio_ = false;  // the browser has Web Audio
+  bool webAudio_ = false;  // the browser has Web Audio
   web::BrowserKeyboard keyboard_;
   struct PageKey {
     KeyPress press;
@@ -77,19 +77,19 @@ class WebPlatform final : public Platform {
   };
   std::deque<PageKey> keys_;
   std::vector<uint32_t> frame_;  // RGBA bytes in memory order, as canvas image data wants them
-  std::string screen_text_;      // the text grid in UTF-8, for the page's text alternative
-  std::string next_screen_text_;
-  Micros task_start_ = 0;  // when the game last resumed from a wait
-  std::vector<int16_t> audio_buffer_;
+  std::string screenText_;       // the text grid in UTF-8, for the page's text alternative
+  std::string nextScreenText_;
+  Micros taskStart_ = 0;  // when the game last resumed from a wait
+  std::vector<int16_t> audioBuffer_;
   MusicPlayer* player_ = nullptr;
   // Whether the sink was told that the page's audio output pulls from the player. Until it does (a
   // browser lets a page sound only after a user gesture) the runtime keeps the tune's timing by
   // the clock.
-  bool reported_pulling_ = false;
+  bool reportedPulling_ = false;
   InputPhase phase_ = InputPhase::kNone;
   // Whether the page heard that the game has taken every key and waits for input.
-  bool idle_reported_ = false;
-  bool close_requested_ = false;
+  bool idleReported_ = false;
+  bool closeRequested_ = false;
 };
 
 }  // namespace quelb::runtime
