@@ -239,6 +239,12 @@ TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
   EXPECT_EQ(result.records.size(), 6u);
   EXPECT_TRUE(ReadPack("Pet?\n= CATS\n= CAT\n", PackNotes::kSkip).notes.empty());
+  // A first letter that sounds alike passes too, the first such key named.
+  for (const auto& [answer, passing] : {std::pair{"K", "C"}, {"S", "C"}, {"C", "K"}}) {
+    const PackResult alike = ReadPack("Q?\n= " + std::string(answer) + "\n");
+    ASSERT_EQ(alike.notes.size(), 1u) << answer;
+    EXPECT_THAT(alike.notes[0].message, HasSubstr("(\"" + std::string(passing) + "\" too)"));
+  }
   EXPECT_EQ(FormatNotes(result, "n.txt"),
             "n.txt:2:3: note: typing just \"VI\" passes for VIVALDI, so this answer is very easy "
             "to pass\n"
