@@ -49,16 +49,24 @@ class GameTextConversion {
   // Converts up to `budget` more characters, taking them from the budget; true once done.
   bool Convert(size_t& budget) {
     const std::u32string& text = segment_.text;
-    for (; next_ < text.size() && budget > 0; ++next_, --budget) {
-      const char32_t code = text[next_];
+    while (next_ < text.size() && budget > 0) {
       // Printable ASCII is written left to right and shown by every screen: most of a pack's text
-      // passes here, without the tables' searches.
-      if (code >= 0x20 && code < 0x7F &&
-          (kind_ != FieldKind::kQuestion ||
-           screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code))) {
-        out_ += static_cast<char>(code);
+      // passes here, a run at a time, without the tables' searches.
+      const size_t end = next_ + std::min(budget, text.size() - next_);
+      size_t runEnd = next_;
+      while (runEnd < end && Plain(text[runEnd])) ++runEnd;
+      if (runEnd > next_) {
+        const size_t at = out_.size();
+        out_.resize(at + (runEnd - next_));
+        std::transform(text.begin() + static_cast<std::ptrdiff_t>(next_),
+                       text.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                       out_.begin() + static_cast<std::ptrdiff_t>(at),
+                       [](char32_t code) { return static_cast<char>(code); });
+        budget -= runEnd - next_;
+        next_ = runEnd;
         continue;
       }
+      const char32_t code = text[next_];
       // The line's malformed UTF-8 is reported already.
       if (code == runtime::kMalformedUtf8) {
         malformed_ = true;
@@ -66,6 +74,8 @@ class GameTextConversion {
         break;
       }
       Other(code);
+      ++next_;
+      --budget;
     }
     return next_ == text.size();
   }
@@ -86,6 +96,13 @@ class GameTextConversion {
   }
 
  private:
+  // Printable ASCII that the field shows as it stands (a question shows its markers otherwise).
+  bool Plain(char32_t code) const noexcept {
+    return code >= 0x20 && code < 0x7F &&
+           (kind_ != FieldKind::kQuestion ||
+            screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code));
+  }
+
   // A character other than printable ASCII: shown, or the reason why not.
   void Other(char32_t code) {
     std::string message;
