@@ -409,6 +409,13 @@ TEST(QuestionPack, SettingsStandBeforeTheFirstQuestion) {
       {"@judge strict\n@judge game\n" + Typed("X"), 2, 1, "\"@judge\" is given twice"},
       {Typed("X") + "\n@judge strict\n", 4, 1, "settings stand before the first question"},
       {"Where?\n  @home\n= X\n", 2, 3, "no question line can begin with \"@\""},
+      // A name or value of any length is shown by its first 40 characters.
+      {"@judge " + std::string(39, 'g') + "E\n" + Typed("X"), 1, 8,
+       "does not take \"" + std::string(39, 'g') + "e\": write"},
+      {"@judge " + std::string(41, 'g') + "\n" + Typed("X"), 1, 8,
+       "does not take \"" + std::string(40, 'g') + "\u2026\": write"},
+      {"@" + std::string(1'000'000, 'n') + "\n" + Typed("X"), 1, 1,
+       "unknown setting \"@" + std::string(40, 'n') + "\u2026\"; the settings are"},
   };
   for (const Case& c : cases) {
     const PackProblem problem = OnlyProblem(c.pack);

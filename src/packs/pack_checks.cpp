@@ -358,9 +358,9 @@ std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mu
   }
   std::optional<std::string> text = ToGameText(segment, FieldKind::kTypedForm, problems_);
   if (!text) return std::nullopt;
-  if (static_cast<size_t>(Cells(*text)) > answers::kEntryLimit) {
+  if (const int cells = Cells(*text); static_cast<size_t>(cells) > answers::kEntryLimit) {
     problems_.Add(segment.line, segment.column + static_cast<int>(answers::kEntryLimit),
-                  "the text takes " + std::to_string(Cells(*text)) +
+                  "the text takes " + std::to_string(cells) +
                       " cells, and the entry line holds at most " +
                       std::to_string(answers::kEntryLimit) + ", so no player can type it");
     return std::nullopt;
@@ -416,8 +416,8 @@ std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segmen
     problems_.Add(segment.line, segment.column, std::move(message));
     good = false;
   };
-  if (static_cast<size_t>(Cells(answer)) > answers::kEntryLimit) {
-    add("the accepted answer takes " + std::to_string(Cells(answer)) +
+  if (const int cells = Cells(answer); static_cast<size_t>(cells) > answers::kEntryLimit) {
+    add("the accepted answer takes " + std::to_string(cells) +
         " cells, and the entry line holds at most " + std::to_string(answers::kEntryLimit) +
         " (a wide character takes two)");
   }
@@ -477,9 +477,9 @@ bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecor
       good = false;
       continue;
     }
-    if (static_cast<size_t>(Cells(*text)) > kWidest) {
+    if (const int cells = Cells(*text); static_cast<size_t>(cells) > kWidest) {
       problems_.Add(segment.line, segment.column,
-                    "the option takes " + std::to_string(Cells(*text)) +
+                    "the option takes " + std::to_string(cells) +
                         " cells, and an option takes at most " + std::to_string(kWidest) +
                         " so that it fits columns " +
                         std::to_string(answers::kAnswerAreaFirstColumn) + " to " +
