@@ -635,6 +635,8 @@ TEST(PackReading, ALongLineReadAStretchAtATimeReadsAsAtOnce) {
       "# " + x + "\xC3\n" + "Q?\n= X\n",
       // A long answer, option and form; a long setting; a long last line with no line end.
       "Q?\n= " + x + "\n+ " + x + "\n\nWhich?\n* " + x + "\n- b\n- c\n",
+      "Q?\n= " + x + " \xCC\x81\n= " + x + "\xE0\xA4\x95\n\nWhich?\n* a\n- " + x +
+          "\xCC\x81\n- c\n",
       "@round " + x + "\nQ?\n= X\n",
       "Q?\n= X\n\n" + x,
   };
