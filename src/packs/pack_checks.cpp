@@ -75,7 +75,7 @@ class GameTextConversion {
       }
       Other(code);
       ++next_;
-      --budget;
+      budget -= std::min(budget, kLookedUpCharacterCost);
     }
     return next_ == text.size();
   }

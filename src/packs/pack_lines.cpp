@@ -120,9 +120,10 @@ bool LineReading::Read(size_t& budget, Problems& problems) {
   // Text is compared and shown in NFC: a letter and a combining accent become one character. A
   // stretch ends just before a character where the text may be cut.
   while (needsNfc_ && normalised_ < decoded_.size() && budget > 0) {
-    size_t end = normalised_ + std::min(budget, decoded_.size() - normalised_);
+    const size_t most = budget / kLookedUpCharacterCost + 1;
+    size_t end = normalised_ + std::min(most, decoded_.size() - normalised_);
     while (end < decoded_.size() && !runtime::NfcBoundaryBefore(decoded_[end])) ++end;
-    budget -= std::min(budget, end - normalised_);
+    budget -= std::min(budget, (end - normalised_) * kLookedUpCharacterCost);
     normal_ += runtime::ToNfc(std::u32string_view(decoded_).substr(normalised_, end - normalised_));
     normalised_ = end;
   }
