@@ -596,5 +596,49 @@ TEST(PackReading, ASliceAtATimeReadsWhatReadPackReads) {
   }
 }
 
+// A long line is read and its question checked a stretch at a step: every stage stops within it
+// (the decoding, NFC, a comment's check, the text's conversion and its rows), and what comes out
+// is what one step gives, where a stretch ends at any place.
+TEST(PackReading, ALongLineReadAStretchAtATimeReadsAsAtOnce) {
+  const auto repeat = [](std::string_view text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  const std::string x(300'000, 'x');
+  const std::string marks = repeat("\xCC\x81\xCC\xA3", 1'500);  // U+0301 U+0323: no place to cut
+  const std::vector<std::string> packs = {
+      // One row too wide; then many rows; then both, over two lines.
+      "Why " + x + "?\n= BECAUSE\n",
+      "Why" + repeat(" word", 60'000) + "?\n= BECAUSE\n",
+      "Why " + x + "\n" + repeat("and so ", 20'000) + "?\n= BECAUSE\n",
+      // A letter and its marks cut apart by a stretch's end; out of order; Hangul jamo.
+      "Q " + repeat("e\xCC\x81 ", 100'000) + "a" + marks + " " +
+          repeat("\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", 50'000) + "?\n= X\n",
+      // A mark with no letter, a joined script and unshown characters late in the line.
+      x + " \xCC\x81 \xE0\xA4\x95 \xEE\x80\x80 \xEE\x80\x81?\n= X\n",
+      // Malformed UTF-8 past the first stretches, in a question and in a comment.
+      "Q" + x + "\xFF" + x + "?\n= X\n",
+      "# " + x + "\xC3\n" + "Q?\n= X\n",
+      // A long answer, option and form; a long setting; a long last line with no line end.
+      "Q?\n= " + x + "\n+ " + x + "\n\nWhich?\n* " + x + "\n- b\n- c\n",
+      "@round " + x + "\nQ?\n= X\n",
+      "Q?\n= X\n\n" + x,
+  };
+  for (const std::string& pack : packs) {
+    const PackResult whole = ReadPack(pack, PackNotes::kFind);
+    PackReading reading(pack, PackNotes::kFind);
+    size_t steps = 0;
+    while (!reading.Step(1)) ++steps;
+    const PackResult sliced = reading.Finish();
+    const std::string shown = pack.substr(0, 20);
+    EXPECT_FALSE(whole.problems.empty() && whole.notes.empty()) << shown;
+    EXPECT_EQ(FormatProblems(sliced, "p"), FormatProblems(whole, "p")) << shown;
+    EXPECT_EQ(FormatNotes(sliced, "p"), FormatNotes(whole, "p")) << shown;
+    EXPECT_EQ(ExportPack(sliced.records), ExportPack(whole.records)) << shown;
+    EXPECT_GT(steps, x.size() / PackReading::kLineCharacters) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace quelb::packs
