@@ -59,13 +59,39 @@ const firstFrame = (page) =>
 const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
 // Navigation to the first lit frame, marked after the animation frame that shows it, in `LOADS`
-// rounds of one load each of the page and its two floors.
-const litFrame = (page) =>
-  page.waitForFunction(
-    () => performance.getEntriesByName('quelb-first-lit-frame').length > 0,
-    null,
-    { timeout: 30000 },
-  );
+// rounds of one load each of the page and its two floors. Nothing of the driver's runs in the page
+// while it loads: Playwright's own waits would first put its script into the page, a task of 10 ms
+// or more that lands inside a load that is still running (the page's) and after one that is over
+// (a floor's). One small expression, sent once the navigation has committed, waits for the mark.
+const LIT_FRAME_TIME = `new Promise((resolve) => {
+  const name = 'quelb-first-lit-frame';
+  const seen = performance.getEntriesByName(name)[0];
+  if (seen) {
+    resolve(seen.startTime);
+    return;
+  }
+  new PerformanceObserver((list, observer) => {
+    const entry = list.getEntriesByName(name)[0];
+    if (!entry) return;
+    observer.disconnect();
+    resolve(entry.startTime);
+  }).observe({ type: 'mark' });
+})`;
+
+async function litFrameTime(url) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url, { waitUntil: 'commit' });
+  const { result, exceptionDetails } = await cdp.send('Runtime.evaluate', {
+    expression: LIT_FRAME_TIME,
+    awaitPromise: true,
+    returnByValue: true,
+  });
+  await context.close();
+  if (exceptionDetails) throw new Error(`${url}: ${exceptionDetails.text}`);
+  return result.value;
+}
 
 async function loadFigure() {
   const pages = [
@@ -76,14 +102,7 @@ async function loadFigure() {
   const times = Object.fromEntries(pages.map(([name]) => [name, []]));
   for (let i = 0; i < LOADS; ++i) {
     for (const [name, url] of pages) {
-      const { context, page, go } = await open(url, litFrame);
-      await go();
-      times[name].push(
-        await page.evaluate(
-          () => performance.getEntriesByName('quelb-first-lit-frame')[0].startTime,
-        ),
-      );
-      await context.close();
+      times[name].push(await litFrameTime(url));
     }
   }
   const page = median(times.page);
