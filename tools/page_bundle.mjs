@@ -46,6 +46,10 @@ const result = await esbuild.build({
   format: 'esm',
   target: 'es2022',
   external: ['./quelb.js'],
+  // Nearly every function of the page runs as it starts: V8 then compiles them all with the
+  // script, on the thread that streams it in, rather than each on the page's thread at its first
+  // call (about 5 ms of a fresh visit's start, with the same for quelb.js).
+  banner: { js: '//# allFunctionsCalledOnLoad' },
   write: false,
   logLevel: 'warning',
 });

@@ -123,7 +123,7 @@ export function startBackend(module, elements, facts, hooks) {
     wantGlyphBlock: (block) => glyphs.want(block),
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, top, bottom, text) => display.present(rgba, top, bottom, text),
+    present: (rgba, top, bottom, text, lit) => display.present(rgba, top, bottom, text, lit),
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
         const rendered = module._quelb_render_audio(frames);
