@@ -68,9 +68,21 @@ std::string NormaliseTypedAnswer(std::string_view typedText) {
 std::optional<size_t> AcceptingAnswer(std::string_view typedText,
                                       const std::array<std::string_view, 3>& acceptedAnswers,
                                       Judge judge) {
-  const std::string typed = NormaliseTypedAnswer(typedText);
+  std::array<std::u32string, 3> characters;
+  std::array<std::u32string_view, 3> views;
   for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
-    if (JudgeTypedAnswer(typed, acceptedAnswers[i], judge) != Judgement::kNoMatch) return i;
+    characters[i] = CodePoints(acceptedAnswers[i]);
+    views[i] = characters[i];
+  }
+  return AcceptingAnswer(typedText, views, judge);
+}
+
+std::optional<size_t> AcceptingAnswer(std::string_view typedText,
+                                      const std::array<std::u32string_view, 3>& acceptedAnswers,
+                                      Judge judge) {
+  const std::u32string typed = CodePoints(NormaliseTypedAnswer(typedText));
+  for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
+    if (JudgeCharacters(typed, acceptedAnswers[i], judge) != Judgement::kNoMatch) return i;
   }
   return std::nullopt;
 }

@@ -389,8 +389,15 @@ bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::Question
   record.answer2 = accepted[1];
   record.answer3 = accepted[2];
   record.kind = questions::RecordKind::kTypedAnswer;
+  // The answers as the judge compares them, taken as characters once for all the texts to try.
+  const std::array<std::u32string, 3> characters = {answers::CodePoints(record.answer1),
+                                                    answers::CodePoints(record.answer2),
+                                                    answers::CodePoints(record.answer3)};
+  const std::array<std::u32string_view, 3> acceptedCharacters = {characters[0], characters[1],
+                                                                 characters[2]};
   for (size_t i = 0; i < q.forms.size(); ++i) {
-    std::optional<std::string> form = CheckForm(q.forms[i], q.formMustPass[i], record);
+    std::optional<std::string> form =
+        CheckForm(q.forms[i], q.formMustPass[i], record, acceptedCharacters);
     if (!form) {
       good = false;
       continue;
@@ -400,8 +407,9 @@ bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::Question
   return good;
 }
 
-std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mustPass,
-                                                 const questions::QuestionRecord& record) {
+std::optional<std::string> PackChecks::CheckForm(
+    const Segment& segment, bool mustPass, const questions::QuestionRecord& record,
+    const std::array<std::u32string_view, 3>& acceptedCharacters) {
   if (segment.text.empty()) {
     problems_.Add(segment.line, segment.column, "the line gives no text to try");
     return std::nullopt;
@@ -425,7 +433,7 @@ std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mu
   }
   const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2, record.answer3};
   const std::optional<size_t> accepting =
-      answers::AcceptingAnswer(*text, accepted, result_.settings.judge);
+      answers::AcceptingAnswer(*text, acceptedCharacters, result_.settings.judge);
   if (accepting.has_value() == mustPass) return text;
   std::string written;
   for (const char32_t code : segment.text) runtime::AppendUtf8(written, code);
