@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 
 #include "answers/answer_judge.h"
 #include "answers/feedback.h"
@@ -81,6 +82,7 @@ class GameTextConversion {
     return next_ == text.size();
   }
 
+  const Segment& Field() const { return segment_; }
   // The cells the text takes, once converted.
   int Cells() const { return static_cast<int>(cells_); }
 
@@ -188,7 +190,7 @@ struct PackChecks::QuestionInCheck {
   screen::QuestionRows rows;
   // The answers, options and texts to try that the checks of the rest look at, converted in
   // this order (their notes come in it) before those checks, which take them from here.
-  std::vector<std::pair<const Segment*, std::unique_ptr<GameTextConversion>>> fields;
+  std::deque<GameTextConversion> fields;
   size_t fieldsConverted = 0;
 };
 
@@ -229,8 +231,7 @@ void PackChecks::Question(PendingQuestion q, size_t number) {
   for (const auto& [segment, kind] : FieldsToConvert(checking_->q)) {
     // A text to try is judged as typed, and it has no notes.
     Problems* notes = findNotes_ && kind != FieldKind::kTypedForm ? &notes_ : nullptr;
-    checking_->fields.emplace_back(segment,
-                                   std::make_unique<GameTextConversion>(*segment, kind, notes));
+    checking_->fields.emplace_back(*segment, kind, notes);
   }
 }
 
@@ -239,7 +240,7 @@ bool PackChecks::Work(size_t& budget) {
   if (!CheckQuestionText(*checking_, budget)) return false;
   QuestionInCheck& check = *checking_;
   for (; check.fieldsConverted < check.fields.size(); ++check.fieldsConverted) {
-    if (!check.fields[check.fieldsConverted].second->Convert(budget)) return false;
+    if (!check.fields[check.fieldsConverted].Convert(budget)) return false;
   }
   CheckAnswers(check);
   checking_.reset();
@@ -247,10 +248,10 @@ bool PackChecks::Work(size_t& budget) {
 }
 
 std::optional<std::string> PackChecks::Field(const Segment& segment, int& cells) {
-  for (auto& [converted, conversion] : checking_->fields) {
-    if (converted != &segment) continue;
-    cells = conversion->Cells();
-    return conversion->Result(problems_);
+  for (GameTextConversion& conversion : checking_->fields) {
+    if (&conversion.Field() != &segment) continue;
+    cells = conversion.Cells();
+    return conversion.Result(problems_);
   }
   return std::nullopt;  // every field the checks look at is converted before them
 }
