@@ -239,6 +239,12 @@ TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
   EXPECT_EQ(result.records.size(), 6u);
   EXPECT_TRUE(ReadPack("Pet?\n= CATS\n= CAT\n", PackNotes::kSkip).notes.empty());
+  // A first letter that sounds alike passes too, the first such key named.
+  for (const auto& [answer, passing] : {std::pair{"K", "C"}, {"S", "C"}, {"C", "K"}}) {
+    const PackResult alike = ReadPack("Q?\n= " + std::string(answer) + "\n");
+    ASSERT_EQ(alike.notes.size(), 1u) << answer;
+    EXPECT_THAT(alike.notes[0].message, HasSubstr("(\"" + std::string(passing) + "\" too)"));
+  }
   EXPECT_EQ(FormatNotes(result, "n.txt"),
             "n.txt:2:3: note: typing just \"VI\" passes for VIVALDI, so this answer is very easy "
             "to pass\n"
@@ -403,6 +409,13 @@ TEST(QuestionPack, SettingsStandBeforeTheFirstQuestion) {
       {"@judge strict\n@judge game\n" + Typed("X"), 2, 1, "\"@judge\" is given twice"},
       {Typed("X") + "\n@judge strict\n", 4, 1, "settings stand before the first question"},
       {"Where?\n  @home\n= X\n", 2, 3, "no question line can begin with \"@\""},
+      // A name or value of any length is shown by its first 40 characters.
+      {"@judge " + std::string(39, 'g') + "E\n" + Typed("X"), 1, 8,
+       "does not take \"" + std::string(39, 'g') + "e\": write"},
+      {"@judge " + std::string(41, 'g') + "\n" + Typed("X"), 1, 8,
+       "does not take \"" + std::string(40, 'g') + "\u2026\": write"},
+      {"@" + std::string(1'000'000, 'n') + "\n" + Typed("X"), 1, 1,
+       "unknown setting \"@" + std::string(40, 'n') + "\u2026\"; the settings are"},
   };
   for (const Case& c : cases) {
     const PackProblem problem = OnlyProblem(c.pack);
@@ -622,6 +635,8 @@ TEST(PackReading, ALongLineReadAStretchAtATimeReadsAsAtOnce) {
       "# " + x + "\xC3\n" + "Q?\n= X\n",
       // A long answer, option and form; a long setting; a long last line with no line end.
       "Q?\n= " + x + "\n+ " + x + "\n\nWhich?\n* " + x + "\n- b\n- c\n",
+      "Q?\n= " + x + " \xCC\x81\n= " + x + "\xE0\xA4\x95\n\nWhich?\n* a\n- " + x +
+          "\xCC\x81\n- c\n",
       "@round " + x + "\nQ?\n= X\n",
       "Q?\n= X\n\n" + x,
   };

@@ -28,18 +28,15 @@ constexpr size_t kMaxAcceptedAnswers = 3;
 
 enum class FieldKind { kQuestion, kAcceptedAnswer, kOption, kTypedForm };
 
-int Cells(std::string_view text) {
-  return runtime::TextCells(text);
-}
-
 // A segment turned into a game text (UTF-8) a stretch at a time; nothing comes of it when a
 // character cannot be shown, and the first such character is reported, with a count of the others
 // on the line. A combining mark that NFC left on its own is shown in a cell of its own, after its
-// letter: `notes`, when given, say so.
+// letter: `notes`, when given, say so. An accepted answer comes out upper-cased, as the judge
+// compares it.
 class GameTextConversion {
  public:
   GameTextConversion(const Segment& segment, FieldKind kind, Problems* notes)
-      : segment_(segment), kind_(kind) {
+      : segment_(segment), kind_(kind), upper_(kind == FieldKind::kAcceptedAnswer) {
     out_.reserve(segment.text.size());
     if (notes) characterNotes_.emplace(segment, *notes);
   }
@@ -49,16 +46,27 @@ class GameTextConversion {
   // Converts up to `budget` more characters, taking them from the budget; true once done.
   bool Convert(size_t& budget) {
     const std::u32string& text = segment_.text;
-    for (; next_ < text.size() && budget > 0; ++next_, --budget) {
-      const char32_t code = text[next_];
+    while (next_ < text.size() && budget > 0) {
       // Printable ASCII is written left to right and shown by every screen: most of a pack's text
-      // passes here, without the tables' searches.
-      if (code >= 0x20 && code < 0x7F &&
-          (kind_ != FieldKind::kQuestion ||
-           screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code))) {
-        out_ += static_cast<char>(code);
+      // passes here, a run at a time, without the tables' searches.
+      const size_t end = next_ + std::min(budget, text.size() - next_);
+      size_t runEnd = next_;
+      while (runEnd < end && Plain(text[runEnd])) ++runEnd;
+      if (runEnd > next_) {
+        const size_t at = out_.size();
+        out_.resize(at + (runEnd - next_));
+        std::transform(text.begin() + static_cast<std::ptrdiff_t>(next_),
+                       text.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                       out_.begin() + static_cast<std::ptrdiff_t>(at), [this](char32_t code) {
+                         return static_cast<char>(
+                             upper_ && code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
+                       });
+        cells_ += runEnd - next_;
+        budget -= runEnd - next_;
+        next_ = runEnd;
         continue;
       }
+      const char32_t code = text[next_];
       // The line's malformed UTF-8 is reported already.
       if (code == runtime::kMalformedUtf8) {
         malformed_ = true;
@@ -66,9 +74,14 @@ class GameTextConversion {
         break;
       }
       Other(code);
+      ++next_;
+      budget -= std::min(budget, kLookedUpCharacterCost);
     }
     return next_ == text.size();
   }
+
+  // The cells the text takes, once converted.
+  int Cells() const { return static_cast<int>(cells_); }
 
   // Once converted: the text, or nothing (the problem, if any is left to say, added to
   // `problems`).
@@ -86,6 +99,13 @@ class GameTextConversion {
   }
 
  private:
+  // Printable ASCII that the field shows as it stands (a question shows its markers otherwise).
+  bool Plain(char32_t code) const noexcept {
+    return code >= 0x20 && code < 0x7F &&
+           (kind_ != FieldKind::kQuestion ||
+            screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code));
+  }
+
   // A character other than printable ASCII: shown, or the reason why not.
   void Other(char32_t code) {
     std::string message;
@@ -105,7 +125,9 @@ class GameTextConversion {
                 std::string(1, screen::ShownCharacter(static_cast<char>(code))) + "\"";
     } else {
       if (characterNotes_) characterNotes_->See(code, next_);
-      runtime::AppendUtf8(out_, code);
+      const char32_t shown = upper_ ? runtime::UpperCaseOf(code) : code;
+      runtime::AppendUtf8(out_, shown);
+      cells_ += screen::QuestionCells(shown);
       return;
     }
     if (badCount_++ == 0) {
@@ -116,23 +138,16 @@ class GameTextConversion {
 
   const Segment& segment_;
   FieldKind kind_;
+  bool upper_ = false;
   size_t next_ = 0;  // the next character to convert
   std::string out_;
+  size_t cells_ = 0;
   bool malformed_ = false;
   int firstBad_ = -1;
   std::string firstMessage_;
   int badCount_ = 0;
   std::optional<CharacterNotes> characterNotes_;
 };
-
-// The segment as a game text at once (GameTextConversion says how).
-std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Problems& problems,
-                                      Problems* notes = nullptr) {
-  GameTextConversion conversion(segment, kind, notes);
-  size_t budget = ~size_t{0};
-  conversion.Convert(budget);
-  return conversion.Result(problems);
-}
 
 // The longest option that fits the answer area with its letter.
 size_t WidestOption() {
@@ -170,9 +185,36 @@ struct PackChecks::QuestionInCheck {
   std::optional<GameTextConversion> conversion;
   size_t wrapped = 0;  // bytes of the text told to `rows`
   screen::QuestionRows rows;
+  // The answers, options and texts to try that the checks of the rest look at, converted in
+  // this order (their notes come in it) before those checks, which take them from here.
+  std::vector<std::pair<const Segment*, std::unique_ptr<GameTextConversion>>> fields;
+  size_t fieldsConverted = 0;
 };
 
 PackChecks::~PackChecks() = default;
+
+namespace {
+
+// The fields of a question that the checks of its answers convert, in the order they do.
+std::vector<std::pair<const Segment*, FieldKind>> FieldsToConvert(const PendingQuestion& q) {
+  std::vector<std::pair<const Segment*, FieldKind>> fields;
+  if (q.answers.empty() == q.options.empty()) return fields;  // none, or both kinds: no checks
+  if (!q.options.empty()) {
+    for (const Segment& option : q.options) {
+      if (!option.text.empty()) fields.emplace_back(&option, FieldKind::kOption);
+    }
+    return fields;
+  }
+  for (size_t i = 0; i < q.answers.size() && i < kMaxAcceptedAnswers; ++i) {
+    if (!q.answers[i].text.empty()) fields.emplace_back(&q.answers[i], FieldKind::kAcceptedAnswer);
+  }
+  for (const Segment& form : q.forms) {
+    if (!form.text.empty()) fields.emplace_back(&form, FieldKind::kTypedForm);
+  }
+  return fields;
+}
+
+}  // namespace
 
 void PackChecks::Question(PendingQuestion q, size_t number) {
   if (number == kPackMaxQuestions + 1) {
@@ -183,14 +225,33 @@ void PackChecks::Question(PendingQuestion q, size_t number) {
   checking_ = std::make_unique<QuestionInCheck>();
   checking_->q = std::move(q);
   checking_->number = number;
+  for (const auto& [segment, kind] : FieldsToConvert(checking_->q)) {
+    // A text to try is judged as typed, and it has no notes.
+    Problems* notes = findNotes_ && kind != FieldKind::kTypedForm ? &notes_ : nullptr;
+    checking_->fields.emplace_back(segment,
+                                   std::make_unique<GameTextConversion>(*segment, kind, notes));
+  }
 }
 
 bool PackChecks::Work(size_t& budget) {
   if (!checking_) return true;
   if (!CheckQuestionText(*checking_, budget)) return false;
-  CheckAnswers(*checking_);
+  QuestionInCheck& check = *checking_;
+  for (; check.fieldsConverted < check.fields.size(); ++check.fieldsConverted) {
+    if (!check.fields[check.fieldsConverted].second->Convert(budget)) return false;
+  }
+  CheckAnswers(check);
   checking_.reset();
   return true;
+}
+
+std::optional<std::string> PackChecks::Field(const Segment& segment, int& cells) {
+  for (auto& [converted, conversion] : checking_->fields) {
+    if (converted != &segment) continue;
+    cells = conversion->Cells();
+    return conversion->Result(problems_);
+  }
+  return std::nullopt;  // every field the checks look at is converted before them
 }
 
 void PackChecks::CheckAnswers(QuestionInCheck& check) {
@@ -339,11 +400,12 @@ std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mu
     problems_.Add(segment.line, segment.column, "the line gives no text to try");
     return std::nullopt;
   }
-  std::optional<std::string> text = ToGameText(segment, FieldKind::kTypedForm, problems_);
+  int cells = 0;
+  std::optional<std::string> text = Field(segment, cells);
   if (!text) return std::nullopt;
-  if (static_cast<size_t>(Cells(*text)) > answers::kEntryLimit) {
+  if (static_cast<size_t>(cells) > answers::kEntryLimit) {
     problems_.Add(segment.line, segment.column + static_cast<int>(answers::kEntryLimit),
-                  "the text takes " + std::to_string(Cells(*text)) +
+                  "the text takes " + std::to_string(cells) +
                       " cells, and the entry line holds at most " +
                       std::to_string(answers::kEntryLimit) + ", so no player can type it");
     return std::nullopt;
@@ -389,18 +451,18 @@ std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segmen
     problems_.Add(segment.line, segment.column, "the accepted answer is empty");
     return std::nullopt;
   }
-  std::optional<std::string> text =
-      ToGameText(segment, FieldKind::kAcceptedAnswer, problems_, findNotes_ ? &notes_ : nullptr);
-  if (!text) return std::nullopt;
-  // The judge upper-cases what is typed.
-  const std::string answer = runtime::UnicodeUpperCase(*text);
+  // The judge upper-cases what is typed: the field comes upper-cased.
+  int cells = 0;
+  const std::optional<std::string> upperCased = Field(segment, cells);
+  if (!upperCased) return std::nullopt;
+  const std::string& answer = *upperCased;
   bool good = true;
   const auto add = [&](std::string message) {
     problems_.Add(segment.line, segment.column, std::move(message));
     good = false;
   };
-  if (static_cast<size_t>(Cells(answer)) > answers::kEntryLimit) {
-    add("the accepted answer takes " + std::to_string(Cells(answer)) +
+  if (static_cast<size_t>(cells) > answers::kEntryLimit) {
+    add("the accepted answer takes " + std::to_string(cells) +
         " cells, and the entry line holds at most " + std::to_string(answers::kEntryLimit) +
         " (a wide character takes two)");
   }
@@ -420,7 +482,9 @@ std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segmen
     add("the accepted answer holds no letter or digit, and the strict judge passes over blanks, "
         "hyphens and punctuation, so nothing can match it");
   }
-  if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
+  // What is stripped is a beginning: the rest differs from the answer only in length.
+  if (const std::string stripped = answers::StripArticles(answer);
+      stripped.size() != answer.size()) {
     const std::string article =
         runtime::GameTextToUtf8(answer.substr(0, answer.size() - stripped.size()));
     add("the accepted answer begins with \"" + article +
@@ -454,15 +518,15 @@ bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecor
       good = false;
       continue;
     }
-    std::optional<std::string> text =
-        ToGameText(segment, FieldKind::kOption, problems_, findNotes_ ? &notes_ : nullptr);
+    int cells = 0;
+    std::optional<std::string> text = Field(segment, cells);
     if (!text) {
       good = false;
       continue;
     }
-    if (static_cast<size_t>(Cells(*text)) > kWidest) {
+    if (static_cast<size_t>(cells) > kWidest) {
       problems_.Add(segment.line, segment.column,
-                    "the option takes " + std::to_string(Cells(*text)) +
+                    "the option takes " + std::to_string(cells) +
                         " cells, and an option takes at most " + std::to_string(kWidest) +
                         " so that it fits columns " +
                         std::to_string(answers::kAnswerAreaFirstColumn) + " to " +

@@ -60,6 +60,9 @@ class PackChecks {
                                        const questions::QuestionRecord& record);
   std::optional<std::string> CheckAcceptedAnswer(const Segment& segment);
   bool CheckOptions(const PendingQuestion& q, questions::QuestionRecord& record);
+  // The field as a game text, converted while the question's checks went on, and its cells;
+  // nothing when a character cannot be shown (the problem added now).
+  std::optional<std::string> Field(const Segment& segment, int& cells);
 
   PackResult& result_;
   std::unique_ptr<QuestionInCheck> checking_;

@@ -92,7 +92,18 @@ bool LineReading::CheckComment(size_t& budget, Problems& problems) {
 
 bool LineReading::Read(size_t& budget, Problems& problems) {
   if (comment_) return CheckComment(budget, problems);
-  for (; !rest_.empty() && budget > 0; --budget) {
+  while (!rest_.empty() && budget > 0) {
+    // A run of ASCII, most of a pack, stands for itself.
+    const size_t most = std::min(budget, rest_.size());
+    size_t run = 0;
+    while (run < most && static_cast<uint8_t>(rest_[run]) < 0x80) ++run;
+    if (run > 0) {
+      decoded_.append(rest_.begin(), rest_.begin() + static_cast<std::ptrdiff_t>(run));
+      rest_.remove_prefix(run);
+      budget -= run;
+      continue;
+    }
+    --budget;
     const runtime::DecodedCharacter decoded = runtime::DecodeUtf8(rest_);
     if (decoded.code == runtime::kMalformedUtf8 && !reported_) {
       ReportMalformed(lineNumber_, static_cast<int>(decoded_.size()) + 1,
@@ -109,9 +120,10 @@ bool LineReading::Read(size_t& budget, Problems& problems) {
   // Text is compared and shown in NFC: a letter and a combining accent become one character. A
   // stretch ends just before a character where the text may be cut.
   while (needsNfc_ && normalised_ < decoded_.size() && budget > 0) {
-    size_t end = normalised_ + std::min(budget, decoded_.size() - normalised_);
+    const size_t most = budget / kLookedUpCharacterCost + 1;
+    size_t end = normalised_ + std::min(most, decoded_.size() - normalised_);
     while (end < decoded_.size() && !runtime::NfcBoundaryBefore(decoded_[end])) ++end;
-    budget -= std::min(budget, end - normalised_);
+    budget -= std::min(budget, (end - normalised_) * kLookedUpCharacterCost);
     normal_ += runtime::ToNfc(std::u32string_view(decoded_).substr(normalised_, end - normalised_));
     normalised_ = end;
   }

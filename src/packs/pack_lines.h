@@ -70,6 +70,10 @@ bool IsBlank(char32_t c);
 // a line is only checked for malformed UTF-8, as any line is; what it says is not read.
 bool IsCommentLine(std::string_view bytes);
 
+// What a character that is looked up in Unicode's tables (put in NFC, or shown other than as
+// printable ASCII) takes of a step's budget: as much as this many characters that are not.
+inline constexpr size_t kLookedUpCharacterCost = 16;
+
 // One line of the file read a stretch at a time, so that a line as long as the pack can be read
 // between other work: decoded (a malformed sequence is reported once per line, and stands in the
 // text as runtime::kMalformedUtf8) and put in NFC, or, for a comment line, only checked for

@@ -391,6 +391,13 @@ std::string UpperCaseWith(std::string_view text, Upper&& upper) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
+    // ASCII, most of a text, has one upper case by either rule.
+    if (static_cast<uint8_t>(text.front()) < 0x80) {
+      const char c = text.front();
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      text.remove_prefix(1);
+      continue;
+    }
     const DecodedCharacter decoded = DecodeUtf8(text);
     if (decoded.code == kMalformedUtf8) {
       const char32_t upper = CodePageUpperCase(kCp437ToUnicode[static_cast<uint8_t>(text.front())]);

@@ -161,7 +161,7 @@ bool NfcBoundaryBefore(char32_t code) noexcept {
          !std::binary_search(kSeconds.begin(), kSeconds.end(), first);
 }
 
-char32_t UpperCaseOf(char32_t code) {
+char32_t UpperCaseOf(char32_t code) noexcept {
   if (code < 0x80) return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
   const CaseMapping* row = Find(kUpperCases, code);
   return row ? row->mapped : code;

@@ -21,7 +21,7 @@ std::string ToNfc(std::string_view utf8);
 bool NfcBoundaryBefore(char32_t code) noexcept;
 
 // The character's simple upper-case mapping (one character for one: "ß" stays "ß").
-char32_t UpperCaseOf(char32_t code);
+char32_t UpperCaseOf(char32_t code) noexcept;
 
 CharacterKind KindOf(char32_t code);
 
