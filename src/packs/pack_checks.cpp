@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "answers/answer_judge.h"
 #include "answers/feedback.h"
@@ -321,6 +322,11 @@ bool PackChecks::CheckQuestionText(QuestionInCheck& check, size_t& budget) {
   if (check.stage == Stage::kRows) {
     // The rows the display makes of the text, counted without being made.
     for (; check.wrapped < questionText.size() && budget > 0; --budget) {
+      if (const auto byte = static_cast<uint8_t>(questionText[check.wrapped]); byte < 0x80) {
+        check.rows.Add(byte);  // ASCII: a unit of one byte
+        ++check.wrapped;
+        continue;
+      }
       const runtime::TextUnit unit =
           runtime::NextUnit(std::string_view(questionText).substr(check.wrapped));
       check.rows.Add(unit.code);
