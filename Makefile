@@ -13,7 +13,7 @@ CLANG_PACKAGES = clang libclang-rt-14-dev
 # The browser build: emscripten (whose optimiser needs node to find Debian's acorn), and headless
 # Chromium driven by the npm package in tests/web/.
 WEB_BUILD ?= build-web
-WEB_PACKAGES = emscripten nodejs chromium
+WEB_PACKAGES = emscripten nodejs chromium binaryen python3
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 # The page played with a screen reader (tests/web/orca_tests.mjs): Orca reading Chromium on a
 # virtual display, with its own D-Bus session, accessibility bus, speech and window manager.

@@ -57,22 +57,39 @@ bool SetShuffle(std::string_view value, PackSettings& settings) {
   return true;
 }
 
+enum class SettingKind { kJudge, kRound, kShuffle };
+
 // The settings a pack may give, "@NAME VALUE" on a line of its own before the first question: the
-// name, what a bad value is told it may be, and how a value is kept (false: not one it takes).
+// kind, its name, and what a bad value is told it may be.
 struct SettingRule {
+  SettingKind kind;
   std::string_view name;
   std::string_view allowed;
-  bool (*set)(std::string_view value, PackSettings& settings) = nullptr;
 };
 
 constexpr std::array kSettingRules = {
-    SettingRule{"judge", "\"@judge strict\" (only typing faults are forgiven) or \"@judge game\"",
-                SetJudge},
-    SettingRule{"round", "a number of questions from 1 to 10000, \"@round 10\"", SetRound},
-    SettingRule{"shuffle",
-                "\"@shuffle options\" (the options of a question in a new order at each showing)",
-                SetShuffle},
+    SettingRule{SettingKind::kJudge, "judge",
+                "\"@judge strict\" (only typing faults are forgiven) or \"@judge game\""},
+    SettingRule{SettingKind::kRound, "round",
+                "a number of questions from 1 to 10000, \"@round 10\""},
+    SettingRule{SettingKind::kShuffle, "shuffle",
+                "\"@shuffle options\" (the options of a question in a new order at each showing)"},
 };
+
+// Keeps a setting's value (false: not one it takes). Called, not kept as a pointer in the rule:
+// the page's build proves that the pack reader never waits (tools/asyncify_check.py), which it
+// cannot prove of a call through a pointer.
+bool Set(SettingKind kind, std::string_view value, PackSettings& settings) {
+  switch (kind) {
+    case SettingKind::kJudge:
+      return SetJudge(value, settings);
+    case SettingKind::kRound:
+      return SetRound(value, settings);
+    case SettingKind::kShuffle:
+      return SetShuffle(value, settings);
+  }
+  return false;
+}
 
 // The settings' names as a pack writes them, for a message: "@judge, @round".
 std::string SettingNames() {
@@ -112,7 +129,7 @@ void SettingChecks::Setting(const Segment& segment) {
     return;
   }
   given_[index] = true;
-  if (!rule->set(value, settings_)) {
+  if (!Set(rule->kind, value, settings_)) {
     problems_.Add(segment.line, valueColumn,
                   (value.empty() ? "\"@" + name + "\" needs a value"
                                  : "\"@" + name + "\" does not take \"" +
