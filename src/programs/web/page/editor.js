@@ -7,6 +7,7 @@
 // "Play these questions", "Save as a file" and "Share" act on the text as it stands; "Judge typed
 // answers strictly" writes or removes the pack's "@judge strict" line, and shows whether it has one.
 const CHECK_DELAY_MS = 300;
+const encoder = new TextEncoder();
 const EDITOR_NAME = 'your questions';
 const FILE_NAME = 'questions.txt';
 const STRICT_SETTING = '@judge strict';
@@ -76,6 +77,7 @@ export class Editor {
     this.strict = element('editor-strict');
     this.timer = 0;
     this.checked = null; // the last check: { text, count, questions, problems }
+    this.checking = null; // the check under way: { text, result (resolves to null if replaced) }
 
     this.keptWarning = element('editor-kept');
     this.elsewhere = element('editor-elsewhere');
@@ -158,18 +160,27 @@ export class Editor {
   }
 
   bytes() {
-    return new TextEncoder().encode(this.text.value);
+    return encoder.encode(this.text.value);
   }
 
-  // Checks the text as it stands and shows the outcome; resolves to it.
+  // Checks the text as it stands and shows the outcome; resolves to it. Every caller of the same
+  // text shares one check; a check of a newer text takes the place of one of an older text, whose
+  // callers then ask again, for the text as it stands.
   async check() {
     this.window.clearTimeout(this.timer);
     const text = this.text.value;
     if (this.checked?.text === text) return this.checked;
-    const result = await this.packs.check(EDITOR_NAME, this.bytes());
-    if (this.text.value !== text) return this.check(); // changed while it was checked
-    this.checked = { text, ...result };
-    this.show(this.checked);
+    if (this.checking?.text !== text) {
+      this.checking = { text, result: this.packs.check(EDITOR_NAME, encoder.encode(text)) };
+    }
+    const checking = this.checking;
+    const result = await checking.result;
+    if (this.checking === checking) this.checking = null;
+    if (result === null || this.text.value !== text) return this.check(); // replaced, or changed
+    if (this.checked?.text !== text) {
+      this.checked = { text, ...result };
+      this.show(this.checked);
+    }
     return this.checked;
   }
 
