@@ -4,7 +4,8 @@
 //          (the page's own HTML and style, a one-frame wasm) and the one-canvas floor
 //   tasks  the main thread's longest tasks from navigation to the title's prompt at 4x CPU slowdown
 //   idle   the main thread's CPU while the title waits for a key (the floor: its canvas, drawn)
-//   tune   the main thread's CPU while a question waits with the tune on (the floor: an oscillator)
+//   tune   the main thread's CPU while a question waits with the tune on, focus in the text field
+//          and nothing focused (the floor: an oscillator)
 //   size   the download: the module, its JavaScript, the page's own files
 // Usage: node bench/web_figures.mjs build-web/dist [load tasks idle tune size]  (after `make web`)
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
@@ -19,6 +20,7 @@ const wanted = (name) => chosen.size === 0 || chosen.has(name);
 const LOADS = 30;
 const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 30);
 const TUNE_SECONDS = 20;
+const TUNE_WINDOWS = 5;
 const WAKE_SECONDS = 10;
 const THROTTLE = 4;
 
@@ -57,13 +59,39 @@ const firstFrame = (page) =>
 const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
 // Navigation to the first lit frame, marked after the animation frame that shows it, in `LOADS`
-// rounds of one load each of the page and its two floors.
-const litFrame = (page) =>
-  page.waitForFunction(
-    () => performance.getEntriesByName('quelb-first-lit-frame').length > 0,
-    null,
-    { timeout: 30000 },
-  );
+// rounds of one load each of the page and its two floors. Nothing of the driver's runs in the page
+// while it loads: Playwright's own waits would first put its script into the page, a task of 10 ms
+// or more that lands inside a load that is still running (the page's) and after one that is over
+// (a floor's). One small expression, sent once the navigation has committed, waits for the mark.
+const LIT_FRAME_TIME = `new Promise((resolve) => {
+  const name = 'quelb-first-lit-frame';
+  const seen = performance.getEntriesByName(name)[0];
+  if (seen) {
+    resolve(seen.startTime);
+    return;
+  }
+  new PerformanceObserver((list, observer) => {
+    const entry = list.getEntriesByName(name)[0];
+    if (!entry) return;
+    observer.disconnect();
+    resolve(entry.startTime);
+  }).observe({ type: 'mark' });
+})`;
+
+async function litFrameTime(url) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url, { waitUntil: 'commit' });
+  const { result, exceptionDetails } = await cdp.send('Runtime.evaluate', {
+    expression: LIT_FRAME_TIME,
+    awaitPromise: true,
+    returnByValue: true,
+  });
+  await context.close();
+  if (exceptionDetails) throw new Error(`${url}: ${exceptionDetails.text}`);
+  return result.value;
+}
 
 async function loadFigure() {
   const pages = [
@@ -74,14 +102,7 @@ async function loadFigure() {
   const times = Object.fromEntries(pages.map(([name]) => [name, []]));
   for (let i = 0; i < LOADS; ++i) {
     for (const [name, url] of pages) {
-      const { context, page, go } = await open(url, litFrame);
-      await go();
-      times[name].push(
-        await page.evaluate(
-          () => performance.getEntriesByName('quelb-first-lit-frame')[0].startTime,
-        ),
-      );
-      await context.close();
+      times[name].push(await litFrameTime(url));
     }
   }
   const page = median(times.page);
@@ -205,32 +226,51 @@ async function wakeUps(page) {
   };
 }
 
+// The page twice with the tune on, focus in its text field and nothing focused, beside the floor,
+// all three loaded together and measured over the same windows. About half a minute after its load
+// every page has one collection of its heap (V8's memory reducer; the title's wait pays it alike,
+// with no tune), some 15 ms: it falls into one window, or two, whichever the page's focus, so the
+// figure is the median of TUNE_WINDOWS windows and the highest is shown beside it.
 async function tuneFigure() {
-  const page = await open(server.url, titlePrompt);
+  const focused = await open(server.url, titlePrompt);
+  const unfocused = await open(server.url, titlePrompt);
   const floor = await open(`${floorServer.url}tone.html`, () => {});
-  await Promise.all([page.go(), floor.go()]);
-  await page.page.keyboard.press('Space');
-  await page.page.waitForFunction(
-    () => /Number correct/.test(document.getElementById('screen-text').textContent),
-    null,
-    { timeout: 20000 },
-  );
-  await page.page.click('#sound');
-  await waitForText(page.page, 'SOUND ON');
+  await Promise.all([focused.go(), unfocused.go(), floor.go()]);
+  for (const { page } of [focused, unfocused]) {
+    await page.keyboard.press('Space');
+    await page.waitForFunction(
+      () => /Number correct/.test(document.getElementById('screen-text').textContent),
+      null,
+      { timeout: 20000 },
+    );
+    await page.click('#sound');
+    await waitForText(page, 'SOUND ON');
+  }
+  await unfocused.page.evaluate(() => document.activeElement.blur());
   await floor.page.keyboard.press('Space');
   await floor.page.waitForFunction(() => performance.getEntriesByName('floor-sounding').length);
-  await page.page.waitForTimeout(5000); // the question typed out, the sound notice gone
-  const [pageCpu, floorCpu] = await cpuOver(TUNE_SECONDS, [page, floor]);
-  // Again with nothing focused: the text field's blinking caret costs a share of its own.
-  await page.page.evaluate(() => document.activeElement.blur());
-  const [unfocusedCpu] = await cpuOver(TUNE_SECONDS, [page]);
-  console.log(
-    `tune: main-thread CPU while a question waits with the tune on, ${TUNE_SECONDS} s: ` +
-      `page ${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), ` +
-      `one-oscillator floor ${percent(floorCpu)} (goal <= 0.3 %)`,
+  await focused.page.waitForTimeout(5000); // the question typed out, the sound notice gone
+  const focus = await Promise.all(
+    [focused, unfocused].map(({ page }) =>
+      page.evaluate(() => {
+        const element = document.activeElement;
+        return element.id ? `#${element.id}` : element.tagName;
+      }),
+    ),
   );
-  await page.context.close();
-  await floor.context.close();
+  const windows = [[], [], []];
+  for (let i = 0; i < TUNE_WINDOWS; ++i) {
+    const cpu = await cpuOver(TUNE_SECONDS, [focused, unfocused, floor]);
+    cpu.forEach((value, page) => windows[page].push(value));
+  }
+  const say = (list) => `${percent(median(list))} (highest ${percent(Math.max(...list))})`;
+  console.log(
+    `tune: main-thread CPU while a question waits with the tune on, median of ${TUNE_WINDOWS} ` +
+      `windows of ${TUNE_SECONDS} s: page focus in ${focus[0]} ${say(windows[0])} of a core, ` +
+      `focus in ${focus[1]} (nothing focused) ${say(windows[1])}, one-oscillator floor ` +
+      `${say(windows[2])} (goal <= 0.08 %)`,
+  );
+  for (const { context } of [focused, unfocused, floor]) await context.close();
 }
 
 function sizeFigure() {

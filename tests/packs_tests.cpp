@@ -239,6 +239,12 @@ TEST(QuestionPack, NotesNameAnswersThatAreVeryEasyToPass) {
   ASSERT_TRUE(result.Good()) << FormatProblems(result, "t");
   EXPECT_EQ(result.records.size(), 6u);
   EXPECT_TRUE(ReadPack("Pet?\n= CATS\n= CAT\n", PackNotes::kSkip).notes.empty());
+  // A first letter that sounds alike passes too, the first such key named.
+  for (const auto& [answer, passing] : {std::pair{"K", "C"}, {"S", "C"}, {"C", "K"}}) {
+    const PackResult alike = ReadPack("Q?\n= " + std::string(answer) + "\n");
+    ASSERT_EQ(alike.notes.size(), 1u) << answer;
+    EXPECT_THAT(alike.notes[0].message, HasSubstr("(\"" + std::string(passing) + "\" too)"));
+  }
   EXPECT_EQ(FormatNotes(result, "n.txt"),
             "n.txt:2:3: note: typing just \"VI\" passes for VIVALDI, so this answer is very easy "
             "to pass\n"
@@ -403,6 +409,13 @@ TEST(QuestionPack, SettingsStandBeforeTheFirstQuestion) {
       {"@judge strict\n@judge game\n" + Typed("X"), 2, 1, "\"@judge\" is given twice"},
       {Typed("X") + "\n@judge strict\n", 4, 1, "settings stand before the first question"},
       {"Where?\n  @home\n= X\n", 2, 3, "no question line can begin with \"@\""},
+      // A name or value of any length is shown by its first 40 characters.
+      {"@judge " + std::string(39, 'g') + "E\n" + Typed("X"), 1, 8,
+       "does not take \"" + std::string(39, 'g') + "e\": write"},
+      {"@judge " + std::string(41, 'g') + "\n" + Typed("X"), 1, 8,
+       "does not take \"" + std::string(40, 'g') + "\u2026\": write"},
+      {"@" + std::string(1'000'000, 'n') + "\n" + Typed("X"), 1, 1,
+       "unknown setting \"@" + std::string(40, 'n') + "\u2026\"; the settings are"},
   };
   for (const Case& c : cases) {
     const PackProblem problem = OnlyProblem(c.pack);
@@ -593,6 +606,52 @@ TEST(PackReading, ASliceAtATimeReadsWhatReadPackReads) {
       EXPECT_FALSE(whole.Good());  // refused at the question past the most
       EXPECT_GT(steps, 1000);
     }
+  }
+}
+
+// A long line is read and its question checked a stretch at a step: every stage stops within it
+// (the decoding, NFC, a comment's check, the text's conversion and its rows), and what comes out
+// is what one step gives, where a stretch ends at any place.
+TEST(PackReading, ALongLineReadAStretchAtATimeReadsAsAtOnce) {
+  const auto repeat = [](std::string_view text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  const std::string x(300'000, 'x');
+  const std::string marks = repeat("\xCC\x81\xCC\xA3", 1'500);  // U+0301 U+0323: no place to cut
+  const std::vector<std::string> packs = {
+      // One row too wide; then many rows; then both, over two lines.
+      "Why " + x + "?\n= BECAUSE\n",
+      "Why" + repeat(" word", 60'000) + "?\n= BECAUSE\n",
+      "Why " + x + "\n" + repeat("and so ", 20'000) + "?\n= BECAUSE\n",
+      // A letter and its marks cut apart by a stretch's end; out of order; Hangul jamo.
+      "Q " + repeat("e\xCC\x81 ", 100'000) + "a" + marks + " " +
+          repeat("\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", 50'000) + "?\n= X\n",
+      // A mark with no letter, a joined script and unshown characters late in the line.
+      x + " \xCC\x81 \xE0\xA4\x95 \xEE\x80\x80 \xEE\x80\x81?\n= X\n",
+      // Malformed UTF-8 past the first stretches, in a question and in a comment.
+      "Q" + x + "\xFF" + x + "?\n= X\n",
+      "# " + x + "\xC3\n" + "Q?\n= X\n",
+      // A long answer, option and form; a long setting; a long last line with no line end.
+      "Q?\n= " + x + "\n+ " + x + "\n\nWhich?\n* " + x + "\n- b\n- c\n",
+      "Q?\n= " + x + " \xCC\x81\n= " + x + "\xE0\xA4\x95\n\nWhich?\n* a\n- " + x +
+          "\xCC\x81\n- c\n",
+      "@round " + x + "\nQ?\n= X\n",
+      "Q?\n= X\n\n" + x,
+  };
+  for (const std::string& pack : packs) {
+    const PackResult whole = ReadPack(pack, PackNotes::kFind);
+    PackReading reading(pack, PackNotes::kFind);
+    size_t steps = 0;
+    while (!reading.Step(1)) ++steps;
+    const PackResult sliced = reading.Finish();
+    const std::string shown = pack.substr(0, 20);
+    EXPECT_FALSE(whole.problems.empty() && whole.notes.empty()) << shown;
+    EXPECT_EQ(FormatProblems(sliced, "p"), FormatProblems(whole, "p")) << shown;
+    EXPECT_EQ(FormatNotes(sliced, "p"), FormatNotes(whole, "p")) << shown;
+    EXPECT_EQ(ExportPack(sliced.records), ExportPack(whole.records)) << shown;
+    EXPECT_GT(steps, x.size() / PackReading::kLineCharacters) << shown;
   }
 }
 

@@ -286,7 +286,8 @@ TEST(RuntimeWaits, WaitingForAKeyBlocksWithNoDeadlineOnceNothingIsDue) {
   WaitRecorder platform;
   Runtime rt(platform);
   rt.SetGraphicsMode();
-  rt.PrintText("x");  // drawn after the first frame: shown a frame later
+  rt.SetTextColour(0);
+  rt.PrintText("x");  // drawn in black after the first frame: shown a frame later
   rt.Tone(440, 1);
   rt.WaitForKey();
   ASSERT_EQ(platform.deadlines.size(), 4u);
@@ -298,18 +299,27 @@ TEST(RuntimeWaits, WaitingForAKeyBlocksWithNoDeadlineOnceNothingIsDue) {
   EXPECT_EQ(rt.ReadKey(), "k");
 }
 
-// The first frame is not held for a frame interval; later ones come at most one an interval.
-TEST_F(RuntimeFixture, TheFirstFrameIsShownAsSoonAsItIsDrawn) {
+// The first frame is not held for a frame interval, nor the first with anything lit after black
+// ones (the title draws its figures in black); later ones come at most one an interval.
+TEST_F(RuntimeFixture, TheFirstFrameAndTheFirstLitOneAreShownAsSoonAsTheyAreDrawn) {
   std::vector<Micros> presented;
   platform.SetFrameObserver([&](const Screen&, Micros now) { presented.push_back(now); });
-  rt.SetGraphicsMode();
-  rt.PrintText("x");
-  rt.PrintText("y");
+  rt.SetGraphicsMode();  // the first frame, black
+  rt.SetTextColour(0);
+  rt.PrintText("b");  // black on black: held for the interval...
+  rt.SetTextColour(15);
+  rt.PrintText("x");  // ...until the first lit frame, shown before the wait
   rt.Wait(0.1);
-  ASSERT_EQ(presented.size(), 2u);
+  const Micros waited = rt.Now();
+  rt.PrintText("y");
+  rt.PrintText("z");
+  rt.Wait(0.1);
+  ASSERT_EQ(presented.size(), 4u);
   EXPECT_EQ(presented[0], 0);
-  EXPECT_GE(presented[1], 16'000);
-  EXPECT_LE(presented[1], 17'000);
+  EXPECT_EQ(presented[1], 0);
+  EXPECT_EQ(presented[2], waited);           // "y", the interval long over
+  EXPECT_GE(presented[3], waited + 16'000);  // "z", an interval later
+  EXPECT_LE(presented[3], waited + 17'000);
 }
 
 TEST_F(RuntimeFixture, AHandlersOwnEventIsHeldUntilItReturns) {

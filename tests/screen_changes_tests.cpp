@@ -117,5 +117,21 @@ TEST(ScreenChanges, TheRuntimeClearsTheRecordOncePresented) {
   EXPECT_FALSE(rt.GetScreen().Changed().Any());
 }
 
+// Lit means a pixel whose attribute the palette shows in a colour: a drawing in black, or a
+// palette that blacks out what is drawn, is not.
+TEST(ScreenChanges, AnyLitLooksThroughThePalette) {
+  Screen screen;
+  screen.SetGraphicsMode();
+  EXPECT_FALSE(screen.AnyLit());  // attribute 0 everywhere, shown black
+  for (int attribute = 1; attribute < kPaletteSize; ++attribute) screen.SetPalette(attribute, 0);
+  screen.SetPixel(639, 479, 5);  // the very last pixel
+  EXPECT_FALSE(screen.AnyLit());
+  screen.SetPalette(5, 4);
+  EXPECT_TRUE(screen.AnyLit());
+  screen.SetPalette(5, 0);
+  screen.SetPalette(0, 1);  // the background itself in blue
+  EXPECT_TRUE(screen.AnyLit());
+}
+
 }  // namespace
 }  // namespace quelb::runtime

@@ -2,7 +2,8 @@
 // the source tree, with the files the build writes (game_facts.js) taken from GENERATED_DIR,
 // bundled by esbuild (from tests/web/'s packages) into DIST_DIR/main.js, so the page fetches one
 // script rather than a module graph one level behind another, and the modules are not shipped one
-// by one. quelb.js, the module's loader, stays a file of its own in DIST_DIR.
+// by one, minified (from a host that sends files as they are, 42 KB rather than 77). quelb.js, the
+// module's loader, stays a file of its own in DIST_DIR.
 // Usage: node page_bundle.mjs MAIN_JS DIST_DIR GENERATED_DIR
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -38,12 +39,17 @@ const writtenByTheBuild = {
 
 const result = await esbuild.build({
   entryPoints: [path.resolve(mainPath)],
-  absWorkingDir: root, // the bundle's comments name each module by its file in the tree
+  absWorkingDir: root,
   plugins: [writtenByTheBuild],
   bundle: true,
+  minify: true,
   format: 'esm',
   target: 'es2022',
   external: ['./quelb.js'],
+  // Nearly every function of the page runs as it starts: V8 then compiles them all with the
+  // script, on the thread that streams it in, rather than each on the page's thread at its first
+  // call (about 5 ms of a fresh visit's start, with the same for quelb.js).
+  banner: { js: '//# allFunctionsCalledOnLoad' },
   write: false,
   logLevel: 'warning',
 });

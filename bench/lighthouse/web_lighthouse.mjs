@@ -4,7 +4,8 @@
 // default), and measured in a load actually slowed that way. The page is served gzipped, as a host
 // sends it. On a local server every file has arrived before the page is first shown, so the
 // simulation counts the whole module's download into the largest paint, which a slowed load shows
-// before the module has come: served uncompressed, that is three times the bytes.
+// before the module has come. The module comes gzipped from any server (quelb.wasm.gz); served
+// uncompressed, the page's scripts and style are about three times their gzipped bytes.
 // Usage, after `make web`:
 //   cd bench/lighthouse && npm ci && node web_lighthouse.mjs ../../build-web/dist
 // With PLAIN=1 the page is served by a plain `python3 -m http.server` instead, uncompressed.
@@ -75,8 +76,11 @@ await chrome.kill();
 await server.close();
 await floorServer.close();
 
+// The median of the runs, and the spread of the score.
+const spread = (values) => `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
 const say = (list) =>
-  `score ${median(list.map((r) => r.score)).toFixed(0)}, total blocking time ` +
+  `score ${median(list.map((r) => r.score)).toFixed(0)} (${spread(list.map((r) => r.score))}), ` +
+  `total blocking time ` +
   `${median(list.map((r) => r.blocking)).toFixed(0)} ms, first contentful paint ` +
   `${median(list.map((r) => r.paint)).toFixed(0)} ms, largest contentful paint ` +
   `${median(list.map((r) => r.largest)).toFixed(0)} ms, speed index ${median(list.map((r) => r.index)).toFixed(0)} ms, ` +

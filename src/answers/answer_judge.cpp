@@ -28,7 +28,9 @@ bool AllBlanks(CharactersView text) {
 
 static_assert(kUnusedAnswer == "0");
 
-Judgement JudgeCharacters(CharactersView typed, CharactersView accepted, Judge judge) {
+}  // namespace
+
+Judgement JudgeCharacters(std::u32string_view typed, std::u32string_view accepted, Judge judge) {
   // "0" only marks an empty field, and a text of blanks says nothing: neither may score by the
   // similarity rule (a lone blank would otherwise agree with any short answer).
   if (NeverMatches(accepted) || AllBlanks(typed)) return Judgement::kNoMatch;
@@ -43,8 +45,6 @@ Judgement JudgeCharacters(CharactersView typed, CharactersView accepted, Judge j
   for (size_t i = 2; i <= n; ++i) matchScore += PositionScore(typed[i - 1], accepted, i, n);
   return ScoreEnough(matchScore, n) ? Judgement::kNear : Judgement::kNoMatch;
 }
-
-}  // namespace
 
 std::string StripArticles(std::string_view text) {
   if (StartsWithUpper(text, "A ")) text.remove_prefix(2);

@@ -34,6 +34,11 @@ enum class Judgement {
 Judgement JudgeTypedAnswer(std::string_view typed, std::string_view accepted,
                            Judge judge = Judge::kGame);
 
+// The same over the texts' characters (CodePoints), for a search that judges many texts against
+// one answer.
+Judgement JudgeCharacters(std::u32string_view typed, std::u32string_view accepted,
+                          Judge judge = Judge::kGame);
+
 // What the entry line leaves of a finished text before the judge sees it in a pack: NFC, the
 // articles stripped, then upper case.
 std::string NormaliseTypedAnswer(std::string_view typedText);

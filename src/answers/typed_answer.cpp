@@ -59,10 +59,6 @@ void EditEntryLine(runtime::Runtime& rt, std::string& typedAnswer) {
 
 }  // namespace
 
-bool EntryLineTakes(char character) {
-  return character != kBackspace && character != kEnter && character != '\0';
-}
-
 void AskTypedAnswer(runtime::Runtime& rt, const std::string& acceptedAnswer, int& answerCorrect,
                     std::string& typedAnswer, int& tryNextAnswer, Judge judge) {
   if (tryNextAnswer == 1) {

@@ -18,6 +18,8 @@ inline constexpr size_t kEntryLimit = 26;
 
 // Whether the key that types `character` adds it to the entry line: Backspace and Enter edit the
 // line instead, and code 0 only opens the two-character code of a key that types no character.
-bool EntryLineTakes(char character);
+constexpr bool EntryLineTakes(char character) noexcept {
+  return character != '\b' && character != '\r' && character != '\0';
+}
 
 }  // namespace quelb::answers

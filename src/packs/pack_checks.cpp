@@ -28,70 +28,126 @@ constexpr size_t kMaxAcceptedAnswers = 3;
 
 enum class FieldKind { kQuestion, kAcceptedAnswer, kOption, kTypedForm };
 
-int Cells(std::string_view text) {
-  return runtime::TextCells(text);
-}
+// A segment turned into a game text (UTF-8) a stretch at a time; nothing comes of it when a
+// character cannot be shown, and the first such character is reported, with a count of the others
+// on the line. A combining mark that NFC left on its own is shown in a cell of its own, after its
+// letter: `notes`, when given, say so. An accepted answer comes out upper-cased, as the judge
+// compares it.
+class GameTextConversion {
+ public:
+  GameTextConversion(const Segment& segment, FieldKind kind, Problems* notes)
+      : segment_(segment), kind_(kind), upper_(kind == FieldKind::kAcceptedAnswer) {
+    out_.reserve(segment.text.size());
+    if (notes) characterNotes_.emplace(segment, *notes);
+  }
+  GameTextConversion(const GameTextConversion&) = delete;
+  GameTextConversion& operator=(const GameTextConversion&) = delete;
 
-// The segment as a game text (UTF-8), or nothing when a character cannot be shown; the first such
-// character is reported, with a count of the others on the line. A combining mark that NFC left
-// on its own is shown in a cell of its own, after its letter: `notes`, when given, say so.
-std::optional<std::string> ToGameText(const Segment& segment, FieldKind kind, Problems& problems,
-                                      Problems* notes = nullptr) {
-  std::string out;
-  out.reserve(segment.text.size());
-  int firstBad = -1;
-  std::string firstMessage;
-  int badCount = 0;
-  std::optional<CharacterNotes> characterNotes;
-  if (notes) characterNotes.emplace(segment, *notes);
-  for (size_t i = 0; i < segment.text.size(); ++i) {
-    const char32_t code = segment.text[i];
-    // The line's malformed UTF-8 is reported already.
-    if (code == runtime::kMalformedUtf8) return std::nullopt;
-    // Printable ASCII is written left to right and shown by every screen: most of a pack's text
-    // passes here, without the tables' searches.
-    if (code >= 0x20 && code < 0x7F &&
-        (kind != FieldKind::kQuestion ||
-         screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code))) {
-      if (characterNotes) characterNotes->See(code, i);
-      out += static_cast<char>(code);
-      continue;
+  // Converts up to `budget` more characters, taking them from the budget; true once done.
+  bool Convert(size_t& budget) {
+    const std::u32string& text = segment_.text;
+    while (next_ < text.size() && budget > 0) {
+      // Printable ASCII is written left to right and shown by every screen: most of a pack's text
+      // passes here, a run at a time, without the tables' searches.
+      const size_t end = next_ + std::min(budget, text.size() - next_);
+      size_t runEnd = next_;
+      while (runEnd < end && Plain(text[runEnd])) ++runEnd;
+      if (runEnd > next_) {
+        const size_t at = out_.size();
+        out_.resize(at + (runEnd - next_));
+        std::transform(text.begin() + static_cast<std::ptrdiff_t>(next_),
+                       text.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                       out_.begin() + static_cast<std::ptrdiff_t>(at), [this](char32_t code) {
+                         return static_cast<char>(
+                             upper_ && code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
+                       });
+        cells_ += runEnd - next_;
+        budget -= runEnd - next_;
+        next_ = runEnd;
+        continue;
+      }
+      const char32_t code = text[next_];
+      // The line's malformed UTF-8 is reported already.
+      if (code == runtime::kMalformedUtf8) {
+        malformed_ = true;
+        next_ = text.size();
+        break;
+      }
+      Other(code);
+      ++next_;
+      budget -= std::min(budget, kLookedUpCharacterCost);
     }
+    return next_ == text.size();
+  }
+
+  // The cells the text takes, once converted.
+  int Cells() const { return static_cast<int>(cells_); }
+
+  // Once converted: the text, or nothing (the problem, if any is left to say, added to
+  // `problems`).
+  std::optional<std::string> Result(Problems& problems) {
+    if (malformed_) return std::nullopt;
+    if (badCount_ == 0) return std::move(out_);
+    if (badCount_ > 1) {
+      const int more = badCount_ - 1;
+      firstMessage_ += " (and " + std::to_string(more) +
+                       (more == 1 ? " more such character" : " more such characters") +
+                       " on this line)";
+    }
+    problems.Add(segment_.line, segment_.column + firstBad_, std::move(firstMessage_));
+    return std::nullopt;
+  }
+
+ private:
+  // Printable ASCII that the field shows as it stands (a question shows its markers otherwise).
+  bool Plain(char32_t code) const noexcept {
+    return code >= 0x20 && code < 0x7F &&
+           (kind_ != FieldKind::kQuestion ||
+            screen::ShownCharacter(static_cast<char>(code)) == static_cast<char>(code));
+  }
+
+  // A character other than printable ASCII: shown, or the reason why not.
+  void Other(char32_t code) {
     std::string message;
     const std::optional<std::string_view> rightToLeft = runtime::RightToLeftScript(code);
     if (rightToLeft) {
       message = CodePointName(code) + " is " + std::string(*rightToLeft) +
                 ", written right to left, and the screen lays out text left to right only";
     } else if (!runtime::ScreenShows(code) || runtime::IsUnprintable(code)) {
-      message = CodePointName(code) + (kind == FieldKind::kTypedForm
+      message = CodePointName(code) + (kind_ == FieldKind::kTypedForm
                                            ? " cannot be typed on the entry line (the screen "
                                              "cannot show it)"
                                            : " cannot be shown on the screen (its font has no "
                                              "glyph for it)");
-    } else if (kind == FieldKind::kQuestion && code < 0x80 &&
+    } else if (kind_ == FieldKind::kQuestion && code < 0x80 &&
                screen::ShownCharacter(static_cast<char>(code)) != static_cast<char>(code)) {
       message = CodePointName(code) + " cannot stand in a question: the screen shows it as \"" +
                 std::string(1, screen::ShownCharacter(static_cast<char>(code))) + "\"";
     } else {
-      if (characterNotes) characterNotes->See(code, i);
-      runtime::AppendUtf8(out, code);
-      continue;
+      if (characterNotes_) characterNotes_->See(code, next_);
+      const char32_t shown = upper_ ? runtime::UpperCaseOf(code) : code;
+      runtime::AppendUtf8(out_, shown);
+      cells_ += screen::QuestionCells(shown);
+      return;
     }
-    if (badCount++ == 0) {
-      firstBad = static_cast<int>(i);
-      firstMessage = std::move(message);
+    if (badCount_++ == 0) {
+      firstBad_ = static_cast<int>(next_);
+      firstMessage_ = std::move(message);
     }
   }
-  if (badCount == 0) return out;
-  if (badCount > 1) {
-    const int more = badCount - 1;
-    firstMessage += " (and " + std::to_string(more) +
-                    (more == 1 ? " more such character" : " more such characters") +
-                    " on this line)";
-  }
-  problems.Add(segment.line, segment.column + firstBad, std::move(firstMessage));
-  return std::nullopt;
-}
+
+  const Segment& segment_;
+  FieldKind kind_;
+  bool upper_ = false;
+  size_t next_ = 0;  // the next character to convert
+  std::string out_;
+  size_t cells_ = 0;
+  bool malformed_ = false;
+  int firstBad_ = -1;
+  std::string firstMessage_;
+  int badCount_ = 0;
+  std::optional<CharacterNotes> characterNotes_;
+};
 
 // The longest option that fits the answer area with its letter.
 size_t WidestOption() {
@@ -116,14 +172,92 @@ PackChecks::PackChecks(PackResult& result, PackNotes notes)
       notes_(result.notes, result.unlistedNotes),
       findNotes_(notes == PackNotes::kFind) {}
 
-void PackChecks::Question(const PendingQuestion& q, size_t number) {
+// A question whose checks are under way: its text, checked a stretch at a time, then the rest.
+struct PackChecks::QuestionInCheck {
+  enum class Stage { kText, kRows, kAnswers };
+
+  PendingQuestion q;
+  size_t number = 0;
+  questions::QuestionRecord record;
+  Stage stage = Stage::kText;
+  bool good = true;
+  size_t line = 0;  // of the question text being converted
+  std::optional<GameTextConversion> conversion;
+  size_t wrapped = 0;  // bytes of the text told to `rows`
+  screen::QuestionRows rows;
+  // The answers, options and texts to try that the checks of the rest look at, converted in
+  // this order (their notes come in it) before those checks, which take them from here.
+  std::vector<std::pair<const Segment*, std::unique_ptr<GameTextConversion>>> fields;
+  size_t fieldsConverted = 0;
+};
+
+PackChecks::~PackChecks() = default;
+
+namespace {
+
+// The fields of a question that the checks of its answers convert, in the order they do.
+std::vector<std::pair<const Segment*, FieldKind>> FieldsToConvert(const PendingQuestion& q) {
+  std::vector<std::pair<const Segment*, FieldKind>> fields;
+  if (q.answers.empty() == q.options.empty()) return fields;  // none, or both kinds: no checks
+  if (!q.options.empty()) {
+    for (const Segment& option : q.options) {
+      if (!option.text.empty()) fields.emplace_back(&option, FieldKind::kOption);
+    }
+    return fields;
+  }
+  for (size_t i = 0; i < q.answers.size() && i < kMaxAcceptedAnswers; ++i) {
+    if (!q.answers[i].text.empty()) fields.emplace_back(&q.answers[i], FieldKind::kAcceptedAnswer);
+  }
+  for (const Segment& form : q.forms) {
+    if (!form.text.empty()) fields.emplace_back(&form, FieldKind::kTypedForm);
+  }
+  return fields;
+}
+
+}  // namespace
+
+void PackChecks::Question(PendingQuestion q, size_t number) {
   if (number == kPackMaxQuestions + 1) {
     problems_.Add(q.firstLine, q.firstColumn,
                   "a pack holds at most " + std::to_string(kPackMaxQuestions) +
                       " questions; this is question " + std::to_string(number));
   }
-  questions::QuestionRecord record;
-  bool good = CheckQuestionText(q, record.questionText);
+  checking_ = std::make_unique<QuestionInCheck>();
+  checking_->q = std::move(q);
+  checking_->number = number;
+  for (const auto& [segment, kind] : FieldsToConvert(checking_->q)) {
+    // A text to try is judged as typed, and it has no notes.
+    Problems* notes = findNotes_ && kind != FieldKind::kTypedForm ? &notes_ : nullptr;
+    checking_->fields.emplace_back(segment,
+                                   std::make_unique<GameTextConversion>(*segment, kind, notes));
+  }
+}
+
+bool PackChecks::Work(size_t& budget) {
+  if (!checking_) return true;
+  if (!CheckQuestionText(*checking_, budget)) return false;
+  QuestionInCheck& check = *checking_;
+  for (; check.fieldsConverted < check.fields.size(); ++check.fieldsConverted) {
+    if (!check.fields[check.fieldsConverted].second->Convert(budget)) return false;
+  }
+  CheckAnswers(check);
+  checking_.reset();
+  return true;
+}
+
+std::optional<std::string> PackChecks::Field(const Segment& segment, int& cells) {
+  for (auto& [converted, conversion] : checking_->fields) {
+    if (converted != &segment) continue;
+    cells = conversion->Cells();
+    return conversion->Result(problems_);
+  }
+  return std::nullopt;  // every field the checks look at is converted before them
+}
+
+void PackChecks::CheckAnswers(QuestionInCheck& check) {
+  const PendingQuestion& q = check.q;
+  questions::QuestionRecord& record = check.record;
+  bool good = check.good;
   if (q.answers.empty() && q.options.empty()) {
     problems_.Add(q.firstLine, q.firstColumn,
                   "the question has no answers: add one to three lines \"= ANSWER\", or three "
@@ -147,58 +281,79 @@ void PackChecks::Question(const PendingQuestion& q, size_t number) {
   questions::AnswerChecks checks;
   good =
       (q.options.empty() ? CheckTypedAnswers(q, record, checks) : CheckOptions(q, record)) && good;
-  if (good && number <= kPackMaxQuestions) {
+  if (good && check.number <= kPackMaxQuestions) {
     result_.records.push_back(std::move(record));
     result_.checks.push_back(std::move(checks));
   }
 }
 
-bool PackChecks::CheckQuestionText(const PendingQuestion& q, std::string& questionText) {
-  bool good = true;
-  for (const Segment& segment : q.questionLines) {
-    const std::optional<std::string> text =
-        ToGameText(segment, FieldKind::kQuestion, problems_, findNotes_ ? &notes_ : nullptr);
-    if (!text) {
-      good = false;
-      continue;
+bool PackChecks::CheckQuestionText(QuestionInCheck& check, size_t& budget) {
+  using Stage = QuestionInCheck::Stage;
+  const PendingQuestion& q = check.q;
+  std::string& questionText = check.record.questionText;
+  if (check.stage == Stage::kText) {
+    for (; check.line < q.questionLines.size(); ++check.line) {
+      if (!check.conversion) {
+        check.conversion.emplace(q.questionLines[check.line], FieldKind::kQuestion,
+                                 findNotes_ ? &notes_ : nullptr);
+      }
+      if (!check.conversion->Convert(budget)) return false;
+      const std::optional<std::string> text = check.conversion->Result(problems_);
+      check.conversion.reset();
+      if (!text) {
+        check.good = false;
+        continue;
+      }
+      if (!questionText.empty()) questionText += ' ';  // lines of one question join with a blank
+      questionText += *text;
     }
-    if (!questionText.empty()) questionText += ' ';  // lines of one question join with a blank
-    questionText += *text;
-  }
-  if (!good) return false;
-  if (questionText == questions::kSentinelText) {
-    problems_.Add(q.firstLine, q.firstColumn,
-                  "a question cannot be just \"" + std::string(questions::kSentinelText) +
-                      "\": that text ends the game's question bank");
-    return false;
-  }
-  const std::vector<std::string> rows = screen::WrapQuestion(questionText);
-  const size_t rowsAvailable = screen::kQuestionLastRow - screen::kQuestionFirstRow + 1;
-  for (size_t row = 0; row < rows.size(); ++row) {
-    if (static_cast<size_t>(Cells(rows[row])) > screen::kWidestQuestionLine) {
+    check.stage = Stage::kAnswers;
+    if (!check.good) return true;
+    if (questionText == questions::kSentinelText) {
       problems_.Add(q.firstLine, q.firstColumn,
-                    "row " + std::to_string(row + 1) + " of the question takes " +
-                        std::to_string(Cells(rows[row])) +
+                    "a question cannot be just \"" + std::string(questions::kSentinelText) +
+                        "\": that text ends the game's question bank");
+      check.good = false;
+      return true;
+    }
+    check.stage = Stage::kRows;
+  }
+  if (check.stage == Stage::kRows) {
+    // The rows the display makes of the text, counted without being made.
+    for (; check.wrapped < questionText.size() && budget > 0; --budget) {
+      const runtime::TextUnit unit =
+          runtime::NextUnit(std::string_view(questionText).substr(check.wrapped));
+      check.rows.Add(unit.code);
+      check.wrapped += unit.length;
+    }
+    if (check.wrapped < questionText.size()) return false;
+    check.rows.End();
+    check.stage = Stage::kAnswers;
+    if (const size_t row = check.rows.FirstWideRow(); row != 0) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "row " + std::to_string(row) + " of the question takes " +
+                        std::to_string(check.rows.FirstWideRowCells()) +
                         " cells once wrapped, and a row of the screen shows at most " +
                         std::to_string(screen::kWidestQuestionLine) +
                         " (lines break only at a blank, after " +
                         std::to_string(screen::kLineBreakCells) +
                         " cells; a wide character takes two)");
-      good = false;
-      break;
+      check.good = false;
     }
+    const size_t rowsAvailable = screen::kQuestionLastRow - screen::kQuestionFirstRow + 1;
+    if (check.rows.Count() > rowsAvailable) {
+      problems_.Add(q.firstLine, q.firstColumn,
+                    "the question takes " + std::to_string(check.rows.Count()) +
+                        " rows once wrapped, and the question area has " +
+                        std::to_string(rowsAvailable) + " (a row breaks after " +
+                        std::to_string(screen::kLineBreakCells) + " cells)");
+      check.good = false;
+    }
+    // The bank's form: the quotation mark becomes the display's marker for it.
+    if (check.good)
+      std::replace(questionText.begin(), questionText.end(), '"', screen::kQuoteMarker);
   }
-  if (rows.size() > rowsAvailable) {
-    problems_.Add(q.firstLine, q.firstColumn,
-                  "the question takes " + std::to_string(rows.size()) +
-                      " rows once wrapped, and the question area has " +
-                      std::to_string(rowsAvailable) + " (a row breaks after " +
-                      std::to_string(screen::kLineBreakCells) + " cells)");
-    good = false;
-  }
-  // The bank's form: the quotation mark becomes the display's marker for it.
-  std::replace(questionText.begin(), questionText.end(), '"', screen::kQuoteMarker);
-  return good;
+  return true;
 }
 
 bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::QuestionRecord& record,
@@ -245,11 +400,12 @@ std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mu
     problems_.Add(segment.line, segment.column, "the line gives no text to try");
     return std::nullopt;
   }
-  std::optional<std::string> text = ToGameText(segment, FieldKind::kTypedForm, problems_);
+  int cells = 0;
+  std::optional<std::string> text = Field(segment, cells);
   if (!text) return std::nullopt;
-  if (static_cast<size_t>(Cells(*text)) > answers::kEntryLimit) {
+  if (static_cast<size_t>(cells) > answers::kEntryLimit) {
     problems_.Add(segment.line, segment.column + static_cast<int>(answers::kEntryLimit),
-                  "the text takes " + std::to_string(Cells(*text)) +
+                  "the text takes " + std::to_string(cells) +
                       " cells, and the entry line holds at most " +
                       std::to_string(answers::kEntryLimit) + ", so no player can type it");
     return std::nullopt;
@@ -295,18 +451,18 @@ std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segmen
     problems_.Add(segment.line, segment.column, "the accepted answer is empty");
     return std::nullopt;
   }
-  std::optional<std::string> text =
-      ToGameText(segment, FieldKind::kAcceptedAnswer, problems_, findNotes_ ? &notes_ : nullptr);
-  if (!text) return std::nullopt;
-  // The judge upper-cases what is typed.
-  const std::string answer = runtime::UnicodeUpperCase(*text);
+  // The judge upper-cases what is typed: the field comes upper-cased.
+  int cells = 0;
+  const std::optional<std::string> upperCased = Field(segment, cells);
+  if (!upperCased) return std::nullopt;
+  const std::string& answer = *upperCased;
   bool good = true;
   const auto add = [&](std::string message) {
     problems_.Add(segment.line, segment.column, std::move(message));
     good = false;
   };
-  if (static_cast<size_t>(Cells(answer)) > answers::kEntryLimit) {
-    add("the accepted answer takes " + std::to_string(Cells(answer)) +
+  if (static_cast<size_t>(cells) > answers::kEntryLimit) {
+    add("the accepted answer takes " + std::to_string(cells) +
         " cells, and the entry line holds at most " + std::to_string(answers::kEntryLimit) +
         " (a wide character takes two)");
   }
@@ -326,7 +482,9 @@ std::optional<std::string> PackChecks::CheckAcceptedAnswer(const Segment& segmen
     add("the accepted answer holds no letter or digit, and the strict judge passes over blanks, "
         "hyphens and punctuation, so nothing can match it");
   }
-  if (const std::string stripped = answers::StripArticles(answer); stripped != answer) {
+  // What is stripped is a beginning: the rest differs from the answer only in length.
+  if (const std::string stripped = answers::StripArticles(answer);
+      stripped.size() != answer.size()) {
     const std::string article =
         runtime::GameTextToUtf8(answer.substr(0, answer.size() - stripped.size()));
     add("the accepted answer begins with \"" + article +
@@ -360,15 +518,15 @@ bool PackChecks::CheckOptions(const PendingQuestion& q, questions::QuestionRecor
       good = false;
       continue;
     }
-    std::optional<std::string> text =
-        ToGameText(segment, FieldKind::kOption, problems_, findNotes_ ? &notes_ : nullptr);
+    int cells = 0;
+    std::optional<std::string> text = Field(segment, cells);
     if (!text) {
       good = false;
       continue;
     }
-    if (static_cast<size_t>(Cells(*text)) > kWidest) {
+    if (static_cast<size_t>(cells) > kWidest) {
       problems_.Add(segment.line, segment.column,
-                    "the option takes " + std::to_string(Cells(*text)) +
+                    "the option takes " + std::to_string(cells) +
                         " cells, and an option takes at most " + std::to_string(kWidest) +
                         " so that it fits columns " +
                         std::to_string(answers::kAnswerAreaFirstColumn) + " to " +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,13 +32,26 @@ struct PendingQuestion {
 class PackChecks {
  public:
   PackChecks(PackResult& result, PackNotes notes);
+  PackChecks(const PackChecks&) = delete;
+  PackChecks& operator=(const PackChecks&) = delete;
+  ~PackChecks();
 
-  // The question numbered `number` in the pack (from 1); it joins the records when it passes and
-  // the pack still holds no more than kPackMaxQuestions.
-  void Question(const PendingQuestion& q, size_t number);
+  // Begins the checks of the question numbered `number` in the pack (from 1), which Work goes on
+  // with; it joins the records when it passes and the pack still holds no more than
+  // kPackMaxQuestions. The checks of the question begun before must be done.
+  void Question(PendingQuestion q, size_t number);
+  // Goes on with the checks of the question begun, a question text of any length a stretch at a
+  // time: up to about `budget` characters of it, taken from the budget. True once they are done
+  // (or none were begun).
+  bool Work(size_t& budget);
 
  private:
-  bool CheckQuestionText(const PendingQuestion& q, std::string& questionText);
+  struct QuestionInCheck;
+
+  // The checks of the question's text, as far as the budget goes: true once they are done.
+  bool CheckQuestionText(QuestionInCheck& check, size_t& budget);
+  // The checks of the rest of the question, once its text is checked.
+  void CheckAnswers(QuestionInCheck& check);
   bool CheckTypedAnswers(const PendingQuestion& q, questions::QuestionRecord& record,
                          questions::AnswerChecks& checks);
   // A text the pack says the game must accept or refuse, typed as a player types it and judged by
@@ -46,8 +60,12 @@ class PackChecks {
                                        const questions::QuestionRecord& record);
   std::optional<std::string> CheckAcceptedAnswer(const Segment& segment);
   bool CheckOptions(const PendingQuestion& q, questions::QuestionRecord& record);
+  // The field as a game text, converted while the question's checks went on, and its cells;
+  // nothing when a character cannot be shown (the problem added now).
+  std::optional<std::string> Field(const Segment& segment, int& cells);
 
   PackResult& result_;
+  std::unique_ptr<QuestionInCheck> checking_;
   Problems problems_;
   Problems notes_;
   bool findNotes_ = true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "packs/pack_problems.h"
 
@@ -65,15 +66,46 @@ struct ClassifiedLine {
 
 bool IsBlank(char32_t c);
 
-// Decodes one line of the file; a malformed sequence is reported once per line, and stands in the
-// line as runtime::kMalformedUtf8.
-std::u32string DecodeLine(int lineNumber, std::string_view bytes, Problems& problems);
 // Whether the line is a comment: its first character other than a blank is the comment mark. Such
-// a line is only checked for malformed UTF-8, as DecodeLine reports it; what it says is not read.
+// a line is only checked for malformed UTF-8, as any line is; what it says is not read.
 bool IsCommentLine(std::string_view bytes);
-void CheckCommentLine(int lineNumber, std::string_view bytes, Problems& problems);
 
-// What kind of line a decoded line is, by its first character after any blanks.
-ClassifiedLine Classify(int lineNumber, const std::u32string& line);
+// What a character that is looked up in Unicode's tables (put in NFC, or shown other than as
+// printable ASCII) takes of a step's budget: as much as this many characters that are not.
+inline constexpr size_t kLookedUpCharacterCost = 16;
+
+// One line of the file read a stretch at a time, so that a line as long as the pack can be read
+// between other work: decoded (a malformed sequence is reported once per line, and stands in the
+// text as runtime::kMalformedUtf8) and put in NFC, or, for a comment line, only checked for
+// malformed UTF-8.
+class LineReading {
+ public:
+  LineReading(int lineNumber, std::string_view bytes);
+  // Reads up to `budget` more characters of the line, taking what it reads from the budget (a
+  // stretch in NFC ends where the line may be cut, which can take a little more); true once the
+  // line is read.
+  bool Read(size_t& budget, Problems& problems);
+  int LineNumber() const { return lineNumber_; }
+  bool Comment() const { return comment_; }
+  // The whole line's text in NFC, once read (nothing for a comment); the text moves out.
+  std::u32string TakeText() { return std::move(needsNfc_ ? normal_ : decoded_); }
+
+ private:
+  bool CheckComment(size_t& budget, Problems& problems);
+
+  int lineNumber_ = 0;
+  bool comment_ = false;
+  std::string_view rest_;  // the bytes not yet read
+  int column_ = 1;         // of the next character
+  bool reported_ = false;  // the line's malformed UTF-8
+  std::u32string decoded_;
+  bool needsNfc_ = false;  // a character at U+0300 or past: NFC may change the text
+  size_t normalised_ = 0;  // decoded_'s characters before this are in normal_
+  std::u32string normal_;
+};
+
+// What kind of line a decoded line is, by its first character after any blanks; its text moves
+// into the content.
+ClassifiedLine Classify(int lineNumber, std::u32string line);
 
 }  // namespace quelb::packs

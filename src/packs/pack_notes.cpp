@@ -24,20 +24,32 @@ constexpr std::string_view kShortTextKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678
 // keys when they do, else the first in the keys' order. Such texts are upper case and never begin
 // with an article, so the entry line hands them to the judge as they are.
 std::optional<std::string> ShortTextThatPasses(std::string_view answer, answers::Judge judge) {
-  const auto passes = [answer, judge](std::string_view text) {
-    return text != answer &&
-           answers::JudgeTypedAnswer(text, answer, judge) != answers::Judgement::kNoMatch;
+  const std::u32string accepted = answers::CodePoints(answer);
+  const auto judged = [&accepted, judge](std::u32string_view text) {
+    return answers::JudgeCharacters(text, accepted, judge) != answers::Judgement::kNoMatch;
   };
   for (size_t length = 1; length <= 2 && length < answer.size(); ++length) {
-    if (passes(answer.substr(0, length))) return std::string(answer.substr(0, length));
+    const std::string_view start = answer.substr(0, length);
+    if (start != answer && judged(answers::CodePoints(start))) return std::string(start);
   }
+  // The game's judge passes a text only when its first letter agrees and it is long enough: the
+  // keys that cannot pass are left out, and so is the search once no text of a length can.
+  const auto mayPass = [&accepted, judge](char32_t first, size_t length) {
+    return judge != answers::Judge::kGame ||
+           (!accepted.empty() && answers::FirstLetterAgrees(first, accepted[0]) &&
+            answers::LongEnough(length, accepted.size()));
+  };
+  // A text of one or two keys differs from the answer when their characters do.
+  const auto passes = [&](std::u32string_view text) { return text != accepted && judged(text); };
   for (const char key : kShortTextKeys) {
-    if (passes(std::string_view(&key, 1))) return std::string(1, key);
+    const char32_t text[] = {static_cast<char32_t>(key)};
+    if (mayPass(text[0], 1) && passes(std::u32string_view(text, 1))) return std::string(1, key);
   }
   for (const char first : kShortTextKeys) {
+    if (!mayPass(static_cast<char32_t>(first), 2)) continue;
     for (const char second : kShortTextKeys) {
-      const char text[] = {first, second};
-      if (passes(std::string_view(text, 2))) return std::string(text, 2);
+      const char32_t text[] = {static_cast<char32_t>(first), static_cast<char32_t>(second)};
+      if (passes(std::u32string_view(text, 2))) return std::string{first, second};
     }
   }
   return std::nullopt;

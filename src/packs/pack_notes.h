@@ -17,7 +17,8 @@ namespace quelb::packs {
 class CharacterNotes {
  public:
   CharacterNotes(const Segment& segment, Problems& notes) : segment_(segment), notes_(notes) {}
-  // The character at `index` of the segment, one the screen shows.
+  // The character at `index` of the segment, one the screen shows. ASCII is neither joined nor a
+  // mark, so printable ASCII need not be seen.
   void See(char32_t code, size_t index);
 
  private:

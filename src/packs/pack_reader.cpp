@@ -4,6 +4,8 @@
 // pack is read and checked in one pass.
 #include "packs/pack_reader.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "packs/pack_checks.h"
@@ -25,7 +27,7 @@ class PackReader {
         settings_(result.settings, problems_),
         checks_(result, notes) {}
 
-  void Line(int lineNumber, const std::u32string& line) { Line(Classify(lineNumber, line)); }
+  void Line(int lineNumber, std::u32string line) { Line(Classify(lineNumber, std::move(line))); }
 
   void Line(ClassifiedLine classified) {
     const int lineNumber = classified.content.line;
@@ -103,9 +105,12 @@ class PackReader {
 
   void Finish() {
     orphanReported_ = false;
-    if (!pending_.Empty()) checks_.Question(pending_, ++questionCount_);
+    if (!pending_.Empty()) checks_.Question(std::move(pending_), ++questionCount_);
     pending_ = PendingQuestion{};
   }
+
+  // Goes on with the checks of the question finished last (PackChecks::Work).
+  bool Work(size_t& budget) { return checks_.Work(budget); }
 
   size_t QuestionCount() const { return questionCount_; }
   // Past the most questions a pack holds: the pack is refused, and the rest is not read.
@@ -130,6 +135,8 @@ struct PackReading::State {
   Problems problems{result.problems, result.unlistedProblems};
   PackLines lines;
   PackReader reader;
+  std::optional<LineReading> line;  // the line being read, when one is
+  bool ended = false;               // past the last line read: the last checks may remain
   bool done = false;
 };
 
@@ -158,24 +165,31 @@ PackReading::~PackReading() = default;
 
 bool PackReading::Step(size_t lines) {
   State& s = *state_;
-  for (size_t read = 0; !s.done && read < lines; ++read) {
-    const std::optional<std::string_view> line = s.reader.Full() ? std::nullopt : s.lines.Next();
-    if (!line) {
-      s.reader.Finish();
+  size_t budget = lines > ~size_t{0} / kLineCharacters ? ~size_t{0} : lines * kLineCharacters;
+  while (!s.done && budget > 0) {
+    // The checks of the question finished last come first, as its problems do.
+    if (!s.reader.Work(budget)) continue;
+    if (s.ended) {
       if (s.reader.QuestionCount() == 0) {
         s.problems.Add(1, 1, "the pack holds no questions: write at least one");
       }
       s.done = true;
       break;
     }
-    const int lineNumber = s.lines.LineNumber();
-    // A comment line (which may be as long as the pack) leaves the question it stands in open.
-    if (IsCommentLine(*line)) {
-      CheckCommentLine(lineNumber, *line, s.problems);
-      continue;
+    if (!s.line) {
+      const std::optional<std::string_view> next = s.reader.Full() ? std::nullopt : s.lines.Next();
+      if (!next) {
+        s.reader.Finish();
+        s.ended = true;
+        continue;
+      }
+      s.line.emplace(s.lines.LineNumber(), *next);
     }
-    // Text is compared and shown in NFC: a letter and a combining accent become one character.
-    s.reader.Line(lineNumber, runtime::ToNfc(DecodeLine(lineNumber, *line, s.problems)));
+    if (!s.line->Read(budget, s.problems)) continue;
+    // A comment line (which may be as long as the pack) leaves the question it stands in open.
+    if (!s.line->Comment()) s.reader.Line(s.line->LineNumber(), s.line->TakeText());
+    s.line.reset();
+    budget -= std::min(budget, kLineCharacters);
   }
   return s.done;
 }

@@ -29,8 +29,12 @@ class PackReading {
   PackReading& operator=(const PackReading&) = delete;
   ~PackReading();
 
-  // Reads up to `lines` more lines; true once the pack has been read to its end or refused.
+  // Reads up to `lines` more lines: a line counts as kLineCharacters characters of work, beside
+  // the characters that its reading and its question's checks go through, so that a step stops
+  // within a long line or question and the next one goes on with it. True once the pack has been
+  // read to its end or refused.
   bool Step(size_t lines);
+  static constexpr size_t kLineCharacters = 1024;
   // Reads what is left and returns what ReadPack returns.
   PackResult Finish();
 

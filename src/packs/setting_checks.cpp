@@ -13,12 +13,18 @@ namespace quelb::packs {
 
 namespace {
 
+// A name or value is read, and shown in a message, as far as its first 40 characters and "…":
+// none that a setting takes is that long, and a setting line as long as a pack gives a short
+// message.
+constexpr size_t kReadCharacters = 40;
+
 // `text` in UTF-8, ASCII letters in lower case: setting names and values are read in any case.
 std::string LowerAscii(std::u32string_view text) {
   std::string out;
-  for (const char32_t code : text) {
+  for (const char32_t code : text.substr(0, kReadCharacters)) {
     runtime::AppendUtf8(out, code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
   }
+  if (text.size() > kReadCharacters) out += "\u2026";
   return out;
 }
 

@@ -21,15 +21,16 @@ inline constexpr unsigned kGlyphBlockSize = 256;
 // Two bits a character, four characters a byte, the lowest bits first.
 extern const std::array<uint8_t, kGlyphMapSize / 4> kGlyphMap;
 
-constexpr GlyphWidth WidthOf(char32_t code, const std::array<uint8_t, kGlyphMapSize / 4>& map) {
+constexpr GlyphWidth WidthOf(char32_t code,
+                             const std::array<uint8_t, kGlyphMapSize / 4>& map) noexcept {
   if (code >= kGlyphMapSize) return GlyphWidth::kNone;
   return static_cast<GlyphWidth>((map[code / 4] >> (2 * (code % 4))) & 3);
 }
-inline GlyphWidth GlyphWidthOf(char32_t code) {
+inline GlyphWidth GlyphWidthOf(char32_t code) noexcept {
   return WidthOf(code, kGlyphMap);
 }
 // The cells a character takes on the screen: 0 when it has no glyph.
-inline int GlyphCells(char32_t code) {
+inline int GlyphCells(char32_t code) noexcept {
   switch (GlyphWidthOf(code)) {
     case GlyphWidth::kNone:
       return 0;

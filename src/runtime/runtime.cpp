@@ -336,10 +336,24 @@ void Runtime::MaybePresent(Micros now) {
   }
   if (screen_.Generation() == presentedGeneration_) return;
   if (now - lastPresent_ < kFrameInterval) return;
+  Present(now);
+}
+
+void Runtime::Present(Micros now) {
   platform_.Present(screen_);
   screen_.ClearChanged();
   presentedGeneration_ = screen_.Generation();
   lastPresent_ = now;
+  if (!litPresented_) litPresented_ = screen_.AnyLit();
+}
+
+// Frames come at most one a frame interval, except the first with anything lit: it goes out
+// before the game sleeps, not an interval after the black frames before it (the title draws its
+// figures while every attribute shows black), as it is the first frame anyone can see.
+void Runtime::PresentFirstLitFrame() {
+  if (litPresented_ || !platform_.ShowsFrames()) return;
+  if (screen_.Generation() == presentedGeneration_ || !screen_.AnyLit()) return;
+  Present(platform_.Now());
 }
 
 Micros Runtime::NextWakeDeadline(Micros deadline) {
@@ -356,6 +370,7 @@ Micros Runtime::NextWakeDeadline(Micros deadline) {
 }
 
 void Runtime::SleepUntil(Micros deadline, bool forInput, bool runHandlers) {
+  PresentFirstLitFrame();
   platform_.WaitUntil(NextWakeDeadline(deadline), *this, forInput);
   servicedAt_ = platform_.Now();  // a backend that now stands still has moved its clock first
   Service();
@@ -376,6 +391,13 @@ std::string UpperCaseWith(std::string_view text, Upper&& upper) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
+    // ASCII, most of a text, has one upper case by either rule.
+    if (static_cast<uint8_t>(text.front()) < 0x80) {
+      const char c = text.front();
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      text.remove_prefix(1);
+      continue;
+    }
     const DecodedCharacter decoded = DecodeUtf8(text);
     if (decoded.code == kMalformedUtf8) {
       const char32_t upper = CodePageUpperCase(kCp437ToUnicode[static_cast<uint8_t>(text.front())]);

@@ -125,6 +125,8 @@ class Runtime final : private InputSink {
   void DispatchEvents(bool onlyAlways);
   void DriveAudio(Micros now);
   void MaybePresent(Micros now);
+  void Present(Micros now);
+  void PresentFirstLitFrame();
   void SleepUntil(Micros deadline, bool forInput, bool runHandlers);
   Micros NextWakeDeadline(Micros deadline);
   bool RunHandler(const std::function<void()>& handler, bool& running);
@@ -147,6 +149,7 @@ class Runtime final : private InputSink {
   unsigned glyphBlocksSeen_ = 0;
   uint64_t presentedGeneration_ = ~uint64_t{0};
   Micros lastPresent_ = 0;
+  bool litPresented_ = false;  // a frame with anything lit has been shown
   std::mt19937 random_{0};
   Announcer announcer_;
 };

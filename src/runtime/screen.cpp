@@ -225,6 +225,17 @@ void Screen::SetPalette(int attribute, int colourNumber) {
   ++generation_;
 }
 
+bool Screen::AnyLit() const {
+  uint32_t litAttributes = 0;
+  for (int a = 0; a < kPaletteSize; ++a) {
+    if (ColourRgb(palette_[a]) != 0) litAttributes |= 1u << a;
+  }
+  if (litAttributes == 0) return false;  // every attribute shows black, as the title draws
+  return std::any_of(pixels_.begin(), pixels_.end(), [litAttributes](uint8_t pixel) {
+    return ((litAttributes >> (pixel % kPaletteSize)) & 1u) != 0;
+  });
+}
+
 void Screen::ResetPalette() {
   palette_ = kDefaultPalette;
   changed_.MarkAll();

@@ -148,6 +148,8 @@ class Screen {
   uint8_t Pixel(int x, int y) const;
   std::span<const uint8_t> Pixels() const { return pixels_; }
   const std::array<uint8_t, kPaletteSize>& Palette() const { return palette_; }
+  // Whether any pixel shows a colour other than black through the palette.
+  bool AnyLit() const;
   TextCell Cell(int row, int column) const;
   // The text of `length` cells of row `row` from `column` (what PrintText last put there), as a
   // game text; a wide character counts once, in its left cell.

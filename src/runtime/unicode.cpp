@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "runtime/glyph_map.h"
 #include "runtime/utf8.h"
@@ -139,7 +140,28 @@ std::string ToNfc(std::string_view utf8) {
   return out;
 }
 
-char32_t UpperCaseOf(char32_t code) {
+bool NfcBoundaryBefore(char32_t code) noexcept {
+  if (code < 0x300) return true;
+  // The second characters of the compositions, sorted, found once.
+  static const std::vector<char32_t> kSeconds = [] {
+    std::vector<char32_t> seconds;
+    for (const Composition& row : kCompositions) seconds.push_back(row.second);
+    std::sort(seconds.begin(), seconds.end());
+    seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
+    return seconds;
+  }();
+  // A Hangul syllable begins with its leading consonant, which is a starter; its vowel and its
+  // trailing consonant compose with what stands before them.
+  if (code >= kSBase && code < kSBase + kSCount) return true;
+  if (code >= kVBase && code < kVBase + kVCount) return false;
+  if (code > kTBase && code < kTBase + kTCount) return false;
+  char32_t first = code;
+  while (const Decomposition* row = Find(kDecompositions, first)) first = row->first;
+  return CombiningClassOf(first) == 0 &&
+         !std::binary_search(kSeconds.begin(), kSeconds.end(), first);
+}
+
+char32_t UpperCaseOf(char32_t code) noexcept {
   if (code < 0x80) return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
   const CaseMapping* row = Find(kUpperCases, code);
   return row ? row->mapped : code;

@@ -15,9 +15,13 @@ namespace quelb::runtime {
 std::u32string ToNfc(std::u32string_view text);
 // UTF-8 in NFC; a malformed sequence is kept as it stands.
 std::string ToNfc(std::string_view utf8);
+// Whether a text may be cut just before `code` and each part put in NFC on its own, with the same
+// result as the whole: the character (as decomposed) begins with a starter that composes with
+// nothing before it. Every character below U+0300 is such a one.
+bool NfcBoundaryBefore(char32_t code) noexcept;
 
 // The character's simple upper-case mapping (one character for one: "ß" stays "ß").
-char32_t UpperCaseOf(char32_t code);
+char32_t UpperCaseOf(char32_t code) noexcept;
 
 CharacterKind KindOf(char32_t code);
 

@@ -24,7 +24,8 @@ double StartColumn(size_t length) {
 bool AddCharacter(std::string& questionLine, int& lineCells, std::string_view c,
                   std::string& finished) {
   bool lineFinished = false;
-  if (c == " " && static_cast<size_t>(lineCells) > kLineBreakCells) {
+  if (c.size() == 1 &&
+      BreaksLine(static_cast<unsigned char>(c[0]), static_cast<size_t>(lineCells))) {
     finished.swap(questionLine);
     questionLine.clear();
     lineCells = 0;
@@ -55,17 +56,6 @@ void ForEachUnit(std::string_view text, Visit&& visit) {
 }
 
 }  // namespace
-
-char ShownCharacter(char c) {
-  switch (c) {
-    case kQuoteMarker:
-      return '"';
-    case kCommaMarker:
-      return ',';
-    default:
-      return c;
-  }
-}
 
 std::vector<std::string> WrapQuestion(std::string_view questionText) {
   std::vector<std::string> lines;

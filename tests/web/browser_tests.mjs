@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
+import { gunzipSync } from 'node:zlib';
 import path from 'node:path';
 import {
   answered,
@@ -104,8 +105,8 @@ test('the page asks for every module and the wasm as it is read, and fetches eac
     ),
   }));
   const own = new URL('main.js', session.server.url).href; // the HTML's own script
-  const wasm = new URL('quelb.wasm', session.server.url).href; // fetched by the HTML's first script
-  const loaded = requests.filter((url) => /\.(m?js|wasm)$/.test(url) && url !== own);
+  const wasm = new URL('quelb.wasm.gz', session.server.url).href; // fetched by the HTML's first script
+  const loaded = requests.filter((url) => /\.(m?js|wasm|gz)$/.test(url) && url !== own);
   assert.ok(loaded.includes(wasm), loaded.join(' '));
   for (const url of loaded) {
     if (url !== wasm) assert.ok(preloaded.includes(url), `${url} is not preloaded`);
@@ -356,26 +357,28 @@ test('a bad start says why in the page', async () => {
   await noAudio.context.close();
 });
 
-test('quelb.wasm served under another type still starts the game; missing, the page says why', async () => {
-  const retyped = await openGame({
+test('a quelb.wasm.gz that cannot be unpacked still starts the game; missing, the page says why', async () => {
+  // A host that sends it unpacked without saying so: the page compiles quelb.wasm instead.
+  const unpacked = await openGame({
     prepare: (context, page) =>
-      page.route('**/quelb.wasm', async (route) => {
-        const response = await route.fetch();
-        const headers = { ...response.headers(), 'content-type': 'application/octet-stream' };
-        await route.fulfill({ response, headers });
+      page.route('**/quelb.wasm.gz', async (route) => {
+        const body = gunzipSync(await (await route.fetch()).body());
+        await route.fulfill({ status: 200, contentType: 'application/gzip', body });
       }),
   });
-  await waitForText(retyped.page, 'Press a key to continue...');
-  assert.ok(retyped.problems.some((problem) => /compiled without streaming/.test(problem)));
+  await waitForText(unpacked.page, 'Press a key to continue...');
+  assert.ok(unpacked.problems.some((problem) => /compiled without streaming/.test(problem)));
   assert.deepEqual(
-    retyped.problems.filter((problem) => !/compiled without streaming/.test(problem)),
+    unpacked.problems.filter((problem) => !/compiled without streaming/.test(problem)),
     [],
   );
-  await retyped.context.close();
+  await unpacked.context.close();
 
   const missing = await openGame({
     prepare: (context, page) =>
-      page.route('**/quelb.wasm', (route) => route.fulfill({ status: 404, body: 'not found' })),
+      page.route(/quelb\.wasm(\.gz)?$/, (route) =>
+        route.fulfill({ status: 404, body: 'not found' }),
+      ),
   });
   await missing.page.locator('#status').waitFor({ state: 'visible' });
   assert.match(await missing.page.locator('#status').textContent(), /The game could not start/);

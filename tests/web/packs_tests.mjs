@@ -636,7 +636,7 @@ test('a pack opened while the game is still loading plays as soon as it has load
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.route('**/quelb.wasm', async (route) => {
+  await page.route('**/quelb.wasm.gz', async (route) => {
     await held;
     await route.continue();
   });

@@ -14,12 +14,17 @@ import { GlyphBlocks } from './glyphs.js';
 // length only lets the page run, a wait under 0 has no timer and lasts until woken. Waking is
 // deferred to a task of its own, so the game never resumes inside the call that woke it; a message
 // rather than a zero timeout, since browsers throttle timers in hidden pages and the tune must go on.
+// Until the first lit frame, a wake comes back before the page's other waiting tasks (the end of
+// its parsing, its first rendering and the screen's fit), where the browser can (postTask): they
+// would hold back the title's first frame by their whole length while the screen is all black.
+// The game still yields as often, so no task is longer; after that frame, they take turns again.
 class Sleeper {
   constructor() {
     this.resume = null;
     this.timer = 0;
     this.channel = new MessageChannel();
     this.channel.port1.onmessage = () => this.fire();
+    this.urgent = typeof globalThis.scheduler?.postTask === 'function';
   }
   sleep(ms, resume) {
     this.resume = resume;
@@ -27,7 +32,9 @@ class Sleeper {
     else if (ms > 0) this.timer = setTimeout(() => this.fire(), ms);
   }
   wake() {
-    if (this.resume) this.channel.port2.postMessage(0);
+    if (!this.resume) return;
+    if (this.urgent) scheduler.postTask(() => this.fire(), { priority: 'user-blocking' });
+    else this.channel.port2.postMessage(0);
   }
   fire() {
     const resume = this.resume;
@@ -76,6 +83,9 @@ export function startBackend(module, elements, facts, hooks) {
   );
   const speaker = new Speaker();
   const sleeper = new Sleeper();
+  display.litShown.then(() => {
+    sleeper.urgent = false;
+  });
 
   // Strings for the key functions go through two small buffers in the module's memory.
   const keyText = (buffer, text) => {
@@ -123,7 +133,7 @@ export function startBackend(module, elements, facts, hooks) {
     wantGlyphBlock: (block) => glyphs.want(block),
     sleep: (ms, resume) => sleeper.sleep(ms, resume),
     wake: () => sleeper.wake(),
-    present: (rgba, top, bottom, text) => display.present(rgba, top, bottom, text),
+    present: (rgba, top, bottom, text, lit) => display.present(rgba, top, bottom, text, lit),
     openAudio: (sampleRate) =>
       speaker.open(sampleRate, (frames) => {
         const rendered = module._quelb_render_audio(frames);

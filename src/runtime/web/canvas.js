@@ -1,15 +1,6 @@
 // The screen on the page: the game's frames drawn into the canvas (its size on the page: fit.js);
 // the screen's text kept beside it for assistive technology.
 
-// Whether any pixel of the rows [top, bottom) of the RGBA frame `rgba`, `width` pixels wide, is
-// not black; looked at only until the first lit frame.
-function anyLit(rgba, width, top, bottom) {
-  for (let i = top * width * 4, end = bottom * width * 4; i < end; i += 4) {
-    if (rgba[i] !== 0 || rgba[i + 1] !== 0 || rgba[i + 2] !== 0) return true;
-  }
-  return false;
-}
-
 export class Display {
   // The screen is `width` x `height` pixels (screen.h).
   constructor(canvas, textElement, width, height) {
@@ -29,23 +20,26 @@ export class Display {
   }
 
   // `rgba` is a view of the whole frame in the module's memory, whose pixel rows [top, bottom)
-  // are new; `text` is null while the screen's text is the same. Only the new rows are uploaded.
-  present(rgba, top, bottom, text) {
+  // are new; `text` is null while the screen's text is the same; `lit`: the frame shows anything
+  // but black, or, as every frame before it, nothing. Only the new rows are uploaded, and nothing
+  // until the first lit frame: the canvas is black from the start (the title's first frames are
+  // all black).
+  present(rgba, top, bottom, text, lit) {
     const data = this.image?.data;
     if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset) {
       // The first frame, or the module's memory has grown: a view of where the frame is now.
       const view = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
       this.image = new ImageData(view, this.canvas.width, this.canvas.height);
     }
-    if (bottom > top)
+    if (bottom > top && lit)
       this.context.putImageData(this.image, 0, 0, 0, top, this.canvas.width, bottom - top);
     if (!this.shown) {
       this.shown = true;
       performance.mark('quelb-first-frame');
     }
-    if (!this.lit && bottom > top && anyLit(rgba, this.canvas.width, top, bottom)) {
-      // The first frame a player sees anything in (the title's first frames are all black),
-      // marked once the browser has had the animation frame to show it.
+    if (!this.lit && lit) {
+      // The first frame a player sees anything in, marked once the browser has had the
+      // animation frame to show it.
       this.lit = true;
       requestAnimationFrame(() => {
         performance.mark('quelb-first-lit-frame');

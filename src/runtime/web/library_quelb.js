@@ -21,12 +21,13 @@ mergeInto(LibraryManager.library, {
   quelb_wake: function () {
     Module['page'].wake();
   },
-  quelb_present: function (rgba, bytes, top, bottom, text) {
+  quelb_present: function (rgba, bytes, top, bottom, text, lit) {
     Module['page'].present(
       HEAPU8.subarray(rgba, rgba + bytes),
       top,
       bottom,
       text ? UTF8ToString(text) : null,
+      lit !== 0,
     );
   },
   quelb_audio_open: function (sampleRate) {

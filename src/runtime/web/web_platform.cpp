@@ -22,7 +22,8 @@ void quelb_wait(double timeoutMs);  // returns early on quelb_wake; under 0: onl
 void quelb_wake();
 // Shows the pixel rows [top, bottom) of the frame (`bytes` long); `textUtf8` is null while the
 // text is the same.
-void quelb_present(const void* rgba, int bytes, int top, int bottom, const char* textUtf8);
+// `lit`: the frame shows anything but black (1) or, as every frame before it, nothing (0).
+void quelb_present(const void* rgba, int bytes, int top, int bottom, const char* textUtf8, int lit);
 int quelb_audio_open(int sampleRateHz);  // 0 without Web Audio
 void quelb_audio_rest(int rest);         // suspends or resumes the page's audio context
 int quelb_audio_pulling();  // the output exists and pulls, or rests at the backend's wish
@@ -142,14 +143,21 @@ void WebPlatform::Present(const Screen& screen) {
   const std::span<const uint8_t> pixels = screen.Pixels();
   int top = kScreenHeight;
   int bottom = 0;
+  // Until a frame with anything lit has gone out, every frame before was black: this one is lit
+  // where its new rows are.
+  uint32_t litBits = litShown_ ? 0x00FFFFFFu : 0;
   screen.Changed().ForEachRun([&](int runTop, int runBottom) {
     const size_t end = static_cast<size_t>(runBottom) * kScreenWidth;
-    for (size_t i = static_cast<size_t>(runTop) * kScreenWidth; i < end; ++i) {
+    size_t i = static_cast<size_t>(runTop) * kScreenWidth;
+    for (; !litBits && i < end; ++i) {
       frame_[i] = colours[pixels[i] % kPaletteSize];
+      litBits = frame_[i] & 0x00FFFFFFu;
     }
+    for (; i < end; ++i) frame_[i] = colours[pixels[i] % kPaletteSize];
     top = std::min(top, runTop);
     bottom = std::max(bottom, runBottom);
   });
+  litShown_ = litBits != 0;
   std::string& text = nextScreenText_;
   text.clear();
   for (int row = 1; row <= kTextRows; ++row) {
@@ -164,7 +172,8 @@ void WebPlatform::Present(const Screen& screen) {
   const bool textChanged = text != screenText_;
   if (textChanged) screenText_.swap(text);
   quelb_present(frame_.data(), static_cast<int>(frame_.size() * sizeof(frame_[0])),
-                std::min(top, bottom), bottom, textChanged ? screenText_.c_str() : nullptr);
+                std::min(top, bottom), bottom, textChanged ? screenText_.c_str() : nullptr,
+                litShown_ ? 1 : 0);
 }
 
 int WebPlatform::StartAudio(MusicPlayer& player) {

@@ -79,7 +79,8 @@ class WebPlatform final : public Platform {
   std::vector<uint32_t> frame_;  // RGBA bytes in memory order, as canvas image data wants them
   std::string screenText_;       // the text grid in UTF-8, for the page's text alternative
   std::string nextScreenText_;
-  Micros taskStart_ = 0;  // when the game last resumed from a wait
+  bool litShown_ = false;  // a frame with anything lit has gone to the page
+  Micros taskStart_ = 0;   // when the game last resumed from a wait
   std::vector<int16_t> audioBuffer_;
   MusicPlayer* player_ = nullptr;
   // Whether the sink was told that the page's audio output pulls from the player. Until it does (a

@@ -26,9 +26,10 @@ function fail(message) {
   status.hidden = false;
 }
 
-// quelb.wasm, compiled as it streams in: index.html starts that while the page is read. A browser
-// without streaming, or a server that does not name it application/wasm, has it compiled once it
-// has all arrived.
+// The module, compiled as it streams in: index.html starts that (quelb.wasm.gz, unpacked on the
+// way) while the page is read. A browser that cannot unpack it or stream the compile, or a
+// quelb.wasm.gz that does not arrive whole and sound, has quelb.wasm compiled once it has all
+// arrived.
 function compileGame() {
   const request = () => fetch('quelb.wasm', { credentials: 'same-origin' });
   const whole = (response) => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));

@@ -8,6 +8,11 @@ importScripts('build.js');
 
 const { version, files } = self.QUELB_BUILD;
 const CACHE = `quelb-${version}`;
+// The module is kept in the one form the page loads in this browser (index.html): quelb.wasm.gz
+// where the browser can unpack it and compile it as it streams in, quelb.wasm elsewhere.
+const unpacks =
+  typeof DecompressionStream === 'function' && typeof WebAssembly?.compileStreaming === 'function';
+const cachedFiles = files.filter((file) => file !== (unpacks ? 'quelb.wasm' : 'quelb.wasm.gz'));
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -15,7 +20,9 @@ self.addEventListener('install', (event) => {
       .open(CACHE)
       // Each file asked of the server anew (a copy the browser holds is used only if the server
       // says it is still current), so no file of an earlier build slips into this one.
-      .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })))),
+      .then((cache) =>
+        cache.addAll(cachedFiles.map((file) => new Request(file, { cache: 'no-cache' }))),
+      ),
   );
 });
 
