@@ -158,9 +158,11 @@ test('a change in another tab: taken where nothing was edited, else the player c
 });
 
 // Counts the module's checks begun and read to their end (window.checks), by wrapping the
-// instance's exports as the page receives them.
+// instance's exports as the page receives them; the check numbered `checks.held` makes no headway
+// (its steps return "more to come") until a later one begins, so it is under way for as long as
+// the test needs.
 function countChecks() {
-  const counts = { begun: 0, finished: 0 };
+  const counts = { begun: 0, finished: 0, held: 0 };
   window.checks = counts;
   const instantiate = WebAssembly.instantiate;
   WebAssembly.instantiate = async (...args) => {
@@ -171,6 +173,7 @@ function countChecks() {
     const step = exports.quelb_pack_check_step;
     exports.quelb_pack_begin_check = () => (++counts.begun, begin());
     exports.quelb_pack_check_step = (lines) => {
+      if (counts.held === counts.begun) return -1;
       const result = step(lines);
       if (result >= 0) ++counts.finished;
       return result;
@@ -178,15 +181,6 @@ function countChecks() {
     const wrapped = Object.create(instance, { exports: { value: exports } });
     return made === instance ? wrapped : { module: made.module, instance: wrapped };
   };
-}
-
-// The most questions a pack holds, which takes the check seconds: made in the page.
-function makeLargePack() {
-  let text = '';
-  for (let i = 0; i < 10000; ++i) {
-    text += `Question ${i} of a large pack, which asks a long thing to use up its room on the rows of the screen?\n= ANSWER NUMBER ${i}\n= SECOND ${i}\n= THIRD ${i}\n\n`;
-  }
-  return text;
 }
 
 test('a check of a newer text takes the place of one under way; Play meanwhile plays the newest', async () => {
@@ -200,34 +194,33 @@ test('a check of a newer text takes the place of one under way; Play meanwhile p
     new MutationObserver(() => seen.push(status.textContent)).observe(status, { childList: true });
     return seen;
   });
-  const pasteLarge = async () => {
+  // A text whose check is held under way: its verdict ("No problems: 2 questions") never shows.
+  const pasteHeld = async () => {
     const { begun } = await checks();
-    await page.evaluate(`(() => {
-      const area = document.getElementById('editor-text');
-      area.value = (${makeLargePack})();
-      area.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
-    })()`);
-    await page.waitForFunction((count) => window.checks.begun > count, begun);
+    await page.evaluate((held) => (window.checks.held = held), begun + 1);
+    await paste(page, 'Held?\n= ONE\n\nAlso held?\n= TWO\n');
+    await page.waitForFunction((held) => window.checks.begun === held, begun + 1);
   };
 
-  // A change while the large pack is checked: its check stops, and the newer text's is shown.
-  await pasteLarge();
+  // A change while a check is under way: that check stops, and the newer text's is shown (the
+  // editor's wait before it checks runs out meanwhile).
+  await pasteHeld();
   await paste(page, 'Which?\n= ONE\n= TWO\n= THREE\n= FOUR\n');
   await page.waitForFunction(() =>
     /^1 problem:/.test(document.getElementById('editor-status').textContent),
   );
-  assert.deepEqual(await checks(), { begun: 3, finished: 2 });
+  assert.deepEqual(await checks(), { begun: 3, finished: 2, held: 2 });
 
-  // Play at once after a change, while the large pack is checked: the newest text plays, checked
-  // once (the check that follows the change shares it).
-  await pasteLarge();
+  // Play at once after a change, while a check is under way: the newest text plays, checked once
+  // (the check that follows the change shares it).
+  await pasteHeld();
   await paste(page, QUOKKA_PACK);
   await page.click('#editor-play');
   await page.waitForFunction(
     () => document.getElementById('questions-in-use').textContent === 'Questions: The quokka (1)',
   );
   await page.waitForTimeout(500); // past the check that follows the change
-  assert.deepEqual(await checks(), { begun: 5, finished: 3 });
+  assert.deepEqual(await checks(), { begun: 5, finished: 3, held: 4 });
   assert.deepEqual(
     (await statuses.jsonValue()).filter((text) => text !== ''),
     ['1 problem:', 'No problems: 1 question, ready to play.'],
