@@ -8,6 +8,7 @@
 // OUT/module)
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { importTypes, standIns } from './stand_ins.mjs';
 
 const [dist, out] = process.argv.slice(2);
 if (!dist || !out) {
@@ -30,22 +31,16 @@ const CONTROLS_SCRIPT = `<script type="module">
 `;
 
 // The module floor's script: it takes the module that the page's own inline script has begun to
-// stream and compile (window.quelbCode), gives every import it asks for a stand-in (a function that
-// does nothing; a memory, table or global of the type in `described`), instantiates it and fills one
-// frame in its memory with the controls floor's yellow.
+// stream and compile (window.quelbCode), instantiates it with stand-ins for its imports of the types
+// in `described` and fills one frame in its memory with the controls floor's yellow.
 function moduleScript(described) {
   return `<script type="module">
+  ${standIns}
   const described = ${JSON.stringify(described)};
   if (!window.quelbCode) throw new Error('module floor: this browser does not stream the module');
   const code = await window.quelbCode;
   if (!code) throw new Error('module floor: quelb.wasm.gz did not compile');
-  const made = { memory: (type) => new WebAssembly.Memory(type), table: (type) => new WebAssembly.Table(type),
-    global: (type) => new WebAssembly.Global(type) };
-  const imports = {};
-  for (const { module, name, kind } of WebAssembly.Module.imports(code)) {
-    imports[module] ??= {};
-    imports[module][name] = kind === 'function' ? () => {} : made[kind](described[module + ' ' + name]);
-  }
+  const imports = standIns(code, described);
   const instance = await WebAssembly.instantiate(code, imports);
   const memory = Object.values(instance.exports).find((value) => value instanceof WebAssembly.Memory) ??
     Object.values(imports).flatMap(Object.values).find((value) => value instanceof WebAssembly.Memory);
@@ -54,63 +49,6 @@ function moduleScript(described) {
   ${SHOW_FRAME}
 </script>
 `;
-}
-
-// The types of the module's imports other than functions, keyed "module name", read from its
-// import section (the browser's WebAssembly.Module.imports gives only their names and kinds).
-function importTypes(wasm) {
-  let at = 8; // past the magic and the version
-  const byte = () => wasm[at++];
-  const number = () => {
-    let value = 0;
-    for (let shift = 0; ; shift += 7) {
-      const b = byte();
-      value += (b & 0x7f) * 2 ** shift;
-      if (b < 0x80) return value;
-    }
-  };
-  const text = () => {
-    const length = number();
-    at += length;
-    return wasm.subarray(at - length, at).toString('utf8');
-  };
-  const limits = () => {
-    const flags = byte();
-    const initial = number();
-    return {
-      initial,
-      ...(flags & 1 ? { maximum: number() } : {}),
-      ...(flags & 2 ? { shared: true } : {}),
-    };
-  };
-  const VALUES = {
-    0x7f: 'i32',
-    0x7e: 'i64',
-    0x7d: 'f32',
-    0x7c: 'f64',
-    0x70: 'anyfunc',
-    0x6f: 'externref',
-  };
-  const types = {};
-  while (at < wasm.length) {
-    const id = byte();
-    const size = number();
-    if (id !== 2) {
-      at += size;
-      continue;
-    }
-    for (let count = number(); count > 0; --count) {
-      const key = `${text()} ${text()}`;
-      const kind = byte();
-      if (kind === 0) number();
-      else if (kind === 1) types[key] = { element: VALUES[byte()], ...limits() };
-      else if (kind === 2) types[key] = limits();
-      else if (kind === 3) types[key] = { value: VALUES[byte()], mutable: byte() === 1 };
-      else throw new Error(`module floor: an import of kind ${kind} (${key}) has no stand-in`);
-    }
-    break;
-  }
-  return types;
 }
 
 // The built page without its scripts, or with only those that open with `kept`, and `script`
