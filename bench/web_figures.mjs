@@ -1,9 +1,11 @@
 // Figures of the page in headless Chromium, served from 127.0.0.1, each beside the same figure of a
 // floor page that does the least possible (bench/web_floors/), measured in the same run:
 //   load   navigation to the first lit frame (the title's), interleaved with the controls floor
-//          (the page's own HTML and style, a one-frame wasm) and the one-canvas floor
+//          (the page's own HTML and style, a one-frame wasm), the module floor (the same, with the
+//          game's own module streamed, compiled and instantiated but not run) and the one-canvas floor
 //   tasks  the main thread's longest tasks from navigation to the title's prompt at 4x CPU slowdown
-//   idle   the main thread's CPU while the title waits for a key (the floor: its canvas, drawn)
+//   idle   the main thread's CPU while the title waits for a key (the floor: its canvas, drawn),
+//          and how often the page's own code runs meanwhile
 //   tune   the main thread's CPU while a question waits with the tune on, focus in the text field
 //          and nothing focused (the floor: an oscillator)
 //   size   the download: the module, its JavaScript, the page's own files
@@ -20,16 +22,21 @@ const wanted = (name) => chosen.size === 0 || chosen.has(name);
 const LOADS = 30;
 const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 30);
 const TUNE_SECONDS = 20;
-const TUNE_WINDOWS = 5;
+const WINDOWS = 5; // of the idle and tune figures
 const WAKE_SECONDS = 10;
 const THROTTLE = 4;
 
 const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web_floors');
 const server = await serve(dist);
 const floorServer = await serve(floors);
-// The controls floor, which the web build writes from the built page (bench/web_floors/).
-const controlsFloor = path.join(dist, '..', 'floors', 'controls');
-const controlsServer = existsSync(controlsFloor) ? await serve(controlsFloor) : null;
+// The controls and module floors, which the web build writes from the built page
+// (bench/web_floors/).
+const builtFloor = async (name) => {
+  const folder = path.join(dist, '..', 'floors', name);
+  return existsSync(folder) ? serve(folder) : null;
+};
+const controlsServer = await builtFloor('controls');
+const moduleServer = await builtFloor('module');
 const browser = await launch();
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -59,7 +66,7 @@ const firstFrame = (page) =>
 const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
 // Navigation to the first lit frame, marked after the animation frame that shows it, in `LOADS`
-// rounds of one load each of the page and its two floors. Nothing of the driver's runs in the page
+// rounds of one load each of the page and its floors. Nothing of the driver's runs in the page
 // while it loads: Playwright's own waits would first put its script into the page, a task of 10 ms
 // or more that lands inside a load that is still running (the page's) and after one that is over
 // (a floor's). One small expression, sent once the navigation has committed, waits for the mark.
@@ -97,6 +104,7 @@ async function loadFigure() {
   const pages = [
     ['page', server.url],
     ['controls', controlsServer?.url],
+    ['module', moduleServer?.url],
     ['canvas', floorServer.url],
   ].filter(([, url]) => url);
   const times = Object.fromEntries(pages.map(([name]) => [name, []]));
@@ -108,14 +116,21 @@ async function loadFigure() {
   const page = median(times.page);
   const say = (name) => `${ms(median(times[name]))} (max ${ms(Math.max(...times[name]))})`;
   const ratio = (name, goal) =>
-    `${(page / median(times[name])).toFixed(2)}x the ${name} floor (goal <= ${goal}x)`;
-  const controls = times.controls
-    ? `controls floor ${say('controls')}, `
-    : 'no controls floor (build it with `make web`), ';
+    `${(page / median(times[name])).toFixed(2)}x the ${name} floor` +
+    (goal ? ` (goal <= ${goal}x)` : ' (no goal: what the page adds to loading its module)');
+  const built = (name) =>
+    times[name]
+      ? `${name} floor ${say(name)}, `
+      : `no ${name} floor (build it with \`make web\`), `;
   console.log(
     `load: navigation to the first lit frame, after its animation frame, median of ${LOADS} ` +
-      `interleaved loads: page ${say('page')}, ${controls}one-canvas floor ${say('canvas')}: ` +
-      [times.controls ? ratio('controls', 1.2) : null, ratio('canvas', 2)]
+      `interleaved loads: page ${say('page')}, ${built('controls')}${built('module')}` +
+      `one-canvas floor ${say('canvas')}: ` +
+      [
+        times.controls ? ratio('controls', 1.2) : null,
+        ratio('canvas', 2),
+        times.module ? ratio('module') : null,
+      ]
         .filter(Boolean)
         .join(', '),
   );
@@ -158,18 +173,28 @@ async function tasksFigure() {
   );
 }
 
-// The main thread's task time over `seconds` on each of the pages at once, as % of a core.
-async function cpuOver(seconds, pages) {
+// The main thread's task time on each of the pages at once, as % of a core, in `count` windows
+// of `seconds` one after another: a list of the windows' figures for each page. About half a
+// minute after its load every page has one collection of its heap (V8's memory reducer, some
+// 15 ms, the floors' too), which falls into one window or two; the figures are the windows'
+// median, the highest beside it.
+async function cpuWindows(seconds, count, pages) {
   const taskSeconds = async (cdp) =>
     (await cdp.send('Performance.getMetrics')).metrics.find(
       (metric) => metric.name === 'TaskDuration',
     ).value;
   for (const p of pages) await p.cdp.send('Performance.enable');
-  const before = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
-  await pages[0].page.waitForTimeout(seconds * 1000);
-  const after = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
-  return after.map((value, i) => ((value - before[i]) / seconds) * 100);
+  const windows = pages.map(() => []);
+  let before = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
+  for (let i = 0; i < count; ++i) {
+    await pages[0].page.waitForTimeout(seconds * 1000);
+    const after = await Promise.all(pages.map((p) => taskSeconds(p.cdp)));
+    after.forEach((value, page) => windows[page].push(((value - before[page]) / seconds) * 100));
+    before = after;
+  }
+  return windows;
 }
+const windowsFigure = (list) => `${percent(median(list))} (highest ${percent(Math.max(...list))})`;
 
 // The page twice: as it is, focus in its text field (where main.js puts it, and where it stays
 // in every wait), and with nothing focused.
@@ -184,11 +209,15 @@ async function idleFigure() {
     return element.id ? `#${element.id}` : element.tagName;
   });
   await page.page.waitForTimeout(1000);
-  const [pageCpu, unfocusedCpu, floorCpu] = await cpuOver(IDLE_SECONDS, [page, unfocused, floor]);
+  const [pageCpu, unfocusedCpu, floorCpu] = await cpuWindows(IDLE_SECONDS, WINDOWS, [
+    page,
+    unfocused,
+    floor,
+  ]);
   console.log(
-    `idle: main-thread CPU while the title waits for a key, ${IDLE_SECONDS} s: page (focus in ` +
-      `${focus}) ${percent(pageCpu)} of a core (nothing focused: ${percent(unfocusedCpu)}), ` +
-      `floor ${percent(floorCpu)} (goal <= 0.005 %)`,
+    `idle: main-thread CPU while the title waits for a key, median of ${WINDOWS} windows of ` +
+      `${IDLE_SECONDS} s: page (focus in ${focus}) ${windowsFigure(pageCpu)} of a core (nothing ` +
+      `focused: ${windowsFigure(unfocusedCpu)}), floor ${windowsFigure(floorCpu)} (goal <= 0.005 %)`,
   );
   // Tracing sees every page of the browser: one page at a time.
   await unfocused.context.close();
@@ -227,10 +256,8 @@ async function wakeUps(page) {
 }
 
 // The page twice with the tune on, focus in its text field and nothing focused, beside the floor,
-// all three loaded together and measured over the same windows. About half a minute after its load
-// every page has one collection of its heap (V8's memory reducer; the title's wait pays it alike,
-// with no tune), some 15 ms: it falls into one window, or two, whichever the page's focus, so the
-// figure is the median of TUNE_WINDOWS windows and the highest is shown beside it.
+// all three loaded together and measured over the same windows (the heap's collection after the
+// load falls into one of them whichever the page's focus).
 async function tuneFigure() {
   const focused = await open(server.url, titlePrompt);
   const unfocused = await open(server.url, titlePrompt);
@@ -258,17 +285,16 @@ async function tuneFigure() {
       }),
     ),
   );
-  const windows = [[], [], []];
-  for (let i = 0; i < TUNE_WINDOWS; ++i) {
-    const cpu = await cpuOver(TUNE_SECONDS, [focused, unfocused, floor]);
-    cpu.forEach((value, page) => windows[page].push(value));
-  }
-  const say = (list) => `${percent(median(list))} (highest ${percent(Math.max(...list))})`;
+  const [focusedCpu, unfocusedCpu, floorCpu] = await cpuWindows(TUNE_SECONDS, WINDOWS, [
+    focused,
+    unfocused,
+    floor,
+  ]);
   console.log(
-    `tune: main-thread CPU while a question waits with the tune on, median of ${TUNE_WINDOWS} ` +
-      `windows of ${TUNE_SECONDS} s: page focus in ${focus[0]} ${say(windows[0])} of a core, ` +
-      `focus in ${focus[1]} (nothing focused) ${say(windows[1])}, one-oscillator floor ` +
-      `${say(windows[2])} (goal <= 0.08 %)`,
+    `tune: main-thread CPU while a question waits with the tune on, median of ${WINDOWS} ` +
+      `windows of ${TUNE_SECONDS} s: page (focus in ${focus[0]}) ${windowsFigure(focusedCpu)} of ` +
+      `a core, page (focus in ${focus[1]}: nothing focused) ${windowsFigure(unfocusedCpu)}, ` +
+      `one-oscillator floor ${windowsFigure(floorCpu)} (goal <= 0.08 %)`,
   );
   for (const { context } of [focused, unfocused, floor]) await context.close();
 }
@@ -304,3 +330,4 @@ await browser.close();
 await server.close();
 await floorServer.close();
 await controlsServer?.close();
+await moduleServer?.close();

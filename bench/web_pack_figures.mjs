@@ -135,6 +135,9 @@ const packs = {
     return text;`,
   'one line of 4 MiB': `return '#' + 'x'.repeat(limit - 20) + '\\nWhy?\\n= BECAUSE\\n';`,
   'a question line of 4 MiB': `return 'Why ' + 'x'.repeat(limit - 20) + '?\\n= BECAUSE\\n';`,
+  'an answer line of 4 MiB': `return 'Why?\\n= ' + 'x'.repeat(limit - 20) + '\\n';`,
+  'a question line of 4 MiB of accented letters, each a letter and its mark': `
+    return 'Why ' + 'e\\u0301'.repeat((limit - 20) / 3) + '?\\n= BECAUSE\\n';`,
   '100,000 questions (refused at the one past 10,000)': `
     let text = '';
     for (let i = 0; i < 100000; ++i) text += 'Q' + i + '?\\n= X\\n\\n';

@@ -4,12 +4,14 @@
 //   bytes   what a first visit fetches from the server (the page's load and the service worker's
 //           copy of the build), and what a second visit fetches
 //   typing  the main thread's CPU while a typed answer is awaited with the text field focused
+//           (the median of windows one after another)
 // Usage: node bench/web_visit_figures.mjs build-web/dist  (after `make web`)
 import { serve, launch, waitForText } from '../tests/web/browser.mjs';
 
 const dist = process.argv[2] || 'build-web/dist';
 const VISITS = 10;
 const TYPING_SECONDS = 20;
+const TYPING_WINDOWS = 5;
 
 let bytes = 0;
 const server = await serve(dist, (name, size) => {
@@ -97,12 +99,20 @@ await cdp.send('Performance.enable');
 await page.waitForTimeout(2000);
 const taskSeconds = async () =>
   (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-const before = await taskSeconds();
-await page.waitForTimeout(TYPING_SECONDS * 1000);
-const cpu = (((await taskSeconds()) - before) / TYPING_SECONDS) * 100;
+// About half a minute after its load the page has one collection of its heap (V8's memory
+// reducer, some 15 ms), which falls into one window or two: the figure is the windows' median.
+const windows = [];
+let before = await taskSeconds();
+for (let i = 0; i < TYPING_WINDOWS; ++i) {
+  await page.waitForTimeout(TYPING_SECONDS * 1000);
+  const after = await taskSeconds();
+  windows.push(((after - before) / TYPING_SECONDS) * 100);
+  before = after;
+}
 console.log(
-  `typing: main-thread CPU while a typed answer is awaited (focus on ${field}), ` +
-    `${TYPING_SECONDS} s: ${cpu.toFixed(4)} % of a core`,
+  `typing: main-thread CPU while a typed answer is awaited (focus on ${field}), median of ` +
+    `${TYPING_WINDOWS} windows of ${TYPING_SECONDS} s: ${median(windows).toFixed(4)} % of a core ` +
+    `(highest ${Math.max(...windows).toFixed(4)} %)`,
 );
 await context.close();
 await browser.close();

@@ -55,14 +55,14 @@ std::optional<std::string> ShortTextThatPasses(std::string_view answer, answers:
   return std::nullopt;
 }
 
-// Whether every text that passes `covered` passes `answer` too. Under the strict judge that is
-// so when the two are one answer once folded (each forgives typing faults of its own).
-bool Covers(const std::string& answer, const std::string& covered, answers::Judge judge) {
-  if (judge == answers::Judge::kStrict) {
-    return answers::FoldForStrictJudge(answers::CodePoints(answer)) ==
-           answers::FoldForStrictJudge(answers::CodePoints(covered));
-  }
-  return answer == covered || !SomeTextPassesOnly(covered, answer);
+// Whether every text that passes `covered` passes `answer` too (both as code points, and as the
+// strict judge folds them). Under the strict judge that is so when the two are one answer once
+// folded (each forgives typing faults of its own).
+bool Covers(size_t answer, size_t covered, const std::vector<std::u32string>& codePoints,
+            const std::vector<std::u32string>& folded, answers::Judge judge) {
+  if (judge == answers::Judge::kStrict) return folded[answer] == folded[covered];
+  return codePoints[answer] == codePoints[covered] ||
+         !SomeTextPassesOnly(codePoints[covered], codePoints[answer]);
 }
 
 }  // namespace
@@ -90,6 +90,14 @@ void CharacterNotes::See(char32_t code, size_t index) {
 
 void NoteEasyAnswers(const std::vector<Segment>& segments, const std::vector<std::string>& accepted,
                      answers::Judge judge, Problems& notes) {
+  std::vector<std::u32string> codePoints;
+  std::vector<std::u32string> folded;
+  for (const std::string& answer : accepted) {
+    codePoints.push_back(answers::CodePoints(answer));
+    if (judge == answers::Judge::kStrict) {
+      folded.push_back(answers::FoldForStrictJudge(codePoints.back()));
+    }
+  }
   for (size_t i = 0; i < accepted.size(); ++i) {
     const Segment& segment = segments[i];
     if (const std::optional<std::string> shortText = ShortTextThatPasses(accepted[i], judge)) {
@@ -105,9 +113,9 @@ void NoteEasyAnswers(const std::vector<Segment>& segments, const std::vector<std
                           ", so this answer is very easy to pass");
     }
     for (size_t j = 0; j < accepted.size(); ++j) {
-      if (j == i || !Covers(accepted[j], accepted[i], judge)) continue;
+      if (j == i || !Covers(j, i, codePoints, folded, judge)) continue;
       // Two answers that pass the same texts: the later one is the one to leave out.
-      if (j > i && Covers(accepted[i], accepted[j], judge)) continue;
+      if (j > i && Covers(i, j, codePoints, folded, judge)) continue;
       notes.Add(segment.line, segment.column,
                 accepted[i] == accepted[j]
                     ? "the accepted answer " + GameTextToUtf8(accepted[i]) + " is given twice"

@@ -30,13 +30,14 @@ using answers::ScoreEnough;
 }  // namespace
 
 bool SomeTextPassesOnly(std::string_view passingText, std::string_view failingText) {
-  const Characters passingCharacters = runtime::TextCharacters(passingText);
-  const Characters failingCharacters = runtime::TextCharacters(failingText);
-  const CharactersView passing = passingCharacters;
-  const CharactersView failing = failingCharacters;
+  return SomeTextPassesOnly(runtime::TextCharacters(passingText),
+                            runtime::TextCharacters(failingText));
+}
+
+bool SomeTextPassesOnly(CharactersView passing, CharactersView failing) {
   if (NeverMatches(passing)) return false;
   if (NeverMatches(failing) ||
-      answers::JudgeTypedAnswer(passingText, failingText) == answers::Judgement::kNoMatch) {
+      answers::JudgeCharacters(passing, failing) == answers::Judgement::kNoMatch) {
     return true;  // the answer itself
   }
   // Every exact match also scores enough, so the judge passes a text exactly when its first

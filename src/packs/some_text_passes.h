@@ -2,6 +2,7 @@
 // some text for one accepted answer and not for another.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quelb::packs {
@@ -10,5 +11,8 @@ namespace quelb::packs {
 // it passes none, `passing` adds nothing to a question that accepts `failing`: whatever passes the
 // one passes the other. Texts as the judge sees them: upper case, articles stripped.
 bool SomeTextPassesOnly(std::string_view passing, std::string_view failing);
+// The same over the answers' characters (answers::CodePoints), for a caller that compares each
+// answer with several.
+bool SomeTextPassesOnly(std::u32string_view passing, std::u32string_view failing);
 
 }  // namespace quelb::packs

@@ -76,3 +76,34 @@ test('a sound after the music has gone quiet is heard in the next quantum', () =
   processor.process([], [[out]]);
   assert.ok(out.every((s) => s !== 0));
 });
+
+// The lengths of the requests it sends while it plays `quanta` quanta.
+function requestsOver(processor, quanta) {
+  const from = processor.port.sent.length;
+  for (let i = 0; i < quanta; ++i) processor.process([], [[new Float32Array(QUANTUM)]]);
+  return processor.port.sent
+    .slice(from)
+    .filter((message) => message instanceof Int16Array)
+    .map((request) => request.length);
+}
+
+test('short requests only to start from nothing, not where the next pass follows a drained one', () => {
+  // From nothing: two short requests (256 ms each), then a second at a time.
+  const { processor, send } = playing();
+  assert.deepEqual(requestsOver(processor, 2), [12288, 12288]);
+  send(Int16Array.from(sound(12288)));
+  send(Int16Array.from(sound(12288)));
+  assert.deepEqual(requestsOver(processor, 100), [48000]);
+  // The pass ran dry and the game queued the next at once: drain and play while it still holds
+  // sound. It goes on a second at a time.
+  send(Int16Array.from(sound(48000)));
+  send('drain');
+  send('play');
+  assert.deepEqual(requestsOver(processor, 400), [48000]);
+  // Once it has played all it held, a play starts from nothing again.
+  send(Int16Array.from(silence(48000)));
+  send('drain');
+  playUntilDrained(processor, 1000);
+  send('play');
+  assert.deepEqual(requestsOver(processor, 2), [12288, 12288]);
+});

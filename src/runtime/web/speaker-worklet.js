@@ -1,10 +1,10 @@
 // The audio side of the speaker, in the audio rendering thread: plays the samples the game renders
 // on the page's thread and asks for more before they run out. Silence while none have come. Each
 // time the page's thread is woken costs it far more than the samples it renders, so it is asked
-// for a second at a time (about once a second); the first two chunks after a start are short, so
-// the tune begins at once. A request is the buffer to fill: the chunks go back and forth, and
-// neither side makes a new one while the tune plays. On 'drain' it asks for no more and says
-// 'drained' once it has played all it holds. Should the samples ever run out while it plays, it
+// for a second at a time (about once a second); the first two chunks after a start from nothing
+// are short, so the tune begins at once. A request is the buffer to fill: the chunks go back and
+// forth, and neither side makes a new one while the tune plays. On 'drain' it asks for no more and
+// says 'drained' once it has played all it holds. Should the samples ever run out while it plays, it
 // says 'underrun' (a gap in the sound). The game drains it only once it has nothing left to play,
 // so the silence at the end of what it holds then is padding: it is dropped on 'drain' and on
 // 'play', so a sound that follows is heard at once, not a second of silence later.
@@ -33,7 +33,9 @@ class SpeakerProcessor extends AudioWorkletProcessor {
         this.draining = event.data === 'drain';
         this.drained = false;
         this.sounding = false;
-        this.started = 0;
+        // Short chunks only to start from nothing: a 'play' while it still holds sound (the game's
+        // next pass, queued the moment the last one ran dry) goes on in whole chunks.
+        this.started = this.queued > 0 ? START_CHUNKS : 0;
         return;
       }
       // The answer to one request; shorter than asked where the game is to queue more first.
