@@ -17,9 +17,15 @@ namespace {
 using Characters = std::u32string;
 using CharactersView = std::u32string_view;
 
+// Whether `text` begins with the ASCII `prefix` once upper-cased. Upper case turns no other
+// character into ASCII, so only ASCII letters need a look.
 bool StartsWithUpper(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         runtime::UpperCase(text.substr(0, prefix.size())) == prefix;
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != prefix[i]) return false;
+  }
+  return true;
 }
 
 bool AllBlanks(CharactersView text) {
@@ -68,9 +74,21 @@ std::string NormaliseTypedAnswer(std::string_view typedText) {
 std::optional<size_t> AcceptingAnswer(std::string_view typedText,
                                       const std::array<std::string_view, 3>& acceptedAnswers,
                                       Judge judge) {
-  const std::string typed = NormaliseTypedAnswer(typedText);
+  std::array<std::u32string, 3> characters;
+  std::array<std::u32string_view, 3> views;
   for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
-    if (JudgeTypedAnswer(typed, acceptedAnswers[i], judge) != Judgement::kNoMatch) return i;
+    characters[i] = CodePoints(acceptedAnswers[i]);
+    views[i] = characters[i];
+  }
+  return AcceptingAnswer(typedText, views, judge);
+}
+
+std::optional<size_t> AcceptingAnswer(std::string_view typedText,
+                                      const std::array<std::u32string_view, 3>& acceptedAnswers,
+                                      Judge judge) {
+  const std::u32string typed = CodePoints(NormaliseTypedAnswer(typedText));
+  for (size_t i = 0; i < acceptedAnswers.size(); ++i) {
+    if (JudgeCharacters(typed, acceptedAnswers[i], judge) != Judgement::kNoMatch) return i;
   }
   return std::nullopt;
 }

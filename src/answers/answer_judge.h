@@ -50,6 +50,11 @@ std::string NormaliseTypedAnswer(std::string_view typedText);
 std::optional<size_t> AcceptingAnswer(std::string_view typedText,
                                       const std::array<std::string_view, 3>& acceptedAnswers,
                                       Judge judge = Judge::kGame);
+// The same with the accepted answers as characters (CodePoints), for a caller that judges many
+// texts against one question's answers.
+std::optional<size_t> AcceptingAnswer(std::string_view typedText,
+                                      const std::array<std::u32string_view, 3>& acceptedAnswers,
+                                      Judge judge = Judge::kGame);
 
 // A game text as code points (runtime/game_text.h), for the strict judge; the codes below 32 that
 // the keys type (Tab, Esc, an extended key's 0) stay themselves.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 
 #include "answers/answer_judge.h"
 #include "answers/feedback.h"
@@ -81,6 +82,7 @@ class GameTextConversion {
     return next_ == text.size();
   }
 
+  const Segment& Field() const { return segment_; }
   // The cells the text takes, once converted.
   int Cells() const { return static_cast<int>(cells_); }
 
@@ -188,7 +190,7 @@ struct PackChecks::QuestionInCheck {
   screen::QuestionRows rows;
   // The answers, options and texts to try that the checks of the rest look at, converted in
   // this order (their notes come in it) before those checks, which take them from here.
-  std::vector<std::pair<const Segment*, std::unique_ptr<GameTextConversion>>> fields;
+  std::deque<GameTextConversion> fields;
   size_t fieldsConverted = 0;
 };
 
@@ -229,8 +231,7 @@ void PackChecks::Question(PendingQuestion q, size_t number) {
   for (const auto& [segment, kind] : FieldsToConvert(checking_->q)) {
     // A text to try is judged as typed, and it has no notes.
     Problems* notes = findNotes_ && kind != FieldKind::kTypedForm ? &notes_ : nullptr;
-    checking_->fields.emplace_back(segment,
-                                   std::make_unique<GameTextConversion>(*segment, kind, notes));
+    checking_->fields.emplace_back(*segment, kind, notes);
   }
 }
 
@@ -239,7 +240,7 @@ bool PackChecks::Work(size_t& budget) {
   if (!CheckQuestionText(*checking_, budget)) return false;
   QuestionInCheck& check = *checking_;
   for (; check.fieldsConverted < check.fields.size(); ++check.fieldsConverted) {
-    if (!check.fields[check.fieldsConverted].second->Convert(budget)) return false;
+    if (!check.fields[check.fieldsConverted].Convert(budget)) return false;
   }
   CheckAnswers(check);
   checking_.reset();
@@ -247,10 +248,10 @@ bool PackChecks::Work(size_t& budget) {
 }
 
 std::optional<std::string> PackChecks::Field(const Segment& segment, int& cells) {
-  for (auto& [converted, conversion] : checking_->fields) {
-    if (converted != &segment) continue;
-    cells = conversion->Cells();
-    return conversion->Result(problems_);
+  for (GameTextConversion& conversion : checking_->fields) {
+    if (&conversion.Field() != &segment) continue;
+    cells = conversion.Cells();
+    return conversion.Result(problems_);
   }
   return std::nullopt;  // every field the checks look at is converted before them
 }
@@ -389,8 +390,15 @@ bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::Question
   record.answer2 = accepted[1];
   record.answer3 = accepted[2];
   record.kind = questions::RecordKind::kTypedAnswer;
+  // The answers as the judge compares them, taken as characters once for all the texts to try.
+  const std::array<std::u32string, 3> characters = {answers::CodePoints(record.answer1),
+                                                    answers::CodePoints(record.answer2),
+                                                    answers::CodePoints(record.answer3)};
+  const std::array<std::u32string_view, 3> acceptedCharacters = {characters[0], characters[1],
+                                                                 characters[2]};
   for (size_t i = 0; i < q.forms.size(); ++i) {
-    std::optional<std::string> form = CheckForm(q.forms[i], q.formMustPass[i], record);
+    std::optional<std::string> form =
+        CheckForm(q.forms[i], q.formMustPass[i], record, acceptedCharacters);
     if (!form) {
       good = false;
       continue;
@@ -400,8 +408,9 @@ bool PackChecks::CheckTypedAnswers(const PendingQuestion& q, questions::Question
   return good;
 }
 
-std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mustPass,
-                                                 const questions::QuestionRecord& record) {
+std::optional<std::string> PackChecks::CheckForm(
+    const Segment& segment, bool mustPass, const questions::QuestionRecord& record,
+    const std::array<std::u32string_view, 3>& acceptedCharacters) {
   if (segment.text.empty()) {
     problems_.Add(segment.line, segment.column, "the line gives no text to try");
     return std::nullopt;
@@ -425,7 +434,7 @@ std::optional<std::string> PackChecks::CheckForm(const Segment& segment, bool mu
   }
   const std::array<std::string_view, 3> accepted = {record.answer1, record.answer2, record.answer3};
   const std::optional<size_t> accepting =
-      answers::AcceptingAnswer(*text, accepted, result_.settings.judge);
+      answers::AcceptingAnswer(*text, acceptedCharacters, result_.settings.judge);
   if (accepting.has_value() == mustPass) return text;
   std::string written;
   for (const char32_t code : segment.text) runtime::AppendUtf8(written, code);

@@ -2,6 +2,7 @@
 // whole question: what passes becomes the result's records, the rest its problems.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -57,7 +58,8 @@ class PackChecks {
   // A text the pack says the game must accept or refuse, typed as a player types it and judged by
   // the game's judge: the text in code page 437 when the judge decides as the line says.
   std::optional<std::string> CheckForm(const Segment& segment, bool mustPass,
-                                       const questions::QuestionRecord& record);
+                                       const questions::QuestionRecord& record,
+                                       const std::array<std::u32string_view, 3>& accepted);
   std::optional<std::string> CheckAcceptedAnswer(const Segment& segment);
   bool CheckOptions(const PendingQuestion& q, questions::QuestionRecord& record);
   // The field as a game text, converted while the question's checks went on, and its cells;

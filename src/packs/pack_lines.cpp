@@ -98,7 +98,10 @@ bool LineReading::Read(size_t& budget, Problems& problems) {
     size_t run = 0;
     while (run < most && static_cast<uint8_t>(rest_[run]) < 0x80) ++run;
     if (run > 0) {
-      decoded_.append(rest_.begin(), rest_.begin() + static_cast<std::ptrdiff_t>(run));
+      const size_t at = decoded_.size();
+      decoded_.resize(at + run);
+      std::copy(rest_.begin(), rest_.begin() + static_cast<std::ptrdiff_t>(run),
+                decoded_.begin() + static_cast<std::ptrdiff_t>(at));
       rest_.remove_prefix(run);
       budget -= run;
       continue;

@@ -391,11 +391,16 @@ std::string UpperCaseWith(std::string_view text, Upper&& upper) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
-    // ASCII, most of a text, has one upper case by either rule.
-    if (static_cast<uint8_t>(text.front()) < 0x80) {
-      const char c = text.front();
-      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      text.remove_prefix(1);
+    // ASCII, most of a text, has one upper case by either rule: a run of it at a time.
+    size_t run = 0;
+    while (run < text.size() && static_cast<uint8_t>(text[run]) < 0x80) ++run;
+    if (run > 0) {
+      const size_t at = out.size();
+      out.append(text.substr(0, run));
+      for (size_t i = at; i < out.size(); ++i) {
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+      }
+      text.remove_prefix(run);
       continue;
     }
     const DecodedCharacter decoded = DecodeUtf8(text);
