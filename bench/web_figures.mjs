@@ -1,7 +1,8 @@
 // Figures of the page in headless Chromium, served from 127.0.0.1, each beside the same figure of a
 // floor page that does the least possible (bench/web_floors/), measured in the same run:
 //   load   navigation to the first lit frame (the title's), interleaved with the controls floor
-//          (the page's own HTML and style, a one-frame wasm) and the one-canvas floor
+//          (the page's own HTML and style, a one-frame wasm), the module floor (the same, with the
+//          game's own module streamed, compiled and instantiated but not run) and the one-canvas floor
 //   tasks  the main thread's longest tasks from navigation to the title's prompt at 4x CPU slowdown
 //   idle   the main thread's CPU while the title waits for a key (the floor: its canvas, drawn),
 //          and how often the page's own code runs meanwhile
@@ -28,9 +29,14 @@ const THROTTLE = 4;
 const floors = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web_floors');
 const server = await serve(dist);
 const floorServer = await serve(floors);
-// The controls floor, which the web build writes from the built page (bench/web_floors/).
-const controlsFloor = path.join(dist, '..', 'floors', 'controls');
-const controlsServer = existsSync(controlsFloor) ? await serve(controlsFloor) : null;
+// The controls and module floors, which the web build writes from the built page
+// (bench/web_floors/).
+const builtFloor = async (name) => {
+  const folder = path.join(dist, '..', 'floors', name);
+  return existsSync(folder) ? serve(folder) : null;
+};
+const controlsServer = await builtFloor('controls');
+const moduleServer = await builtFloor('module');
 const browser = await launch();
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -60,7 +66,7 @@ const firstFrame = (page) =>
 const titlePrompt = (page) => waitForText(page, 'Press a key to continue...', 30000);
 
 // Navigation to the first lit frame, marked after the animation frame that shows it, in `LOADS`
-// rounds of one load each of the page and its two floors. Nothing of the driver's runs in the page
+// rounds of one load each of the page and its floors. Nothing of the driver's runs in the page
 // while it loads: Playwright's own waits would first put its script into the page, a task of 10 ms
 // or more that lands inside a load that is still running (the page's) and after one that is over
 // (a floor's). One small expression, sent once the navigation has committed, waits for the mark.
@@ -98,6 +104,7 @@ async function loadFigure() {
   const pages = [
     ['page', server.url],
     ['controls', controlsServer?.url],
+    ['module', moduleServer?.url],
     ['canvas', floorServer.url],
   ].filter(([, url]) => url);
   const times = Object.fromEntries(pages.map(([name]) => [name, []]));
@@ -109,14 +116,21 @@ async function loadFigure() {
   const page = median(times.page);
   const say = (name) => `${ms(median(times[name]))} (max ${ms(Math.max(...times[name]))})`;
   const ratio = (name, goal) =>
-    `${(page / median(times[name])).toFixed(2)}x the ${name} floor (goal <= ${goal}x)`;
-  const controls = times.controls
-    ? `controls floor ${say('controls')}, `
-    : 'no controls floor (build it with `make web`), ';
+    `${(page / median(times[name])).toFixed(2)}x the ${name} floor` +
+    (goal ? ` (goal <= ${goal}x)` : ' (no goal: what the page adds to loading its module)');
+  const built = (name) =>
+    times[name]
+      ? `${name} floor ${say(name)}, `
+      : `no ${name} floor (build it with \`make web\`), `;
   console.log(
     `load: navigation to the first lit frame, after its animation frame, median of ${LOADS} ` +
-      `interleaved loads: page ${say('page')}, ${controls}one-canvas floor ${say('canvas')}: ` +
-      [times.controls ? ratio('controls', 1.2) : null, ratio('canvas', 2)]
+      `interleaved loads: page ${say('page')}, ${built('controls')}${built('module')}` +
+      `one-canvas floor ${say('canvas')}: ` +
+      [
+        times.controls ? ratio('controls', 1.2) : null,
+        ratio('canvas', 2),
+        times.module ? ratio('module') : null,
+      ]
         .filter(Boolean)
         .join(', '),
   );
@@ -316,3 +330,4 @@ await browser.close();
 await server.close();
 await floorServer.close();
 await controlsServer?.close();
+await moduleServer?.close();
