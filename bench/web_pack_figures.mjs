@@ -63,7 +63,9 @@ const measure = (makeSource) =>
 
 // In the page: puts the pack made by `make()` in the editor RUNS times (with a change each time,
 // so each is checked anew); the milliseconds from the change to the check's verdict, the longest
-// task meanwhile (the editor's own wait before it checks included) and the verdict.
+// task meanwhile (the editor's own wait before it checks included) and the verdict. Its floor:
+// the longest task of a frame of the page beside that text with nothing checked (a change of a
+// line outside the editor), RUNS times.
 const measureCheck = (makeSource) =>
   page.evaluate(
     async ([source, runs]) => {
@@ -81,8 +83,8 @@ const measureCheck = (makeSource) =>
         // The text area lays out the text it is given in a task of the browser's own, as it
         // would a pasted one: that comes before the figure.
         editor.value = `${text}\n# run ${run}\n`;
+        status.textContent = ''; // its frame comes before the figure too
         await new Promise((resolve) => setTimeout(resolve, 200));
-        status.textContent = '';
         tasks = [];
         const start = performance.now();
         editor.dispatchEvent(new Event('input', { bubbles: true }));
@@ -93,12 +95,22 @@ const measureCheck = (makeSource) =>
         await new Promise((resolve) => setTimeout(resolve, 100)); // the last tasks reported
         longest.push(Math.max(0, ...tasks.map((task) => task.duration)));
       }
+      const line = document.getElementById('questions-in-use');
+      const kept = line.textContent;
+      tasks = [];
+      for (let run = 0; run < runs; ++run) {
+        line.textContent = `${kept} ${run}`;
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100)));
+      }
+      line.textContent = kept;
+      const floorTask = Math.max(0, ...tasks.map((task) => task.duration));
       observer.disconnect();
       times.sort((a, b) => a - b);
       return {
         median: times[Math.floor(runs / 2)],
         max: times.at(-1),
         longestTask: Math.max(...longest),
+        floorTask,
         bytes: text.length,
         verdict: status.textContent,
       };
@@ -140,11 +152,14 @@ const cases = [
   ...Object.entries(checked).map(([name, source]) => [name, source, measureCheck]),
 ];
 for (const [name, source, measured] of cases) {
-  const { median, max, longestTask, bytes, verdict } = await measured(source);
-  const task = longestTask === 0 ? 'none over 50 ms' : `${longestTask.toFixed(0)} ms`;
+  const { median, max, longestTask, floorTask, bytes, verdict } = await measured(source);
+  const shown = (duration) => (duration === 0 ? 'none over 50 ms' : `${duration.toFixed(0)} ms`);
+  const floor =
+    floorTask === undefined ? '' : ` (a frame beside it, nothing checked: ${shown(floorTask)})`;
   console.log(
     `${name} (${(bytes / 1024).toFixed(0)} KiB): median ${median.toFixed(0)} ms, ` +
-      `max ${max.toFixed(0)} ms over ${RUNS} runs, longest task ${task}; "${verdict}"`,
+      `max ${max.toFixed(0)} ms over ${RUNS} runs, longest task ${shown(longestTask)}${floor}; ` +
+      `"${verdict}"`,
   );
 }
 await close();

@@ -2,7 +2,8 @@
 // IndexedDB (a paste of the 4 MiB pack limit too) and found again after a reload; where nothing
 // can keep it, a warning with "Save as a file" stays up until it is kept; a change in another tab
 // is taken only by a tab with no edits of its own, else the player chooses and nothing is written
-// over it. Usage: node editor_tests.mjs DIST_DIR
+// over it; a check of a newer text takes the place of one under way, and Play meanwhile plays the
+// newest text. Usage: node editor_tests.mjs DIST_DIR
 // Exits 77 (skipped) when the page is not built or the test driver is not installed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -154,4 +155,76 @@ test('a change in another tab: taken where nothing was edited, else the player c
   assert.equal(await editorText(first.page), 'MINE AGAIN\n');
   assert.deepEqual(first.problems, []);
   await first.context.close();
+});
+
+// Counts the module's checks begun and read to their end (window.checks), by wrapping the
+// instance's exports as the page receives them; the check numbered `checks.held` makes no headway
+// (its steps return "more to come") until a later one begins, so it is under way for as long as
+// the test needs.
+function countChecks() {
+  const counts = { begun: 0, finished: 0, held: 0 };
+  window.checks = counts;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const made = await instantiate.apply(WebAssembly, args);
+    const instance = made instanceof WebAssembly.Instance ? made : made.instance;
+    const exports = { ...instance.exports };
+    const begin = exports.quelb_pack_begin_check;
+    const step = exports.quelb_pack_check_step;
+    exports.quelb_pack_begin_check = () => (++counts.begun, begin());
+    exports.quelb_pack_check_step = (lines) => {
+      if (counts.held === counts.begun) return -1;
+      const result = step(lines);
+      if (result >= 0) ++counts.finished;
+      return result;
+    };
+    const wrapped = Object.create(instance, { exports: { value: exports } });
+    return made === instance ? wrapped : { module: made.module, instance: wrapped };
+  };
+}
+
+test('a check of a newer text takes the place of one under way; Play meanwhile plays the newest', async () => {
+  const { context, page, problems } = await openGame(session, { initScript: countChecks });
+  await openEditor(page);
+  const checks = () => page.evaluate(() => ({ ...window.checks }));
+  await page.waitForFunction(() => window.checks.finished === 1); // the text the editor opens with
+  const statuses = await page.evaluateHandle(() => {
+    const seen = [];
+    const status = document.getElementById('editor-status');
+    new MutationObserver(() => seen.push(status.textContent)).observe(status, { childList: true });
+    return seen;
+  });
+  // A text whose check is held under way: its verdict ("No problems: 2 questions") never shows.
+  const pasteHeld = async () => {
+    const { begun } = await checks();
+    await page.evaluate((held) => (window.checks.held = held), begun + 1);
+    await paste(page, 'Held?\n= ONE\n\nAlso held?\n= TWO\n');
+    await page.waitForFunction((held) => window.checks.begun === held, begun + 1);
+  };
+
+  // A change while a check is under way: that check stops, and the newer text's is shown (the
+  // editor's wait before it checks runs out meanwhile).
+  await pasteHeld();
+  await paste(page, 'Which?\n= ONE\n= TWO\n= THREE\n= FOUR\n');
+  await page.waitForFunction(() =>
+    /^1 problem:/.test(document.getElementById('editor-status').textContent),
+  );
+  assert.deepEqual(await checks(), { begun: 3, finished: 2, held: 2 });
+
+  // Play at once after a change, while a check is under way: the newest text plays, checked once
+  // (the check that follows the change shares it).
+  await pasteHeld();
+  await paste(page, QUOKKA_PACK);
+  await page.click('#editor-play');
+  await page.waitForFunction(
+    () => document.getElementById('questions-in-use').textContent === 'Questions: The quokka (1)',
+  );
+  await page.waitForTimeout(500); // past the check that follows the change
+  assert.deepEqual(await checks(), { begun: 5, finished: 3, held: 4 });
+  assert.deepEqual(
+    (await statuses.jsonValue()).filter((text) => text !== ''),
+    ['1 problem:', 'No problems: 1 question, ready to play.'],
+  );
+  assert.deepEqual(problems, []);
+  await context.close();
 });

@@ -7,6 +7,7 @@
 // "Play these questions", "Save as a file" and "Share" act on the text as it stands; "Judge typed
 // answers strictly" writes or removes the pack's "@judge strict" line, and shows whether it has one.
 const CHECK_DELAY_MS = 300;
+const encoder = new TextEncoder();
 const EDITOR_NAME = 'your questions';
 const FILE_NAME = 'questions.txt';
 const STRICT_SETTING = '@judge strict';
@@ -76,6 +77,7 @@ export class Editor {
     this.strict = element('editor-strict');
     this.timer = 0;
     this.checked = null; // the last check: { text, count, questions, problems }
+    this.checking = null; // the check under way: { text, result (resolves to null if replaced) }
 
     this.keptWarning = element('editor-kept');
     this.elsewhere = element('editor-elsewhere');
@@ -158,18 +160,27 @@ export class Editor {
   }
 
   bytes() {
-    return new TextEncoder().encode(this.text.value);
+    return encoder.encode(this.text.value);
   }
 
-  // Checks the text as it stands and shows the outcome; resolves to it.
+  // Checks the text as it stands and shows the outcome; resolves to it. Every caller of the same
+  // text shares one check; a check of a newer text takes the place of one of an older text, whose
+  // callers then ask again, for the text as it stands.
   async check() {
     this.window.clearTimeout(this.timer);
     const text = this.text.value;
     if (this.checked?.text === text) return this.checked;
-    const result = await this.packs.check(EDITOR_NAME, this.bytes());
-    if (this.text.value !== text) return this.check(); // changed while it was checked
-    this.checked = { text, ...result };
-    this.show(this.checked);
+    if (this.checking?.text !== text) {
+      this.checking = { text, result: this.packs.check(EDITOR_NAME, encoder.encode(text)) };
+    }
+    const checking = this.checking;
+    const result = await checking.result;
+    if (this.checking === checking) this.checking = null;
+    if (result === null || this.text.value !== text) return this.check(); // replaced, or changed
+    if (this.checked?.text !== text) {
+      this.checked = { text, ...result };
+      this.show(this.checked);
+    }
     return this.checked;
   }
 
@@ -179,25 +190,45 @@ export class Editor {
       count === 0
         ? `No problems: ${questions} ${questions === 1 ? 'question' : 'questions'}, ready to play.`
         : `${count} ${count === 1 ? 'problem' : 'problems'}:`;
-    this.list.replaceChildren(...problems.map((problem) => this.item(problem, 'problem')));
-    this.notes.replaceChildren(...notes.map((note) => this.item(note, 'note')));
-    this.notes.hidden = this.notesTitle.hidden = notes.length === 0;
+    this.fill(this.list, problems, 'problem');
+    this.fill(this.notes, notes, 'note');
+    const noNotes = notes.length === 0;
+    if (this.notes.hidden !== noNotes) this.notes.hidden = this.notesTitle.hidden = noNotes;
   }
 
-  // A list item for a problem or a note: a button that puts the caret at its place.
-  item({ line, column, message }, kind) {
-    const item = this.list.ownerDocument.createElement('li');
+  // Lists `entries` (problems or notes) in `list`, in the items it holds already where it can: a
+  // check of a changed text mostly lists what the last one did, and a new item costs the browser
+  // far more than a changed one while the text area holds thousands of lines.
+  fill(list, entries, kind) {
+    const items = [...list.children];
+    entries.forEach((entry, index) => {
+      this.showEntry(
+        items[index] ?? list.appendChild(list.ownerDocument.createElement('li')),
+        entry,
+        kind,
+      );
+    });
+    for (const item of items.slice(entries.length)) item.remove();
+  }
+
+  // Shows a problem or a note in the list item `item`: a button that puts the caret at its
+  // place, or the message alone for one about the whole pack (line 0).
+  showEntry(item, { line, column, message }, kind) {
     if (line === 0) {
-      item.textContent = message;
-      return item;
+      if (item.firstElementChild || item.textContent !== message) item.textContent = message;
+      return;
     }
-    const button = item.ownerDocument.createElement('button');
-    button.type = 'button';
-    button.className = kind;
-    button.textContent = `Line ${line}, column ${column}: ${message}`;
-    button.addEventListener('click', () => this.moveTo(line, column));
-    item.append(button);
-    return item;
+    let button = item.firstElementChild;
+    if (button?.className !== kind) {
+      button = item.ownerDocument.createElement('button');
+      button.type = 'button';
+      button.className = kind;
+      button.addEventListener('click', () => this.moveTo(button.place.line, button.place.column));
+      item.replaceChildren(button);
+    }
+    button.place = { line, column };
+    const text = `Line ${line}, column ${column}: ${message}`;
+    if (button.textContent !== text) button.textContent = text;
   }
 
   moveTo(line, column) {

@@ -49,10 +49,9 @@ const SLICE_LINES = 200;
 // The editor's check also looks for notes, which costs far more a line: fewer lines a step.
 const CHECK_SLICE_LINES = 20;
 
-// Back to the page's other tasks: scheduler.yield where the browser has it, else a message to
-// the page itself (a timer would be held back after a few in a row).
-function yieldToPage() {
-  if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
+// A message to the page itself, taken in turn with its other tasks (a timer would be held back
+// after a few in a row).
+function postToPage() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => resolve();
@@ -60,10 +59,22 @@ function yieldToPage() {
   });
 }
 
-// Runs `step(lines)` (-1 while the reading goes on, then its result) in slices, the page's other
-// tasks running between them: resolves to the result, or to null once `replaced()` says a later
-// reading took its place.
-async function inSlices(step, lines, replaced) {
+// Back to the page's other tasks: scheduler.yield where the browser has it, else a message.
+// A reading that yields comes back before the page's timers, which wait until it ends.
+function yieldToPage() {
+  return globalThis.scheduler?.yield ? globalThis.scheduler.yield() : postToPage();
+}
+
+// Back to the page's other tasks in turn, its timers among them: the editor's check of a large
+// pack takes seconds, and no timer of the page may wait for it (the next check's among them).
+function yieldInTurn() {
+  return globalThis.scheduler?.postTask ? globalThis.scheduler.postTask(() => {}) : postToPage();
+}
+
+// Runs `step(lines)` (-1 while the reading goes on, then its result) in slices, going back to the
+// page's other tasks by `yieldNow()` between them: resolves to the result, or to null once
+// `replaced()` says a later reading took its place.
+async function inSlices(step, lines, replaced, yieldNow = yieldToPage) {
   for (;;) {
     const sliceEnd = performance.now() + SLICE_MS;
     let result;
@@ -71,7 +82,7 @@ async function inSlices(step, lines, replaced) {
       result = step(lines);
     } while (result < 0 && performance.now() < sliceEnd);
     if (result >= 0) return result;
-    await yieldToPage();
+    await yieldNow();
     if (replaced()) return null;
   }
 }
@@ -91,7 +102,7 @@ export class QuestionPacks {
     this.say = say;
     this.playing = null; // { name, bytes, title } of the pack in play; null: the built-in questions
     this.openings = 0; // counts the packs begun: the last one begun is the one read
-    this.checks = Promise.resolve(); // the editor's check last asked for, once it is done
+    this.checkings = 0; // counts the editor's checks begun: the last one begun is the one read
     this.onStarted = () => {}; // hears of every start of a game on other questions
     const element = (id) => document.getElementById(id);
     this.input = element('questions-file');
@@ -182,15 +193,15 @@ export class QuestionPacks {
 
   // Checks `bytes` as the pack `name` without playing it: { count (of problems), questions,
   // problems, notes, title, strict }, each problem and note { line, column, message }; `title` is
-  // what the page calls the pack, `strict` whether it asks for the strict judge.
+  // what the page calls the pack, `strict` whether it asks for the strict judge. A check begun
+  // later takes the place of this one, which then stops between its slices and resolves to null.
   async check(name, bytes) {
     const module = await this.whenReady;
-    // One check at a time, each read a slice at a time: a later one waits for those before it.
-    const checked = this.checks.then(() =>
-      this.call(module, name, bytes, () => this.checkInSlices(module)),
+    const checking = ++this.checkings;
+    const result = await this.call(module, name, bytes, () =>
+      this.checkInSlices(module, () => checking !== this.checkings),
     );
-    this.checks = checked.catch(() => {});
-    const result = await checked;
+    if (result.count === null) return null;
     const count = result.count;
     // The module's lines begin with the name as it escapes it.
     const shownName = printable(name);
@@ -220,13 +231,15 @@ export class QuestionPacks {
   }
 
   // Checks the pack in the module's buffers a slice at a time, as readInSlices opens one:
-  // resolves to the number of its problems (0: it is good).
-  async checkInSlices(module) {
+  // resolves to the number of its problems (0: it is good), or to null once `replaced()` says a
+  // later check took its place (the module forgets this one when that one begins).
+  async checkInSlices(module, replaced) {
     if (!module._quelb_pack_begin_check()) return 1; // too large: the one problem says so
     return inSlices(
       (lines) => module._quelb_pack_check_step(lines),
       CHECK_SLICE_LINES,
-      () => false,
+      replaced,
+      yieldInTurn,
     );
   }
 
